@@ -1,0 +1,190 @@
+// The console: the one screen, keyboard, clock and speaker of the game.
+//
+// The model. The console owns an 80x25 grid of cells (a code page 437 byte, a
+// foreground 0-31 where 16-31 blink, a background 0-7), a cursor, the current
+// colours and a text window (normally rows 1-25; the mailbox narrows it). Rows
+// and columns count from 1 in this interface, as the game thinks of them.
+// Writing puts characters at the cursor; after column 80 writing goes on at
+// column 1 of the next row, and a line break that comes right after such a
+// wrap is swallowed, so a full 80-character line and its line break take one
+// row. Leaving the bottom of the window scrolls the window, never the rows
+// outside it.
+//
+// The graphics screen. GraphicsMode switches to 640x480 pixels with an 80x30
+// grid of 8x16 cells; the text operations then work on that grid. TextMode
+// switches back and clears the text screen.
+//
+// The presented copy. Writing only changes the model. The console keeps a
+// copy of what the device last showed and, when the game is about to wait
+// (a key, a line, a sleep, a pause, a tone), hands the device only the runs
+// of cells that changed since then.
+//
+// The wait boundaries. Every wait goes through one place, which blocks in the
+// device with a timeout (no spinning) and serves the one pending event the
+// game has: the death countdown. At a key wait or a sleep an expired
+// countdown runs at once; while a line is typed it runs only after Enter.
+//
+// Time. The 18.2 Hz tick counter and the time of day come from the device's
+// clocks; the scripted device's clock only moves while the game waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.hpp"
+#include "screen/graphics.hpp"
+#include "screen/random.hpp"
+
+namespace vorka {
+
+// Ending the program is not an error: the few places that end it throw this,
+// and main turns it into the exit status once the terminal is restored.
+struct ProgramEnd {
+    int status = 0;
+    std::string message;  // printed after the terminal is restored (may be empty)
+};
+
+// A console timer that fires once at a wait boundary: the death countdown.
+class EventTimer {
+public:
+    void Register(std::int64_t intervalMicros, std::function<void()> action);
+    // Starts a fresh count only when it is off; a running count goes on.
+    void SwitchOn(std::int64_t nowMicros);
+    bool Running() const { return running_; }
+    bool Due(std::int64_t nowMicros) const;
+    std::int64_t Deadline() const { return deadline_; }
+    // Takes the action out (the timer fires once) and returns it.
+    std::function<void()> Take();
+
+private:
+    std::int64_t interval_ = 0;
+    std::int64_t deadline_ = 0;
+    bool running_ = false;
+    std::function<void()> action_;
+};
+
+class Console {
+public:
+    explicit Console(Device& device);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // --- screen output ---
+    void Clear();
+    void SetColour(int foreground);
+    void SetColour(int foreground, int background);
+    int Foreground() const { return fg_; }
+    int Background() const { return bg_; }
+    void Locate(int row, int column);
+    void LocateRow(int row);
+    void LocateColumn(int column);
+    int Row() const { return row_; }
+    int Column() const { return col_; }
+    void Write(std::string_view text);           // code page 437
+    void WriteLine(std::string_view text = {});  // text and a line break
+    void WriteNumber(double value, bool lineBreak = false);
+    void WriteNumber(int value, bool lineBreak = false);
+    void WriteFormatted(std::string_view picture, std::initializer_list<double> values,
+                        bool lineBreak = false);
+    void SetTextWindow(int firstRow, int lastRow);
+    void ResetTextWindow();
+
+    // --- keyboard ---
+    enum class LineKind { Text, Integer, Single, Fixed };
+    std::string ReadText(std::string_view prompt, bool question);
+    std::string ReadFixed(std::string_view prompt, bool question, int width);
+    int ReadInteger(std::string_view prompt, bool question);
+    float ReadSingle(std::string_view prompt, bool question);
+    std::string ReadWholeLine(std::string_view prompt);
+    std::string PollKey();         // "" when none is waiting; never waits
+    std::string ReadKeys(int n);   // waits for n keys, shows nothing
+    void WaitKey();                // waits for one key and throws it away
+
+    // --- time, sound and other services ---
+    void Sleep(int seconds);       // a key ends it early and stays waiting
+    void DelayTicks(std::uint16_t n);
+    void DelaySeconds(std::uint16_t n);
+    // The pause of the game's "empty count" loops: count iterations of a loop
+    // that did nothing, at kPauseIterationsPerMilli per millisecond, slept.
+    // Returns early (true) when breakOnKey and a key is waiting.
+    bool Pause(long iterations, bool breakOnKey = false);
+    static constexpr long kPauseIterationsPerMilli = 200;
+    std::uint32_t TickCount();     // ticks since midnight, 18.2 a second
+    float TimeOfDay();             // seconds since midnight
+    Random& Rng() { return random_; }
+    void Randomize(double seed) { random_.Seed(seed); }
+    float Rnd() { return random_.Next(); }
+    void Beep();
+    void Tone(double hertz, double ticks);
+    void PlayTune(std::string_view tune);
+    static bool FileExists(std::string_view name);
+    [[noreturn]] void EndProgram();
+    [[noreturn]] void StopProgram(std::string_view report);
+
+    // --- graphics screen and palette ---
+    void GraphicsMode();
+    void TextMode();
+    bool InGraphics() const { return graphics_; }
+    void Circle(int x, int y, int radius, int colour);
+    void FloodFill(int x, int y, int fill, int border);
+    void FloodFill(int x, int y, int fill) { FloodFill(x, y, fill, fill); }
+    void SetPalette(int index, int egaValue);
+    const PixelScreen& Pixels() const { return pixels_; }
+
+    // --- the game's one asynchronous event, and the fatal-error save ---
+    EventTimer& Countdown() { return countdown_; }
+    void SwitchOnCountdown() { countdown_.SwitchOn(device_.MonotonicMicros()); }
+    void SetFatalSave(std::function<void()> save) { fatalSave_ = std::move(save); }
+    const std::function<void()>& FatalSave() const { return fatalSave_; }
+
+    // --- the model, for the tests and the devices ---
+    const Cell& CellAt(int row, int column) const;  // 1-based
+    std::string RowText(int row) const;             // code page 437, 80 bytes
+    int Rows() const { return rows_; }
+
+    // Hand the device what changed. Done by every wait; public for the end.
+    void Present();
+
+private:
+    friend class ConsoleTest;
+    void Put(std::uint8_t ch);
+    void NewLine();
+    void ScrollWindow();
+    std::string ReadTyped(std::string_view prompt, bool question);
+    // Waits until the deadline (monotonic micros; negative: none) or a key.
+    // Keys go to the queue. Returns true when a key is waiting. With
+    // serveCountdown the countdown fires here when due.
+    bool WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown);
+    void ServeCountdown();
+    void TakeInput(const Input& input);
+    void Resize(bool graphics);
+
+    Device& device_;
+    Random random_;
+    EventTimer countdown_;
+    std::function<void()> fatalSave_;
+    std::vector<Cell> cells_;
+    std::vector<Cell> shown_;
+    PixelScreen pixels_;
+    bool pixelsChanged_ = false;
+    bool modeChanged_ = false;
+    bool graphics_ = false;
+    int rows_ = kTextRows;
+    int fg_ = 7;
+    int bg_ = 0;
+    int row_ = 1;
+    int col_ = 1;
+    bool wrapped_ = false;
+    int windowTop_ = 1;
+    int windowBottom_ = kTextRows;
+    std::array<std::uint8_t, 16> palette_ = kStandardPalette;
+    std::string keys_;  // keys typed but not yet read (bytes; NUL+scan for extended)
+};
+
+}  // namespace vorka

@@ -1,0 +1,28 @@
+// The few screen pieces every location shares.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorka {
+
+class Console;
+
+// A green frame: a bar of 28 blocks, n inner rows of 27 blanks and a block,
+// the bar again; ends in colour 7 with the cursor below the bottom bar.
+void MenuFrame(Console& console, std::int16_t innerRows);
+// The same, 41 blocks wide with inner rows of 40 blanks.
+void WideMenuFrame(Console& console, std::int16_t innerRows);
+
+// The money line of every location: "####.## mk" and a line break.
+void WriteMoney(Console& console, long money);
+
+// The usual menu: a frame of n inner rows, then the menu section drawn from
+// column 1 of the frame's first inner row.
+void FramedMenu(Console& console, std::int16_t innerRows, std::string_view menuLabel, bool wide = false);
+
+// The top of a location's screen: clear, the description section, the title
+// in cyan, the money line.
+void RoomHeader(Console& console, std::string_view descriptionLabel, std::string_view title, long money);
+
+}  // namespace vorka

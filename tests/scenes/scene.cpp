@@ -1,0 +1,55 @@
+#include "scene.hpp"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace vorka::testing {
+
+namespace fs = std::filesystem;
+
+Scene::Scene() {
+    previousFolder = fs::current_path();
+    std::string templ = (fs::temp_directory_path() / "vorka-scene-XXXXXX").string();
+    folder = mkdtemp(templ.data());
+    fs::copy_file(fs::path(VORKA_GAME_DIR) / "MAIN.DAT", folder / "MAIN.DAT");
+    fs::current_path(folder);
+    game.state = FreshState();
+    SetName(game.state, "Testaaja");
+}
+
+Scene::~Scene() {
+    fs::current_path(previousFolder);
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder, ec);
+}
+
+std::string Scene::Row(int r) const {
+    std::string text = console.RowText(r);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return Cp437ToUtf8(text);
+}
+
+std::string Scene::Screen() const {
+    std::string all;
+    for (int r = 1; r <= console.Rows(); ++r) all += Row(r) + "\n";
+    return all;
+}
+
+int Scene::RowOf(std::string_view utf8) const {
+    for (int r = 1; r <= console.Rows(); ++r)
+        if (Row(r).find(utf8) != std::string::npos) return r;
+    return 0;
+}
+
+int Scene::ColourOf(std::string_view utf8) const {
+    auto cp = Utf8ToCp437(utf8);
+    if (!cp) return -1;
+    for (int r = 1; r <= console.Rows(); ++r) {
+        auto pos = console.RowText(r).find(*cp);
+        if (pos != std::string::npos) return console.CellAt(r, static_cast<int>(pos) + 1).fg;
+    }
+    return -1;
+}
+
+}  // namespace vorka::testing

@@ -1,0 +1,56 @@
+// One fixture for every scene: a game on the scripted device, run in a fresh
+// folder that holds the built MAIN.DAT, so saves land in a place of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+#include "platform/scripted_device.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+
+namespace vorka::testing {
+
+class Scene : public ::testing::Test {
+protected:
+    Scene();
+    ~Scene() override;
+
+    // Row r (1-based) of the screen as UTF-8, trailing blanks removed.
+    std::string Row(int r) const;
+    // The whole screen, rows joined by line feeds.
+    std::string Screen() const;
+    bool ScreenHas(std::string_view utf8) const { return Screen().find(utf8) != std::string::npos; }
+    // The first row (1-based) that contains the text, 0 when none does.
+    int RowOf(std::string_view utf8) const;
+    // Foreground colour of the first cell of the first occurrence of text.
+    int ColourOf(std::string_view utf8) const;
+    // Runs the call; returns the exit status when it ends the program, -1
+    // when it returns normally. Script exhaustion fails the test.
+    template <class F>
+    int Run(F&& call) {
+        try {
+            call();
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        } catch (const ScriptExhausted& e) {
+            ADD_FAILURE() << "the script ran out: " << e.what << "\n" << Screen();
+            return -2;
+        }
+        return -1;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path previousFolder;
+    ScriptedDevice device;
+    Console console{device};
+    Game game{console};
+};
+
+}  // namespace vorka::testing
