@@ -62,6 +62,7 @@ struct Input {
     // A key: one code page 437 byte, or an extended key as NUL followed by its
     // scan letter (H up, P down, K left, M right).
     std::string key;
+    int status = 0;  // for Quit: the exit status (130 for Ctrl-C, 0 for a closed window)
 };
 
 class Device {

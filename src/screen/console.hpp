@@ -39,6 +39,7 @@
 #include "platform/device.hpp"
 #include "screen/graphics.hpp"
 #include "screen/random.hpp"
+#include "screen/tune.hpp"
 
 namespace vorka {
 
@@ -163,7 +164,10 @@ private:
     bool WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown);
     void ServeCountdown();
     void TakeInput(const Input& input);
-    void Resize(bool graphics);
+    void SwitchMode(bool graphics);
+    std::array<std::uint8_t, 16> shownPalette_ = kStandardPalette;
+    int shownRow_ = -1;
+    int shownCol_ = -1;
 
     Device& device_;
     Random random_;
@@ -184,6 +188,7 @@ private:
     int windowTop_ = 1;
     int windowBottom_ = kTextRows;
     std::array<std::uint8_t, 16> palette_ = kStandardPalette;
+    TuneState tune_;
     std::string keys_;  // keys typed but not yet read (bytes; NUL+scan for extended)
 };
 

@@ -1,0 +1,109 @@
+#include "screen/screen_script.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::string_view kLabelMark = "@LBL:";
+constexpr std::string_view kEndMark = "@EOF";
+constexpr char kCtrlZ = 0x1A;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Lines of the file, CR LF or LF, up to a Ctrl-Z.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::ifstream& file) : file_(file) {}
+    bool Next(std::string& line) {
+        if (ended_ || !std::getline(file_, line)) return false;
+        if (auto z = line.find(kCtrlZ); z != std::string::npos) {
+            line.erase(z);
+            ended_ = true;
+            if (line.empty()) return false;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+
+private:
+    std::ifstream& file_;
+    bool ended_ = false;
+};
+
+// Writes one body line; "@X" with up to two hex digits sets the foreground.
+// A value above 31 is not a colour of the console: the code is dropped and
+// the colour stays as it was.
+void DrawLine(Console& console, std::string_view line) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == '@' && i + 1 < line.size() && line[i + 1] == 'X') {
+            console.Write(text);
+            text.clear();
+            int value = 0;
+            std::size_t j = i + 2;
+            for (; j < line.size() && j < i + 4 && HexValue(line[j]) >= 0; ++j)
+                value = value * 16 + HexValue(line[j]);
+            if (value <= 31) console.SetColour(value);
+            i += 4;  // the code takes four characters, digits or not
+            continue;
+        }
+        text.push_back(line[i++]);
+    }
+    console.WriteLine(text);
+}
+
+[[noreturn]] void MissingLabel(Console& console) {
+    console.SetColour(31);
+    console.WriteLine("Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
+    console.WriteLine("Pelisi on tallennettu");
+    if (console.FatalSave()) console.FatalSave()();
+    console.SetColour(7);
+    console.EndProgram();
+}
+
+}  // namespace
+
+std::string DataFilePath(std::string_view name) { return std::string(name); }
+
+void ShowSection(Console& console, std::string_view label) {
+    const std::string path = DataFilePath(kScreenScriptFile);
+    std::ifstream file;
+    if (Console::FileExists(path)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        std::error_code ec;
+        const std::string folder = std::filesystem::current_path(ec).string();
+        throw ProgramEnd{2, "vorka: tiedostoa " + std::string(kScreenScriptFile) + " ei löytynyt kansiosta " +
+                                folder + " (the data file " + std::string(kScreenScriptFile) +
+                                " was not found in " + folder + ")"};
+    }
+    ScriptReader reader(file);
+    std::string line;
+    const std::string wanted = std::string(kLabelMark) + std::string(label);
+    bool found = false;
+    while (reader.Next(line))
+        if (line == wanted) {
+            found = true;
+            break;
+        }
+    if (!found) {
+        file.close();
+        MissingLabel(console);
+    }
+    while (reader.Next(line)) {
+        if (line.compare(0, kLabelMark.size(), kLabelMark) == 0 || line == kEndMark) break;
+        DrawLine(console, line);
+    }
+}
+
+}  // namespace vorka
