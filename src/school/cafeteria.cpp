@@ -1,0 +1,59 @@
+#include "school/cafeteria.hpp"
+
+#include "core/game.hpp"
+#include "core/labels.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+#include "screen/number_text.hpp"
+#include "screen/screen_helpers.hpp"
+#include "screen/screen_script.hpp"
+
+namespace vorka {
+
+namespace {
+
+// The rat sends the kitchen staff running, and what they drop is the
+// player's for the taking.
+void RatTrick(Game& game) {
+    Console& console = game.console;
+    GameState& state = game.state;
+    console.Clear();
+    // Once on the floor the rat is gone, whether or not the player grabs.
+    state.toyRat = 0;
+    ShowSection(console, label::Putratonfloor.name);
+    if (UpperAscii(console.ReadText("Otatko ne<K/E>"_cp, true)) == "K") {
+        console.WriteLine("Otat avaimen ja veitsen"_cp);
+        console.WriteLine("POMMINOSA: Veitsi"_cp);
+        state.officeKey = 1;
+        state.knife = 1;
+        console.Beep();
+        console.WaitKey();
+    }
+}
+
+}  // namespace
+
+void Cafeteria(Game& game) {
+    Console& console = game.console;
+    for (;;) {
+        RoomHeader(console, label::Ruokalakuvaus.name, "Ruokala"_cp, game.state.money);
+        const bool withRat = game.state.toyRat == 1;
+        if (withRat) {
+            FramedMenu(console, 3, label::Ruokalarottamenu.name);
+        } else {
+            FramedMenu(console, 2, label::Ruokalamenu.name);
+        }
+        console.WriteLine();
+        const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
+
+        if (choice == 1) {
+            ShowSection(console, label::Ruokalachat.name);
+            console.WaitKey();
+            continue;
+        }
+        if (choice == 2 && withRat) RatTrick(game);
+        return;
+    }
+}
+
+}  // namespace vorka

@@ -1,0 +1,115 @@
+#include "school/office.hpp"
+
+#include "core/game.hpp"
+#include "core/labels.hpp"
+#include "school/bomb.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+#include "screen/number_text.hpp"
+#include "screen/screen_helpers.hpp"
+#include "screen/screen_script.hpp"
+
+namespace vorka {
+
+namespace {
+
+// The safe's combination; the gang boss sells it for the right tobacco.
+constexpr std::string_view kCombination = "7402";
+
+// One visit in 25 somebody walks in on the player at the safe.
+constexpr float kCaughtBelow = 0.04f;
+constexpr int kFine = 20;
+
+void Safe(Game& game) {
+    Console& console = game.console;
+    GameState& state = game.state;
+    console.Clear();
+    console.SetColour(8);
+
+    if (console.Rnd() < kCaughtBelow) {
+        if (state.money >= kFine) {
+            Add(state.money, -kFine);
+            ShowSection(console, label::Caugthm.name);
+        } else {
+            ShowSection(console, label::Caugth.name);
+        }
+        console.WaitKey();
+        return;
+    }
+
+    ShowSection(console, label::Safe.name);
+    // Typed text, not a number: "7402.0" is no combination.
+    if (console.ReadText("Anna yhdistelmä:"_cp, false) == kCombination) {
+        console.Clear();
+        FramedMenu(console, 2, label::Kassakaappimenu.name);
+        console.WriteLine();
+        if (console.ReadText("Valitse:"_cp, false) == "1") {
+            ShowSection(console, label::Grabtext.name);
+            // Taking them again also swaps a bought wrong card for the real one.
+            state.card = 1;
+            state.orangeSlips = 1;
+            state.idPapers = 1;
+            console.WaitKey();
+        }
+    }
+    console.SetColour(7);
+}
+
+void EmptyCashBox(Game& game) {
+    Console& console = game.console;
+    ShowSection(console, label::Grabmoney.name);
+    console.Randomize(console.TimeOfDay());
+    const int loot = 300 + static_cast<int>(static_cast<double>(console.Rnd()) * 100.0);
+    Add(game.state.money, loot);
+    game.state.cashBoxEmptied = 1;
+    // The key stays in the cash box: the next visit needs a new one.
+    game.state.officeKey = 0;
+}
+
+}  // namespace
+
+void OfficeDoor(Game& game) {
+    Console& console = game.console;
+    if (game.state.officeKey == 0) {
+        console.SetColour(15);
+        console.WriteLine("Etsi oven avain!"_cp);
+        console.SetColour(7);
+        console.WaitKey();
+        return;
+    }
+    Office(game);
+}
+
+void Office(Game& game) {
+    Console& console = game.console;
+    GameState& state = game.state;
+
+    RoomHeader(console, label::Kansliakuvaus.name, "Kanslia"_cp, state.money);
+    FramedMenu(console, 4, label::Kansliabombmenu.name);
+    console.WriteLine();
+    const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
+
+    if (choice == 1) {
+        Safe(game);
+    } else if (choice == 2) {
+        if (state.cashBoxEmptied == 0) {
+            EmptyCashBox(game);
+        } else {
+            console.SetColour(15);
+            console.WriteLine("Kassalipas on tyhjä"_cp);
+        }
+    } else if (choice == 3) {
+        console.SetColour(15);
+        if (BombComplete(state)) {
+            BuildBomb(game);
+        } else {
+            console.WriteLine("Sinulla ei ole kaikkea tarvittavaa"_cp);
+        }
+    }
+
+    // Whatever was tried here stays on screen until a key; only the way out
+    // (4 and up) leaves at once.
+    if (choice < 4) console.WaitKey();
+}
+
+}  // namespace vorka
