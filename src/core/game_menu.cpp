@@ -1,0 +1,106 @@
+#include "core/game_menu.hpp"
+
+#include <string_view>
+
+#include "core/game.hpp"
+#include "core/saved_games.hpp"
+#include "screen/cp437.hpp"
+#include "screen/screen_helpers.hpp"
+
+namespace vorka {
+
+namespace {
+
+struct Line {
+    std::string_view text;
+    bool (*holds)(const GameState&);
+};
+
+// The bomb parts, each with a label of 17 columns.
+const Line kBombParts[] = {
+    {"Ruuvimeisseli    ", [](const GameState& s) { return s.screwdriver == 1; }},
+    {"N235 ruutia      ", [](const GameState& s) { return s.gunpowder == 1; }},
+    {"Johtoja          ", [](const GameState& s) { return s.wires == 1; }},
+    {"Permanenttitussi ", [](const GameState& s) { return s.marker == 1; }},
+    {"Veitsi           ", [](const GameState& s) { return s.knife == 1; }},
+    {"Sulake           ", [](const GameState& s) { return s.fuse10A == 1 || s.fuse5A == 1; }},
+    {"VORKA -Logo      ", [](const GameState& s) { return s.logo == 1; }},
+};
+
+constexpr auto kDisks = "Diskettejä,"_cp;
+
+const Line kOtherItems[] = {
+    {"Puukko,", [](const GameState& s) { return s.sheathKnife == 1; }},
+    {kDisks, [](const GameState& s) { return s.disks != 0; }},
+    {"Kortti,", [](const GameState& s) { return s.card != 0; }},
+    {"Henkkarit,", [](const GameState& s) { return s.idPapers == 1; }},
+    {"Heroiinia,", [](const GameState& s) { return s.heroin == 1; }},
+    {"Avain,", [](const GameState& s) { return s.officeKey == 1; }},
+    {"Tupakka,", [](const GameState& s) { return s.tobacco == 1; }},
+    {"Kortsu(ja),", [](const GameState& s) { return s.condoms > 0; }},
+    {"Bussilippu(ja),", [](const GameState& s) { return s.busTickets > 0; }},
+    {"Lelurotta,", [](const GameState& s) { return s.toyRat == 1; }},
+    {"Loputtomasti oransseja lappuja,", [](const GameState& s) { return s.orangeSlips == 1; }},
+};
+
+}  // namespace
+
+void GameMenu(Game& game) {
+    Console& console = game.console;
+    float choice = 0;
+    for (;;) {
+        console.Clear();
+        console.SetColour(3);
+        console.WriteLine("Valikko");
+        MenuFrame(console, 5);
+        console.Locate(3, 1);
+        console.WriteLine("1 = Avaa");
+        console.WriteLine("2 = Talleta");
+        console.WriteLine("3 = Lopeta");
+        console.WriteLine("4 = Tietosi");
+        console.WriteLine("5 = Palaa");
+        console.WriteLine();
+        choice = console.ReadSingle("Valintasi:", false);
+        if (choice > 0 && choice < 6) break;
+    }
+    if (choice == 1) {
+        LoadGame(game, "");
+    } else if (choice == 2) {
+        SaveGame(game);
+    } else if (choice == 3) {
+        console.EndProgram();
+    } else if (choice == 4) {
+        ShowInventory(game);
+    }
+}
+
+void ShowInventory(Game& game) {
+    Console& console = game.console;
+    const GameState& s = game.state;
+    console.Clear();
+    console.WriteLine(std::string_view(s.playerName.data(), s.playerName.size()));
+    WriteMoney(console, s.money);
+    console.WriteNumber(static_cast<int>(s.lives));
+    console.WriteLine("elämää jäljellä"_cp);
+    for (const Line& part : kBombParts) {
+        console.Write(part.text);
+        console.WriteLine(part.holds(s) ? " on" : " ei ole");
+    }
+    console.WaitKey();
+
+    console.Write("Sinulla on myös:"_cp);
+    for (const Line& item : kOtherItems)
+        if (item.holds(s)) console.Write(item.text);
+    // Blank out the last comma (or the colon when nothing is held). When the
+    // list ended exactly at the right edge, the comma stands in column 80 of
+    // the row above the cursor, and that is the one blanked.
+    if (console.Column() > 1) {
+        console.LocateColumn(console.Column() - 1);
+    } else {
+        console.Locate(console.Row() - 1, 80);
+    }
+    console.WriteLine(" ");
+    console.WaitKey();
+}
+
+}  // namespace vorka

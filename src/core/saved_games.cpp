@@ -1,0 +1,151 @@
+#include "core/saved_games.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/game.hpp"
+#include "screen/cp437.hpp"
+
+namespace vorka {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Unsafe(unsigned char c) {
+    return c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c < 32 || c == 127;
+}
+
+// Folds a UTF-8 file name for comparing without regard to case: a-z and the
+// Finnish letters of the code page, the rest as they are.
+std::string Fold(std::string_view utf8) {
+    auto cp = Utf8ToCp437(utf8);
+    if (!cp) return std::string(utf8);  // a name the game cannot have written
+    for (char& c : *cp) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 'A' && b <= 'Z') c = static_cast<char>(b - 'A' + 'a');
+        else if (b == 0x8E) c = static_cast<char>(0x84);
+        else if (b == 0x99) c = static_cast<char>(0x94);
+        else if (b == 0x8F) c = static_cast<char>(0x86);
+    }
+    return *cp;
+}
+
+// The name shown to the player in a message, as the game's own text.
+std::string ShownName(const std::string& fileName) {
+    auto cp = Utf8ToCp437(fileName);
+    return cp ? *cp : std::string("?");
+}
+
+bool ReadAll(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes the bytes into a new file next to the target and renames it over the
+// target, so that the old save is either whole or replaced, never half done.
+bool WriteAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { ok = false; break; }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string SaveFileName(std::string_view name) {
+    std::string safe(name);
+    for (char& c : safe)
+        if (Unsafe(static_cast<unsigned char>(c))) c = '_';
+    return Cp437ToUtf8(safe) + std::string(kSaveExtension);
+}
+
+std::optional<fs::path> FindSaveFile(const fs::path& folder, std::string_view fileName) {
+    std::error_code ec;
+    const fs::path exact = folder / std::string(fileName);
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const std::string wanted = Fold(fileName);
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string candidate = it->path().filename().string();
+        if (Fold(candidate) == wanted && (!found || candidate < found->filename().string()))
+            found = it->path();  // several matches: the same one every time
+    }
+    return found;
+}
+
+void SaveGame(Game& game) {
+    Console& console = game.console;
+    const std::string fileName = SaveFileName(TrimmedName(game.state));
+    const fs::path target = FindSaveFile(".", fileName).value_or(fs::path(".") / fileName);
+
+    const auto record = Encode(game.state);
+    std::vector<std::uint8_t> bytes(record.begin(), record.end());
+    std::vector<std::uint8_t> old;
+    std::error_code ec;
+    if (fs::exists(target, ec) && ReadAll(target, old) && old.size() > kStateBytes)
+        bytes.insert(bytes.end(), old.begin() + kStateBytes, old.end());  // an older, longer file keeps its tail
+
+    if (!WriteAtomically(target, bytes)) {
+        console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target.filename().string()) + "."_cp);
+        console.WriteLine("Aiempi tallennus on ennallaan."_cp);
+        console.WaitKey();
+        return;
+    }
+    console.Write("Peli tallennettu nimelle "_cp);
+    console.WriteLine(std::string_view(game.state.playerName.data(), game.state.playerName.size()));
+    console.WaitKey();
+}
+
+void LoadGame(Game& game, std::string_view name) {
+    Console& console = game.console;
+    std::string typed(name);
+    if (typed.empty()) typed = console.ReadText("Anna etu- tai kutsumanimesi:"_cp, false);
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    if (typed.empty()) return;
+    const auto path = FindSaveFile(".", SaveFileName(typed));
+    if (!path || !Console::FileExists(path->string())) return;
+
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAll(*path, bytes)) {
+        console.WriteLine("Tiedostoa "_cp + ShownName(path->filename().string()) +
+                          " ei voitu lukea, peliä ei avattu."_cp);
+        console.WaitKey();
+        return;
+    }
+    if (bytes.size() < kStateBytes) {
+        console.WriteLine("Tiedosto "_cp + ShownName(path->filename().string()) +
+                          " on vaurioitunut (liian lyhyt), peliä ei avattu."_cp);
+        console.WaitKey();
+        return;
+    }
+    std::array<std::uint8_t, kStateBytes> record{};
+    std::copy_n(bytes.begin(), kStateBytes, record.begin());
+    game.state = Decode(record);
+    console.WriteLine("Peli avattu");
+    console.WaitKey();
+}
+
+}  // namespace vorka
