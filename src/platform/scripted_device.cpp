@@ -23,6 +23,7 @@ double ScriptedDevice::SecondsSinceMidnight() {
 void ScriptedDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     ++presents_;
     runs_ += changed.size();
+    lastRuns_.assign(changed.begin(), changed.end());
     if (frame.graphics) sawGraphics_ = true;
     if (frame.palette != palettes_.back()) palettes_.push_back(frame.palette);
 }

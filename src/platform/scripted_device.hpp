@@ -47,6 +47,7 @@ public:
     const std::vector<std::array<std::uint8_t, 16>>& Palettes() const { return palettes_; }
     int Presents() const { return presents_; }
     std::size_t RunsPresented() const { return runs_; }
+    const std::vector<CellRun>& LastRuns() const { return lastRuns_; }
     bool SawGraphics() const { return sawGraphics_; }
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
@@ -71,6 +72,7 @@ private:
     std::vector<std::array<std::uint8_t, 16>> palettes_{kStandardPalette};
     int presents_ = 0;
     std::size_t runs_ = 0;
+    std::vector<CellRun> lastRuns_;
     bool sawGraphics_ = false;
 };
 
