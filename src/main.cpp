@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,21 +55,21 @@ int main(int argc, char** argv) {
 
     int status = 0;
     std::string message;
-    {
-        auto device = std::make_unique<vorka::CursesDevice>(vorka::CursesDevice::Options{mute});
-        vorka::Console console(*device);
+    try {
+        vorka::CursesDevice device(vorka::CursesOptions{mute});
+        vorka::Console console(device);
         vorka::Game game(console);
         try {
             vorka::StartUp(game);
         } catch (const vorka::ProgramEnd& end) {
             status = end.status;
             message = end.message;
-            if (status == 0 || status == 1) device->LeaveLastScreen();  // the last words, or the STOP report
-        } catch (const std::exception& e) {
-            status = 70;
-            message = std::string("vorka: ") + e.what();
+            if (status == 0 || status == 1) device.LeaveLastScreen();  // the last words, or the STOP report
         }
-    }  // the device restores the terminal here
+    } catch (const std::exception& e) {  // the device restored the terminal on its way out
+        status = 70;
+        message = std::string("vorka: ") + e.what();
+    }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;
 }

@@ -1,0 +1,163 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/game_menu.hpp"
+#include "core/saved_games.hpp"
+#include "scene.hpp"
+
+namespace vorka::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteSave(const fs::path& file, GameState s, std::string tail = {}) {
+    const auto bytes = Encode(s);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    out << tail;
+}
+
+TEST_F(Scene, SavingWritesTheRecordAndConfirms) {
+    game.state.money = 200;
+    device.Type("xx");
+    Run([&] { SaveGame(game); });
+    Run([&] { SaveGame(game); });
+    const auto bytes = Bytes("Testaaja.VSF");
+    ASSERT_EQ(bytes.size(), 64u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[54]), 0xC8);
+    EXPECT_EQ(bytes[55], 0);
+    EXPECT_EQ(Row(1), "Peli tallennettu nimelle Testaaja");
+    EXPECT_EQ(console.RowText(1).substr(25, 11), "Testaaja   ");
+    EXPECT_TRUE(device.ScriptDone());
+}
+
+TEST_F(Scene, SavingOverALongerFileKeepsItsTail) {
+    WriteSave("Testaaja.VSF", FreshState(), "old tail");
+    game.state.money = 77;
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    const auto bytes = Bytes("Testaaja.VSF");
+    ASSERT_EQ(bytes.size(), 72u);
+    EXPECT_EQ(bytes[54], 77);
+    EXPECT_EQ(std::string(bytes.begin() + 64, bytes.end()), "old tail");
+}
+
+TEST_F(Scene, LoadingAnotherPlayerMakesTheNextSaveTheirs) {
+    GameState pekka = FreshState();
+    SetName(pekka, "Pekka");
+    pekka.money = 555;
+    WriteSave("Pekka.VSF", pekka);
+    device.TypeLine("Pekka");
+    device.Type("x");
+    Run([&] { LoadGame(game, ""); });
+    EXPECT_EQ(game.state.money, 555);
+    EXPECT_TRUE(ScreenHas("Peli avattu"));
+    game.state.money = 1;
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    EXPECT_EQ(Bytes("Pekka.VSF")[54], 1);
+    EXPECT_FALSE(fs::exists("Testaaja.VSF"));
+}
+
+TEST_F(Scene, LoadingFindsTheSaveWithoutRegardToCase) {
+    GameState matti = FreshState();
+    SetName(matti, "Matti");
+    matti.money = 321;
+    WriteSave("Matti.VSF", matti);
+    device.TypeLine("mATTI");
+    device.Type("x");
+    Run([&] { LoadGame(game, ""); });
+    EXPECT_EQ(game.state.money, 321);
+}
+
+TEST_F(Scene, TheExactNameWinsOverAnotherCase) {
+    GameState a = FreshState(), b = FreshState();
+    a.money = 1;
+    b.money = 2;
+    WriteSave("matti.VSF", a);
+    WriteSave("Matti.VSF", b);
+    device.Type("x");
+    Run([&] { LoadGame(game, "Matti"); });
+    EXPECT_EQ(game.state.money, 2);
+}
+
+TEST_F(Scene, NoSaveOrAnEmptyAnswerChangesNothingAndSaysNothing) {
+    const GameState before = game.state;
+    device.TypeLine("");
+    Run([&] { LoadGame(game, ""); });
+    Run([&] { LoadGame(game, "Nobody"); });
+    EXPECT_EQ(game.state, before);
+    EXPECT_EQ(Row(2), "");
+    EXPECT_TRUE(device.ScriptDone());
+}
+
+TEST_F(Scene, AShortSaveIsRefusedAndTheGameGoesOn) {
+    std::ofstream("Lyhyt.VSF", std::ios::binary) << "0123456789";
+    const GameState before = game.state;
+    device.Type("x");
+    Run([&] { LoadGame(game, "Lyhyt"); });
+    EXPECT_EQ(game.state, before);
+    EXPECT_TRUE(ScreenHas("Lyhyt.VSF on vaurioitunut"));
+    EXPECT_FALSE(ScreenHas("Peli avattu"));
+}
+
+TEST_F(Scene, ASaveThatCannotBeWrittenLeavesTheOldOneWhole) {
+    WriteSave("Testaaja.VSF", FreshState(), "tail");
+    const auto old = Bytes("Testaaja.VSF");
+    game.state.money = 5;
+    const GameState before = game.state;
+    // A full disk: no file may grow past 10 bytes (root is not spared).
+    struct rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = previous;
+    tiny.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Bytes("Testaaja.VSF"), old);
+    EXPECT_EQ(game.state, before);
+    EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa"));
+    EXPECT_FALSE(ScreenHas("Peli tallennettu"));
+    for (const auto& entry : fs::directory_iterator(folder))  // no temporary file left behind
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+TEST_F(Scene, AReadOnlyFolderGivesTheMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the full-disk scene covers it";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa"));
+    EXPECT_FALSE(fs::exists("Testaaja.VSF"));
+}
+
+TEST_F(Scene, TheGameMenuLoadsByName) {
+    GameState matti = FreshState();
+    SetName(matti, "Matti");
+    matti.lives = 9;
+    WriteSave("Matti.VSF", matti);
+    device.TypeLine("kaksi");
+    device.TypeLine("1");
+    device.TypeLine("matti");
+    device.Type("x");
+    Run([&] { GameMenu(game); });
+    EXPECT_EQ(game.state.lives, 9);
+    EXPECT_TRUE(ScreenHas("Redo from start"));
+    EXPECT_TRUE(device.ScriptDone());
+}
+
+}  // namespace
+}  // namespace vorka::testing
