@@ -25,8 +25,9 @@ void SearchForMoney(Game& game) {
     if (draw < kMoneyBelow && !game.gymMoneyFound) {
         ShowSection(console, label::Gotmoney.name);
         console.Randomize(console.TimeOfDay());
-        // 10 to 100 mk; figured in double so the top draw cannot round up to 101.
-        const int found = static_cast<int>(10.0 + 91.0 * static_cast<double>(console.Rnd()));
+        // 10 to 100 mk, in single precision like the draw; the largest draw
+        // below 1 still stays under 101.
+        const int found = static_cast<int>(10.0f + 91.0f * console.Rnd());
         Add(game.state.money, found);
         game.gymMoneyFound = true;
     } else {

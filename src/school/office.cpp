@@ -59,7 +59,8 @@ void EmptyCashBox(Game& game) {
     Console& console = game.console;
     ShowSection(console, label::Grabmoney.name);
     console.Randomize(console.TimeOfDay());
-    const int loot = 300 + static_cast<int>(static_cast<double>(console.Rnd()) * 100.0);
+    // Single precision, as the draw itself is.
+    const int loot = 300 + static_cast<int>(console.Rnd() * 100.0f);
     Add(game.state.money, loot);
     game.state.cashBoxEmptied = 1;
     // The key stays in the cash box: the next visit needs a new one.
