@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test: once as it ships, once with the
+# address and undefined-behaviour sanitizers. Warnings are errors here.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+run() {
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" -DVORKA_WERROR=ON -DVORKA_REQUIRE_TESTS=ON "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+run "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORKA_SANITIZE=ON
+echo "all tests passed"
