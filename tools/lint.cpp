@@ -43,6 +43,14 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
 }
 
+// The column of a byte of UTF-8 text, counted in characters from 1.
+std::size_t CharacterColumn(std::string_view text, std::size_t byteAt) {
+    std::size_t column = 1;
+    for (std::size_t k = 0; k < byteAt; ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
 struct Section {
     std::string label;
     std::size_t labelLine = 0;       // index into the lines
@@ -106,7 +114,7 @@ private:
             const std::size_t z = text.find(kCtrlZ);
             if (z != std::string_view::npos) {
                 Report(Severity::Error, i, open != kNone ? sections_[open].label : "",
-                       "Ctrl-Z (U+001A) at column " + std::to_string(z + 1) +
+                       "Ctrl-Z (U+001A) at column " + std::to_string(CharacterColumn(text, z)) +
                            " ends MAIN.DAT for the game: nothing after it would be read");
                 text = text.substr(0, z);
                 if (text.empty()) break;

@@ -162,7 +162,7 @@ const LintCase kLintCases[] = {
     {"a missing label", {}, "f.txt:", {"AULA"}},
     {"a label with a trailing blank does not match", {{"AULA ", {"x"}}}, "AULA: no section has this label", {"AULA"}},
     {"a label in small letters does not match", {{"aula", {"x"}}}, "AULA: no section has this label", {"AULA"}},
-    {"Ctrl-Z ends the file", {{"OUTRO", {"Loppu\x1A"}}},
+    {"Ctrl-Z ends the file", {{"OUTRO", {"Äläpä\x1A"}}},
      "f.txt:2: OUTRO: Ctrl-Z (U+001A) at column 6 ends MAIN.DAT for the game"},
 };
 
