@@ -1,0 +1,100 @@
+// The terminal: the game shown in an ncursesw window of at least 80x25 cells.
+//
+// What the player sees. Code page 437 bytes are drawn as their Unicode
+// characters (bytes 0-31 as their glyphs, never as control codes), or as a
+// readable ASCII stand-in when the locale is not UTF-8. The sixteen DOS
+// colours go through the terminal's sixteen colours, or eight and bold; a
+// palette entry that differs from the standard one is shown by redefining a
+// terminal colour where the terminal allows it, else by the nearest colour it
+// has. The graphics screen is shown as its text grid plus a coloured disc in
+// the blank cells where something is lit.
+//
+// What the terminal gets back. Whatever happens (a normal end, Ctrl-C,
+// SIGTERM, SIGHUP, a crash) the terminal is handed back in the mode it was in.
+// Ctrl-C, SIGTERM, SIGHUP and SIGINT reach the game as an Input of kind Quit.
+//
+// One CursesDevice at a time: the signal handlers serve the live one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/device.hpp"
+
+namespace vorka {
+
+struct CursesOptions {
+    bool mute = false;  // no terminal bell
+};
+
+class CursesDevice : public Device {
+public:
+    // Takes over the terminal; throws std::runtime_error when the terminal
+    // cannot be used (unknown TERM, no terminal at all).
+    explicit CursesDevice(CursesOptions options = {});
+    ~CursesDevice() override;
+    CursesDevice(const CursesDevice&) = delete;
+    CursesDevice& operator=(const CursesDevice&) = delete;
+
+    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    std::optional<Input> WaitInput(int timeoutMs) override;
+    std::int64_t MonotonicMicros() override;
+    double SecondsSinceMidnight() override;
+    void StartTone(double hertz, int milliseconds) override;
+    void Beep() override;
+
+    // Hands the terminal back and prints the last frame into it (UTF-8 or
+    // ASCII with colours), so that the final screen stays readable after the
+    // program has ended. For the normal end only; afterwards the device shows
+    // nothing and every wait answers Quit.
+    void LeaveLastScreen();
+
+    // Puts the terminal back into the mode it had before the device took it
+    // over, from anywhere, signal handlers included (async-signal-safe). Does
+    // nothing when no device is live.
+    static void RestoreTerminalNow();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The pure pieces of the terminal picture, public for the tests.
+namespace tty {
+
+// ANSI colour number (0-15) of a DOS colour (0-15): bits 0 and 2 swapped.
+int AnsiColour(int dosColour);
+
+// Red, green and blue (0-255) of a 6-bit EGA value rgbRGB.
+std::array<int, 3> EgaRgb(std::uint8_t ega);
+
+// The xterm-256 colour (16-255, the cube and the grey ramp) nearest to an EGA value.
+int NearestXterm256(std::uint8_t ega);
+
+// The DOS colour (0-15, standard palette) nearest to an EGA value.
+int NearestDosColour(std::uint8_t ega);
+
+// A printable ASCII character (0x20-0x7E) that reads like the byte's glyph.
+char AsciiGlyph(std::uint8_t byte);
+
+// The key a typed character stands for, as the game expects it: printable
+// characters as their code page 437 byte, Enter "\r", Backspace "\b", Tab
+// "\t", Escape "\x1b"; nothing for other control characters and for
+// characters without a code page 437 form. Ctrl-C is not a key (see Quit).
+std::optional<std::string> KeyOfCharacter(char32_t ch);
+
+// The colour of the disc each cell of the 80x30 grid shows for the lit
+// (non-zero) pixels of a 640x480 screen, or -1 for none. A shape no bigger
+// than about a cell shows as one disc in the cell of its centre; a larger one
+// lights every cell it covers by at least a cell's width of pixels. Where
+// shapes meet in a cell, the colour with the most pixels wins.
+std::vector<int> LitCells(std::span<const std::uint8_t> pixels);
+
+}  // namespace tty
+
+}  // namespace vorka

@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""The terminal device as a real terminal shows it.
+
+The fixture program runs inside tmux, on a private server; the test types
+keys with send-keys and reads the screen, colours included, with
+capture-pane -e. Usage: test_terminal.py PATH-TO-vorka_term_fixture
+
+Exit status 77 (skipped) when tmux is not installed.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SKIPPED = 77
+FIXTURE = ""
+TMUX = None
+WORK = None
+
+SGR = re.compile(r"(\x1b\[[0-9;:]*m)")
+
+
+class Attr:
+    """The look of one cell as tmux reports it: fg/bg are 0-255 or None (default)."""
+
+    def __init__(self):
+        self.fg = None
+        self.bg = None
+        self.bold = False
+        self.blink = False
+        self.reverse = False
+
+    def copy(self):
+        other = Attr()
+        other.__dict__.update(self.__dict__)
+        return other
+
+    def apply(self, params):
+        codes = [int(p) if p else 0 for p in params.replace(":", ";").split(";")] or [0]
+        i = 0
+        while i < len(codes):
+            code = codes[i]
+            if code == 0:
+                self.__init__()
+            elif code == 1:
+                self.bold = True
+            elif code == 22:
+                self.bold = False
+            elif code == 5:
+                self.blink = True
+            elif code == 25:
+                self.blink = False
+            elif code == 7:
+                self.reverse = True
+            elif code == 27:
+                self.reverse = False
+            elif 30 <= code <= 37:
+                self.fg = code - 30
+            elif 40 <= code <= 47:
+                self.bg = code - 40
+            elif 90 <= code <= 97:
+                self.fg = code - 90 + 8
+            elif 100 <= code <= 107:
+                self.bg = code - 100 + 8
+            elif code == 39:
+                self.fg = None
+            elif code == 49:
+                self.bg = None
+            elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+                if code == 38:
+                    self.fg = codes[i + 2]
+                else:
+                    self.bg = codes[i + 2]
+                i += 2
+            elif code in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
+                i += 4
+            i += 1
+
+    def __repr__(self):
+        return f"Attr(fg={self.fg}, bg={self.bg}, bold={self.bold}, blink={self.blink})"
+
+
+class Screen:
+    """capture-pane -p -e output as rows of (character, Attr)."""
+
+    def __init__(self, raw):
+        self.raw = raw
+        self.rows = []
+        attr = Attr()  # tmux carries the attributes from one line to the next
+        for line in raw.split("\n"):
+            cells = []
+            for part in SGR.split(line):
+                if SGR.fullmatch(part):
+                    attr.apply(part[2:-1])
+                else:
+                    cells.extend((ch, attr.copy()) for ch in part)
+            self.rows.append(cells)
+
+    def text(self, row):
+        return "".join(ch for ch, _ in self.rows[row]) if row < len(self.rows) else ""
+
+    def cell(self, row, col):
+        cells = self.rows[row] if row < len(self.rows) else []
+        return cells[col] if col < len(cells) else (" ", Attr())
+
+    def all_text(self):
+        return "\n".join(self.text(r) for r in range(len(self.rows)))
+
+    def __str__(self):
+        return self.all_text()
+
+
+class Tmux:
+    def __init__(self, work):
+        self.socket = f"vorka-e2e-{os.getpid()}"
+        self.conf = os.path.join(work, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write("set -g status off\nset -g remain-on-exit on\n")
+        self.env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE")}
+        self.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.sessions = 0
+
+    def run(self, *args, check=True):
+        return subprocess.run(
+            ["tmux", "-u", "-L", self.socket, "-f", self.conf, *args],
+            env=self.env, capture_output=True, text=True, check=check)
+
+    def start(self, command, width=80, height=25):
+        self.sessions += 1
+        name = f"s{self.sessions}"
+        self.run("new-session", "-d", "-s", name, "-x", str(width), "-y", str(height), command)
+        return name
+
+    def keys(self, name, *keys, literal=False):
+        self.run("send-keys", "-t", name, *(["-l"] if literal else []), *keys)
+
+    def capture(self, name, history=False):
+        start = ["-S", "-"] if history else []
+        return Screen(self.run("capture-pane", "-p", "-e", *start, "-t", name).stdout)
+
+    def display(self, name, fmt):
+        return self.run("display-message", "-p", "-t", name, fmt).stdout.strip()
+
+    def kill_session(self, name):
+        self.run("kill-session", "-t", name, check=False)
+
+    def kill_server(self):
+        self.run("kill-server", check=False)
+
+
+def fixture_command(out, term="tmux-256color", lang="C.UTF-8"):
+    """The fixture under sh, writing its exit status and the terminal mode after it to `out`."""
+    fixture = shlex.quote(FIXTURE)
+    script = (
+        "ulimit -c 0; "
+        f"env TERM={term} LANG={lang} LC_ALL={lang} {fixture}; rc=$?; "
+        f'{{ echo "rc=$rc"; stty -a; }} > {shlex.quote(out)}.part; mv {shlex.quote(out)}.part {shlex.quote(out)}'
+    )
+    return "sh -c " + shlex.quote(script)
+
+
+def stty_flags(text):
+    return set(re.split(r"[\s;]+", text))
+
+
+class TerminalTest(unittest.TestCase):
+    def setUp(self):
+        self.out = os.path.join(WORK, f"{self.id().rsplit('.', 1)[-1]}.out")
+        if os.path.exists(self.out):
+            os.remove(self.out)
+        self.session = None
+
+    def tearDown(self):
+        if self.session:
+            TMUX.kill_session(self.session)
+
+    def start(self, width=80, height=25, **kwargs):
+        self.session = TMUX.start(fixture_command(self.out, **kwargs), width, height)
+        return self.wait_for(lambda s: "pid " in s.text(6) or "liian pieni" in s.all_text()
+                             or "pid " in s.all_text())
+
+    def wait_for(self, predicate, timeout=10.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        screen = None
+        while time.monotonic() < deadline:
+            screen = TMUX.capture(self.session)
+            if predicate(screen):
+                return screen
+            time.sleep(0.05)
+        self.fail(f"timed out waiting for {what}; screen was:\n{screen}")
+
+    def wait_for_key(self, n, hexbytes, row=4):
+        expected = f"näppäin {n}: {hexbytes}"
+        return self.wait_for(lambda s: s.text(row).rstrip() == expected, what=repr(expected))
+
+    def wait_for_exit(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.out):
+                with open(self.out) as f:
+                    text = f.read()
+                status = int(re.search(r"rc=(\d+)", text).group(1))
+                return status, stty_flags(text)
+            time.sleep(0.05)
+        self.fail(f"the fixture did not end; screen was:\n{TMUX.capture(self.session)}")
+
+    def fixture_pid(self, screen):
+        return int(re.search(r"pid (\d+)", screen.all_text()).group(1))
+
+    def assert_terminal_sane(self, flags):
+        for flag in ("icanon", "echo", "isig", "icrnl", "opost"):
+            self.assertIn(flag, flags)
+            self.assertNotIn("-" + flag, flags)
+
+    def assert_glyph_row(self, screen, row=2):
+        # (column, character, fg, bg, blink) in the terminal's ANSI numbers:
+        # DOS red 4 is ANSI 1, DOS brown 6 is ANSI 3, DOS yellow 14 is ANSI 11.
+        expected = [
+            (0, "█", 1, 0, False), (2, "▒", 4, 3, False), (4, "ä", 11, 0, False),
+            (6, "ö", 12, 0, False), (8, "å", 3, 0, False), (10, "═", 2, 0, False),
+            (12, "╗", 13, 0, False), (14, "☺", 9, 4, False), (16, "B", 9, 0, True),
+        ]
+        for col, ch, fg, bg, blink in expected:
+            got_ch, attr = screen.cell(row, col)
+            with self.subTest(col=col, ch=ch):
+                self.assertEqual(got_ch, ch)
+                self.assertEqual(attr.fg, fg, attr)
+                self.assertEqual(attr.bg, bg, attr)
+                self.assertEqual(attr.blink, blink, attr)
+                self.assertFalse(attr.bold, attr)
+
+    # --- what is shown ---
+
+    def test_glyphs_show_as_their_characters_in_their_colours(self):
+        screen = self.start()
+        self.assertEqual(screen.text(0).rstrip(), "Päätetesti")
+        self.assertEqual(screen.cell(0, 0)[1].fg, 6)  # cyan: ANSI 6 is DOS 3
+        self.assertEqual(screen.text(2).rstrip(), "█ ▒ ä ö å ═ ╗ ☺ B")
+        self.assert_glyph_row(screen)
+        self.assertNotIn("\x01", screen.raw)
+
+    def test_eight_colour_terminal_shows_bright_colours_bold(self):
+        screen = self.start(term="screen")
+        self.assertEqual(screen.text(2).rstrip(), "█ ▒ ä ö å ═ ╗ ☺ B")
+        cases = [(0, 1, False), (4, 3, True), (6, 4, True), (8, 3, False), (14, 1, True), (16, 1, True)]
+        for col, fg, bold in cases:
+            with self.subTest(col=col):
+                attr = screen.cell(2, col)[1]
+                self.assertEqual(attr.fg, fg, attr)
+                self.assertEqual(attr.bold, bold, attr)
+        self.assertTrue(screen.cell(2, 16)[1].blink)
+
+    def test_c_locale_shows_readable_ascii(self):
+        screen = self.start(lang="C")
+        self.assertEqual(screen.text(0).rstrip(), "Paatetesti")
+        self.assertEqual(screen.text(2).rstrip(), "# % a o a = + @ B")
+        self.assertTrue(all(ord(ch) < 128 for ch in screen.all_text()), screen.all_text())
+        self.assertEqual(screen.cell(2, 0)[1].fg, 1)
+        TMUX.keys(self.session, "q")
+        status, _ = self.wait_for_exit()
+        self.assertEqual(status, 0)
+        after = TMUX.capture(self.session, history=True)
+        self.assertIn("# % a o a = + @ B", after.all_text())
+        self.assertTrue(all(ord(ch) < 128 for ch in after.all_text()), after.all_text())
+
+    def test_palette_change_shows_the_new_colour_and_back(self):
+        # Inside tmux the colour cannot be redefined, even for a TERM that
+        # says it can: the nearest of the 256 colours is used.
+        for term in ("tmux-256color", "xterm-256color"):
+            with self.subTest(term=term):
+                self.start(term=term)
+                TMUX.keys(self.session, "p")
+                screen = self.wait_for_key(1, "70")
+                self.assertEqual(screen.cell(2, 2)[1].fg, 124)   # ▒ in colour 1, EGA red
+                self.assertEqual(screen.cell(2, 2)[1].bg, 3)
+                self.assertEqual(screen.cell(2, 14)[1].bg, 124)  # ☺ on colour 1
+                self.assertEqual(screen.cell(2, 0)[1].fg, 1)     # colour 4 stays as it was
+                TMUX.keys(self.session, "p")
+                screen = self.wait_for_key(2, "70")
+                self.assertEqual(screen.cell(2, 2)[1].fg, 4)
+                self.assertEqual(screen.cell(2, 14)[1].bg, 4)
+                TMUX.kill_session(self.session)
+
+    def test_graphics_screen_shows_text_and_lamps_as_discs(self):
+        self.start()
+        self.assertEqual(TMUX.display(self.session, "#{cursor_flag}"), "1")
+        TMUX.keys(self.session, "g")
+        screen = self.wait_for(lambda s: "●" in s.all_text(), what="the lamps")
+        self.assertEqual(screen.text(0).rstrip(), " " * 31 + "SecPad 110-A4")
+        self.assertEqual(screen.text(9).rstrip(), " " * 21 + "Error         Ready        Correct")
+        self.assertEqual(screen.all_text().count("●"), 3)
+        for col, fg in ((23, 1), (37, 11), (51, 2)):
+            ch, attr = screen.cell(10, col)
+            with self.subTest(col=col):
+                self.assertEqual(ch, "●")
+                self.assertEqual(attr.fg, fg, attr)
+        self.assertEqual(TMUX.display(self.session, "#{cursor_flag}"), "0")
+        TMUX.keys(self.session, "t")
+        screen = self.wait_for_key(2, "74")
+        self.assertNotIn("●", screen.all_text())
+        self.assert_glyph_row(screen)
+        self.assertEqual(TMUX.display(self.session, "#{cursor_flag}"), "1")
+
+    # --- keys ---
+
+    def test_keys_arrive_as_the_game_expects_them(self):
+        self.start()
+        cases = [
+            (["Left"], "00 4B"), (["Right"], "00 4D"), (["Up"], "00 48"), (["Down"], "00 50"),
+            (["Home"], "00 47"), (["End"], "00 4F"), (["PPage"], "00 49"), (["NPage"], "00 51"),
+            (["DC"], "00 53"), (["IC"], "00 52"), (["F1"], "00 3B"), (["F10"], "00 44"),
+            (["Enter"], "0D"), (["BSpace"], "08"), (["Escape"], "1B"), (["Tab"], "09"),
+            (["a"], "61"), (["#"], "23"),
+        ]
+        literal = [("ä", "84"), ("ö", "94"), ("å", "86"), ("Ä", "8E"), ("Ö", "99"), ("Å", "8F")]
+        n = 0
+        for keys, hexbytes in cases:
+            n += 1
+            with self.subTest(keys=keys):
+                TMUX.keys(self.session, *keys)
+                self.wait_for_key(n, hexbytes)
+        for text, hexbytes in literal:
+            n += 1
+            with self.subTest(text=text):
+                TMUX.keys(self.session, text, literal=True)
+                self.wait_for_key(n, hexbytes)
+        # A character without a code page 437 form is no key: the next one is.
+        TMUX.keys(self.session, "€", literal=True)
+        TMUX.keys(self.session, "z")
+        self.wait_for_key(n + 1, "7A")
+
+    def test_waiting_for_a_key_uses_no_cpu(self):
+        screen = self.start()
+        pid = self.fixture_pid(screen)
+
+        def cpu_ticks():
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # utime + stime
+
+        before = cpu_ticks()
+        time.sleep(1.5)
+        used = cpu_ticks() - before
+        self.assertLessEqual(used, 5, f"{used} clock ticks of CPU in 1.5 s of waiting")
+
+    # --- size ---
+
+    def test_small_terminal_asks_for_more_room_and_keeps_the_keys(self):
+        self.start(width=70, height=20)
+        screen = self.wait_for(lambda s: "liian pieni" in s.all_text(), what="the size message")
+        message = " ".join(screen.all_text().split())
+        self.assertIn("Pääte on liian pieni: tarvitaan vähintään 80×25 merkkiä (nyt 70×20). "
+                      "Suurenna ikkunaa.", message)
+        # While too small nothing is delivered (q would end the fixture), but
+        # nothing typed is lost either.
+        TMUX.keys(self.session, "a")
+        time.sleep(0.3)
+        self.assertNotIn("näppäin", TMUX.capture(self.session).all_text())
+
+        TMUX.run("resize-window", "-t", self.session, "-x", "80", "-y", "25")
+        screen = self.wait_for_key(1, "61")
+        self.assert_glyph_row(screen)
+        self.assertNotIn("liian pieni", screen.all_text())
+
+        # Larger than needed: the screen stays at the top left, as it was.
+        TMUX.run("resize-window", "-t", self.session, "-x", "100", "-y", "30")
+        screen = self.wait_for(lambda s: len(s.rows) >= 30, what="the larger window")
+        self.assert_glyph_row(screen)
+        self.assertEqual(screen.text(4).rstrip(), "näppäin 1: 61")
+        self.assertEqual(screen.all_text().strip().splitlines()[-1].strip(), f"pid {self.fixture_pid(screen)}")
+
+        # Too small again: q waits until there is room.
+        TMUX.run("resize-window", "-t", self.session, "-x", "79", "-y", "30")
+        self.wait_for(lambda s: "nyt 79×30" in " ".join(s.all_text().split()), what="the size message")
+        TMUX.keys(self.session, "q")
+        time.sleep(0.3)
+        self.assertFalse(os.path.exists(self.out), "the key was delivered while the terminal was too small")
+        TMUX.run("resize-window", "-t", self.session, "-x", "80", "-y", "25")
+        status, _ = self.wait_for_exit()
+        self.assertEqual(status, 0)
+
+    # --- handing the terminal back ---
+
+    def test_ctrl_c_quits_and_restores_the_terminal(self):
+        self.start()
+        TMUX.keys(self.session, "C-c")
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 130)
+        self.assert_terminal_sane(flags)
+        self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+
+    def test_termination_signals_quit_and_restore_the_terminal(self):
+        for sig, status in ((signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+            with self.subTest(sig=sig):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                screen = self.start()
+                os.kill(self.fixture_pid(screen), sig)
+                got, flags = self.wait_for_exit()
+                self.assertEqual(got, status)
+                self.assert_terminal_sane(flags)
+                TMUX.kill_session(self.session)
+
+    def test_crash_restores_the_terminal(self):
+        self.start()
+        TMUX.keys(self.session, "x")
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 128 + signal.SIGABRT)
+        self.assert_terminal_sane(flags)
+        self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+
+    def test_normal_end_leaves_the_last_screen_readable(self):
+        self.start()
+        TMUX.keys(self.session, "q")
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 0)
+        self.assert_terminal_sane(flags)
+        # From the top of the history: the dead pane's notice may have
+        # scrolled the first row out of sight.
+        screen = TMUX.capture(self.session, history=True)
+        self.assertEqual(screen.text(0).rstrip(), "Päätetesti")
+        self.assertEqual(screen.cell(0, 0)[1].fg, 6)
+        self.assert_glyph_row(screen)
+        self.assertEqual(screen.text(4).rstrip(), "näppäin 1: 71")
+        # Nothing stays coloured after the printed screen.
+        last = next(r for r in range(len(screen.rows) - 1, -1, -1) if screen.text(r).strip())
+        self.assertTrue(screen.raw.rstrip("\n").endswith("\x1b[0m") or screen.cell(last + 1, 0)[1].fg is None)
+
+
+def main():
+    global FIXTURE, TMUX, WORK
+    if len(sys.argv) < 2:
+        print("usage: test_terminal.py PATH-TO-vorka_term_fixture", file=sys.stderr)
+        return 2
+    FIXTURE = os.path.abspath(sys.argv.pop(1))
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return SKIPPED
+    with tempfile.TemporaryDirectory(prefix="vorka-e2e-") as work:
+        WORK = work
+        TMUX = Tmux(work)
+        try:
+            result = unittest.main(exit=False, verbosity=2).result
+        finally:
+            TMUX.kill_server()
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
