@@ -250,10 +250,15 @@ void OnQuitSignal(int sig) {
     errno = savedErrno;
 }
 
-void OnCrash(int sig) {
+void OnCrash(int sig, siginfo_t* info, void*) {
     RestoreFromAnywhere();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    // Whatever handled the signal before (the default core dump, or a
+    // sanitizer's report) takes over again.
+    for (std::size_t k = 0; k < std::size(kHandledSignals); ++k)
+        if (kHandledSignals[k] == sig) sigaction(sig, &gOriginal[k], nullptr);
+    // A fault of the program comes back by itself when the instruction runs
+    // again; a sent signal (abort) has to be sent once more.
+    if (info == nullptr || info->si_code <= 0 || sig == SIGABRT) std::raise(sig);
 }
 
 void OnResize(int sig) {
@@ -714,8 +719,11 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     for (int sig : kQuitSignals) sigaction(sig, &action, nullptr);
     action.sa_handler = OnResize;
     sigaction(SIGWINCH, &action, nullptr);
-    action.sa_handler = OnCrash;
-    for (int sig : kCrashSignals) sigaction(sig, &action, nullptr);
+    struct sigaction crash {};
+    sigemptyset(&crash.sa_mask);
+    crash.sa_sigaction = OnCrash;
+    crash.sa_flags = SA_SIGINFO;
+    for (int sig : kCrashSignals) sigaction(sig, &crash, nullptr);
     gQuitSignal = 0;
     gResized = 0;
     gLive = 1;

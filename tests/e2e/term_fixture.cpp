@@ -4,11 +4,13 @@
 //
 // Screen: row 1 a title, row 3 the glyphs (one blank between them), row 5
 // "näppäin N: XX XX" for the N-th key, row 7 the process id.
-// Keys: q ends normally (the last screen stays in the terminal), x crashes,
-// p switches colour 1 between EGA red and its own blue, g shows a graphics
-// screen with three lamps, t goes back to the text screen.
+// Keys: q ends normally (the last screen stays in the terminal), x aborts, s
+// writes through a null pointer, p switches colour 1 between EGA red and its
+// own blue, g shows a graphics screen with three lamps, t goes back to the
+// text screen.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,6 +87,10 @@ int Run() {
     for (int n = 1;; ++n) {
         const std::string key = console.ReadKeys(1);
         if (key == "x") std::abort();
+        if (key == "s") {
+            volatile std::uintptr_t nowhere = 0;
+            *reinterpret_cast<volatile int*>(nowhere) = 1;
+        }
         if (key == "p") {
             red = !red;
             console.SetPalette(1, red ? kEgaRed : kStandardPalette[1]);

@@ -155,14 +155,17 @@ class Tmux:
         self.run("kill-server", check=False)
 
 
-def fixture_command(out, term="tmux-256color", lang="C.UTF-8"):
-    """The fixture under sh, writing its exit status and the terminal mode after it to `out`."""
-    fixture = shlex.quote(FIXTURE)
-    script = (
-        "ulimit -c 0; "
-        f"env TERM={term} LANG={lang} LC_ALL={lang} {fixture}; rc=$?; "
-        f'{{ echo "rc=$rc"; stty -a; }} > {shlex.quote(out)}.part; mv {shlex.quote(out)}.part {shlex.quote(out)}'
-    )
+def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None):
+    """The fixture under sh, writing its exit status and the terminal mode after it to `out`.
+
+    With a typescript the fixture runs under script(1), which keeps every
+    byte it sends, and without TMUX in its environment.
+    """
+    run = f"env TERM={term} LANG={lang} LC_ALL={lang} {shlex.quote(FIXTURE)}"
+    if typescript:
+        run = f"script -q -e -c {shlex.quote('env -u TMUX ' + run)} {shlex.quote(typescript)}"
+    part = shlex.quote(out + ".part")
+    script = f'ulimit -c 0; {run}; rc=$?; {{ echo "rc=$rc"; stty -a; }} > {part}; mv {part} {shlex.quote(out)}'
     return "sh -c " + shlex.quote(script)
 
 
@@ -288,6 +291,26 @@ class TerminalTest(unittest.TestCase):
                 self.assertEqual(screen.cell(2, 14)[1].bg, 4)
                 TMUX.kill_session(self.session)
 
+    def test_redefinable_terminal_gets_its_colour_back(self):
+        if shutil.which("script") is None:
+            self.skipTest("script(1) is not installed")
+        typescript = os.path.join(WORK, "redefine.typescript")
+        self.start(term="xterm-256color", typescript=typescript)
+        TMUX.keys(self.session, "p")
+        screen = self.wait_for_key(1, "70")
+        self.assertEqual(screen.cell(2, 2)[1].fg, 17)   # colour 1 drawn with entry 16 + 1
+        self.assertEqual(screen.cell(2, 14)[1].bg, 17)
+        self.assertEqual(screen.cell(2, 0)[1].fg, 1)
+        TMUX.keys(self.session, "q")
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 0)
+        self.assert_terminal_sane(flags)
+        with open(typescript, "rb") as f:
+            sent = f.read()
+        settings = [m.upper() for m in re.findall(rb"\x1b\]4;17;rgb:([0-9A-Fa-f/]+)", sent)]
+        self.assertEqual(settings[0], b"AA/00/00")   # EGA red
+        self.assertEqual(settings[-1], b"00/00/5F")  # the terminal's own colour 17 again
+
     def test_graphics_screen_shows_text_and_lamps_as_discs(self):
         self.start()
         self.assertEqual(TMUX.display(self.session, "#{cursor_flag}"), "1")
@@ -409,12 +432,17 @@ class TerminalTest(unittest.TestCase):
                 TMUX.kill_session(self.session)
 
     def test_crash_restores_the_terminal(self):
-        self.start()
-        TMUX.keys(self.session, "x")
-        status, flags = self.wait_for_exit()
-        self.assertEqual(status, 128 + signal.SIGABRT)
-        self.assert_terminal_sane(flags)
-        self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+        for key, sig in (("x", signal.SIGABRT), ("s", signal.SIGSEGV)):
+            with self.subTest(sig=sig):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                self.start()
+                TMUX.keys(self.session, key)
+                status, flags = self.wait_for_exit()
+                self.assertEqual(status, 128 + sig)
+                self.assert_terminal_sane(flags)
+                self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+                TMUX.kill_session(self.session)
 
     def test_normal_end_leaves_the_last_screen_readable(self):
         self.start()
