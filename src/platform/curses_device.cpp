@@ -663,10 +663,15 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     const char* codeset = nl_langinfo(CODESET);
     d.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
-    gTtyFd = isatty(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+    // Keys are waited for with poll on standard input: a file or a pipe there
+    // would be ready for ever and make the wait spin.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw std::runtime_error("peli tarvitsee päätteen: syötettä ja tulostetta ei voi ohjata muualle "
+                                 "(the game needs a terminal for its input and output)");
+    gTtyFd = STDIN_FILENO;
     gHaveShellMode = tcgetattr(gTtyFd, &gShellMode) == 0;
     int wake[2];
-    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("herätysputkea ei voi avata (pipe2 failed)");
     gWakeRead = wake[0];
     gWakeWrite = wake[1];
     for (std::size_t k = 0; k < std::size(kHandledSignals); ++k)
@@ -677,7 +682,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
         close(gWakeRead);
         close(gWakeWrite);
         gWakeRead = gWakeWrite = -1;
-        throw std::runtime_error("Päätettä ei voi käyttää (tarkista TERM-muuttuja).");
+        throw std::runtime_error("päätettä ei voi käyttää, tarkista TERM (the terminal type is unknown)");
     }
     set_term(d.screen);
     raw();
@@ -715,6 +720,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     sigaction(SIGWINCH, nullptr, &gCursesWinch);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // the game's own reads and writes go on; poll wakes regardless
     action.sa_handler = OnQuitSignal;
     for (int sig : kQuitSignals) sigaction(sig, &action, nullptr);
     action.sa_handler = OnResize;
@@ -845,7 +851,7 @@ std::optional<Input> CursesDevice::WaitInput(int timeoutMs) {
             while (read(gWakeRead, drain, sizeof drain) > 0) {
             }
         }
-        if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+        if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
             return Input{Input::Kind::Quit, {}, 128 + SIGHUP};  // the terminal went away
     }
 }

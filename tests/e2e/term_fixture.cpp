@@ -5,14 +5,15 @@
 // Screen: row 1 a title, row 3 the glyphs (one blank between them), row 5
 // "näppäin N: XX XX" for the N-th key, row 7 the process id.
 // Keys: q ends normally (the last screen stays in the terminal), x aborts, s
-// writes through a null pointer, p switches colour 1 between EGA red and its
-// own blue, g shows a graphics screen with three lamps, t goes back to the
-// text screen.
+// writes through a null pointer, p turns colour 1 to EGA red, then EGA green,
+// then back to its own blue, g shows a graphics screen with three lamps, t
+// goes back to the text screen.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "platform/curses_device.hpp"
@@ -23,6 +24,7 @@ namespace vorka {
 namespace {
 
 constexpr int kEgaRed = 4;
+constexpr int kEgaGreen = 2;
 
 void DrawTextScreen(Console& console) {
     console.SetColour(7, 0);
@@ -83,7 +85,7 @@ int Run() {
     Console console(device);
     DrawTextScreen(console);
     int keyRow = 5;
-    bool red = false;
+    int shade = 0;
     for (int n = 1;; ++n) {
         const std::string key = console.ReadKeys(1);
         if (key == "x") std::abort();
@@ -92,8 +94,9 @@ int Run() {
             *reinterpret_cast<volatile int*>(nowhere) = 1;
         }
         if (key == "p") {
-            red = !red;
-            console.SetPalette(1, red ? kEgaRed : kStandardPalette[1]);
+            shade = (shade + 1) % 3;
+            const int values[] = {kStandardPalette[1], kEgaRed, kEgaGreen};
+            console.SetPalette(1, values[shade]);
         } else if (key == "g") {
             DrawGraphicsScreen(console);
             keyRow = 22;
@@ -122,5 +125,8 @@ int main() {
         return vorka::Run();
     } catch (const vorka::ProgramEnd& end) {
         return end.status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vorka_term_fixture: %s\n", e.what());
+        return 70;
     }
 }

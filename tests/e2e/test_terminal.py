@@ -163,7 +163,7 @@ def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None):
     """
     run = f"env TERM={term} LANG={lang} LC_ALL={lang} {shlex.quote(FIXTURE)}"
     if typescript:
-        run = f"script -q -e -c {shlex.quote('env -u TMUX ' + run)} {shlex.quote(typescript)}"
+        run = f"script -q -e -f -c {shlex.quote('env -u TMUX ' + run)} {shlex.quote(typescript)}"
     part = shlex.quote(out + ".part")
     script = f'ulimit -c 0; {run}; rc=$?; {{ echo "rc=$rc"; stty -a; }} > {part}; mv {part} {shlex.quote(out)}'
     return "sh -c " + shlex.quote(script)
@@ -184,10 +184,12 @@ class TerminalTest(unittest.TestCase):
         if self.session:
             TMUX.kill_session(self.session)
 
-    def start(self, width=80, height=25, **kwargs):
+    def start(self, width=80, height=25, wait=True, **kwargs):
         self.session = TMUX.start(fixture_command(self.out, **kwargs), width, height)
-        return self.wait_for(lambda s: "pid " in s.text(6) or "liian pieni" in s.all_text()
-                             or "pid " in s.all_text())
+        if wait:
+            return self.wait_for(lambda s: "pid " in s.all_text() or "liian pieni" in s.all_text(),
+                                 what="the fixture to start")
+        return None
 
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
         deadline = time.monotonic() + timeout
@@ -287,6 +289,9 @@ class TerminalTest(unittest.TestCase):
                 self.assertEqual(screen.cell(2, 0)[1].fg, 1)     # colour 4 stays as it was
                 TMUX.keys(self.session, "p")
                 screen = self.wait_for_key(2, "70")
+                self.assertEqual(screen.cell(2, 2)[1].fg, 34)    # EGA green 0,170,0 -> 0,175,0
+                TMUX.keys(self.session, "p")
+                screen = self.wait_for_key(3, "70")
                 self.assertEqual(screen.cell(2, 2)[1].fg, 4)
                 self.assertEqual(screen.cell(2, 14)[1].bg, 4)
                 TMUX.kill_session(self.session)
@@ -301,15 +306,25 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(screen.cell(2, 2)[1].fg, 17)   # colour 1 drawn with entry 16 + 1
         self.assertEqual(screen.cell(2, 14)[1].bg, 17)
         self.assertEqual(screen.cell(2, 0)[1].fg, 1)
+        # A second colour changes only the terminal's entry, not the cells.
+        TMUX.keys(self.session, "p")
+        screen = self.wait_for_key(2, "70")
+        self.assertEqual(screen.cell(2, 2)[1].fg, 17)
+        with open(typescript, "rb") as f:
+            sent = f.read()
+        self.assertEqual(self.colour_17_settings(sent), [b"AA/00/00", b"00/AA/00"])
+        self.assertEqual(sent.rsplit(b"00/AA/00", 1)[1].count("▒".encode()), 0)
         TMUX.keys(self.session, "q")
         status, flags = self.wait_for_exit()
         self.assertEqual(status, 0)
         self.assert_terminal_sane(flags)
         with open(typescript, "rb") as f:
             sent = f.read()
-        settings = [m.upper() for m in re.findall(rb"\x1b\]4;17;rgb:([0-9A-Fa-f/]+)", sent)]
-        self.assertEqual(settings[0], b"AA/00/00")   # EGA red
-        self.assertEqual(settings[-1], b"00/00/5F")  # the terminal's own colour 17 again
+        self.assertEqual(self.colour_17_settings(sent)[-1], b"00/00/5F")  # the terminal's own 17 again
+
+    @staticmethod
+    def colour_17_settings(sent):
+        return [m.upper() for m in re.findall(rb"\x1b\]4;17;rgb:([0-9A-Fa-f/]+)", sent)]
 
     def test_graphics_screen_shows_text_and_lamps_as_discs(self):
         self.start()
@@ -443,6 +458,21 @@ class TerminalTest(unittest.TestCase):
                 self.assert_terminal_sane(flags)
                 self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
                 TMUX.kill_session(self.session)
+
+    def test_unusable_terminal_is_refused_without_harm(self):
+        # No terminal at all: refused at once, not a wait spinning on a file.
+        for stdin in (subprocess.DEVNULL, subprocess.PIPE):
+            with self.subTest(stdin=stdin):
+                run = subprocess.run([FIXTURE], stdin=stdin, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, timeout=10)
+                self.assertEqual(run.returncode, 70)
+                self.assertIn("päätteen", run.stderr.decode())
+                self.assertEqual(run.stdout, b"")
+        # A terminal type nobody knows.
+        self.start(term="no-such-terminal", wait=False)
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 70)
+        self.assert_terminal_sane(flags)
 
     def test_normal_end_leaves_the_last_screen_readable(self):
         self.start()
