@@ -5,9 +5,9 @@
 // Screen: row 1 a title, row 3 the glyphs (one blank between them), row 5
 // "näppäin N: XX XX" for the N-th key, row 7 the process id.
 // Keys: q ends normally (the last screen stays in the terminal), x aborts, s
-// writes through a null pointer, p turns colour 1 to EGA red, then EGA green,
-// then back to its own blue, g shows a graphics screen with three lamps, t
-// goes back to the text screen.
+// writes into the unmapped first page, p turns colour 1 to EGA red, then EGA
+// green, then back to its own blue, g shows a graphics screen with three
+// lamps, t goes back to the text screen.
 #include <unistd.h>
 
 #include <cstdint>
@@ -90,7 +90,7 @@ int Run() {
         const std::string key = console.ReadKeys(1);
         if (key == "x") std::abort();
         if (key == "s") {
-            volatile std::uintptr_t nowhere = 0;
+            volatile std::uintptr_t nowhere = 16;  // the unmapped first page, but not null
             *reinterpret_cast<volatile int*>(nowhere) = 1;
         }
         if (key == "p") {

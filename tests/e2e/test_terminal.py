@@ -155,13 +155,13 @@ class Tmux:
         self.run("kill-server", check=False)
 
 
-def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None):
+def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None, extra_env=""):
     """The fixture under sh, writing its exit status and the terminal mode after it to `out`.
 
     With a typescript the fixture runs under script(1), which keeps every
     byte it sends, and without TMUX in its environment.
     """
-    run = f"env TERM={term} LANG={lang} LC_ALL={lang} {shlex.quote(FIXTURE)}"
+    run = f"env TERM={term} LANG={lang} LC_ALL={lang} {extra_env} {shlex.quote(FIXTURE)}"
     if typescript:
         run = f"script -q -e -f -c {shlex.quote('env -u TMUX ' + run)} {shlex.quote(typescript)}"
     part = shlex.quote(out + ".part")
@@ -451,7 +451,9 @@ class TerminalTest(unittest.TestCase):
             with self.subTest(sig=sig):
                 if os.path.exists(self.out):
                     os.remove(self.out)
-                self.start()
+                # In a sanitizer build the fault must reach the device's
+                # handler, not the sanitizer's report.
+                self.start(extra_env="ASAN_OPTIONS=handle_segv=0")
                 TMUX.keys(self.session, key)
                 status, flags = self.wait_for_exit()
                 self.assertEqual(status, 128 + sig)
@@ -468,8 +470,9 @@ class TerminalTest(unittest.TestCase):
                 self.assertEqual(run.returncode, 70)
                 self.assertIn("päätteen", run.stderr.decode())
                 self.assertEqual(run.stdout, b"")
-        # A terminal type nobody knows.
-        self.start(term="no-such-terminal", wait=False)
+        # A terminal type nobody knows (ncurses keeps the memory of its
+        # half-made screen then, which a sanitizer build would report).
+        self.start(term="no-such-terminal", wait=False, extra_env="ASAN_OPTIONS=detect_leaks=0")
         status, flags = self.wait_for_exit()
         self.assertEqual(status, 70)
         self.assert_terminal_sane(flags)
