@@ -159,7 +159,8 @@ private:
             const std::string where = " at column " + std::to_string(bytes.size() + 1);
             const auto cp = DecodeUtf8(text, at);
             const auto byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
-            bytes.push_back(byte ? static_cast<char>(*byte) : '?');
+            const int value = byte ? *byte : -1;
+            bytes.push_back(byte ? static_cast<char>(value) : '?');
             if (!cp) {
                 if (!broken) Report(Severity::Error, i, label, "broken UTF-8" + where + "; save the file as UTF-8");
                 broken = true;
@@ -169,10 +170,16 @@ private:
                 Report(Severity::Error, i, label,
                        "'" + text.substr(start, at - start) + "' (" + CodePoint(*cp) + ")" + where +
                            " has no code page 437 form");
+            } else if (value == '\n' || value == '\r' || value == kCtrlZ) {
+                // These glyphs are the very bytes that end a line or the file:
+                // in MAIN.DAT they would split the line or cut the file short.
+                Report(Severity::Error, i, label,
+                       "'" + text.substr(start, at - start) + "' (" + CodePoint(*cp) + ")" + where +
+                           " is the byte of a line end or of the file's end in MAIN.DAT; use another character");
             } else if (*cp < 0x20 || *cp == 0x7F) {
                 Report(Severity::Warning, i, label,
                        "control character " + CodePoint(*cp) + where + " is shown as '" +
-                           EncodeUtf8(kCp437ToUnicode[*byte]) + "'; type that character if it is meant");
+                           EncodeUtf8(kCp437ToUnicode[static_cast<std::size_t>(value)]) + "'; type that character if it is meant");
             }
         }
     }
