@@ -250,6 +250,9 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(screen.text(2).rstrip(), "█ ▒ ä ö å ═ ╗ ☺ B")
         self.assert_glyph_row(screen)
         self.assertNotIn("\x01", screen.raw)
+        # The cursor stands where the console's does: after "pid N" on row 7.
+        pid = str(self.fixture_pid(screen))
+        self.assertEqual(TMUX.display(self.session, "#{cursor_x},#{cursor_y}"), f"{4 + len(pid)},6")
 
     def test_eight_colour_terminal_shows_bright_colours_bold(self):
         screen = self.start(term="screen")
