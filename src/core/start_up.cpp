@@ -4,7 +4,9 @@
 #include "core/game.hpp"
 #include "core/lobby.hpp"
 #include "core/saved_games.hpp"
+#include "school/keypad_lock.hpp"
 #include "screen/cp437.hpp"
+#include "shop/text_cipher.hpp"
 
 namespace vorka {
 
@@ -73,9 +75,11 @@ void NameEntry(Game& game) {
 void StartUp(Game& game) {
     RegisterDeathCountdown(game);
     game.console.SetFatalSave([&game] { SaveGame(game); });
-    // The keypad's layout table is loaded here, with the lock.
+    LoadKeypadLayout();
     game.state = FreshState();
-    // The keypad's code is made and stored enciphered here, with the lock.
+    std::string keypadCode = MakeKeypadCode(game);
+    TextCipher(keypadCode, 1);
+    SetKeypadCode(game.state, keypadCode);
     NameEntry(game);
     TitleAndIntro(game);
     LobbyLoop(game);
