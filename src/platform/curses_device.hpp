@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/device.hpp"
+#include "platform/terminal_picture.hpp"
 
 namespace vorka {
 
@@ -64,37 +65,5 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The pure pieces of the terminal picture, public for the tests.
-namespace tty {
-
-// ANSI colour number (0-15) of a DOS colour (0-15): bits 0 and 2 swapped.
-int AnsiColour(int dosColour);
-
-// Red, green and blue (0-255) of a 6-bit EGA value rgbRGB.
-std::array<int, 3> EgaRgb(std::uint8_t ega);
-
-// The xterm-256 colour (16-255, the cube and the grey ramp) nearest to an EGA value.
-int NearestXterm256(std::uint8_t ega);
-
-// The DOS colour (0-15, standard palette) nearest to an EGA value.
-int NearestDosColour(std::uint8_t ega);
-
-// A printable ASCII character (0x20-0x7E) that reads like the byte's glyph.
-char AsciiGlyph(std::uint8_t byte);
-
-// The key a typed character stands for, as the game expects it: printable
-// characters as their code page 437 byte, Enter "\r", Backspace "\b", Tab
-// "\t", Escape "\x1b"; nothing for other control characters and for
-// characters without a code page 437 form. Ctrl-C is not a key (see Quit).
-std::optional<std::string> KeyOfCharacter(char32_t ch);
-
-// The colour of the disc each cell of the 80x30 grid shows for the lit
-// (non-zero) pixels of a 640x480 screen, or -1 for none. A shape no bigger
-// than about a cell shows as one disc in the cell of its centre; a larger one
-// lights every cell it covers by at least a cell's width of pixels. Where
-// shapes meet in a cell, the colour with the most pixels wins.
-std::vector<int> LitCells(std::span<const std::uint8_t> pixels);
-
-}  // namespace tty
 
 }  // namespace vorka
