@@ -28,8 +28,10 @@ constexpr const char* kUsage =
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
-    "The game reads MAIN.DAT (and VSTRA-1.DAT, VSTRA-1.TAB) from the current\n"
-    "folder and writes its saved games (<name>.VSF) and TOPONE.DAT there.\n";
+    "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
+    "current folder, or when they are not there from share/games/vorka next to\n"
+    "the installed binary. Saved games (<Name>.VSF) and the door game's best\n"
+    "score (TOPONE.DAT) are written in the current folder.\n";
 
 }  // namespace
 

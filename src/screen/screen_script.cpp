@@ -74,7 +74,20 @@ void DrawLine(Console& console, std::string_view line) {
 
 }  // namespace
 
-std::string DataFilePath(std::string_view name) { return std::string(name); }
+std::string DataFilePath(std::string_view name) {
+    // The current folder first, as the game always looked there; then the
+    // data folder of an installed game, found from where the binary lives so
+    // that an installation can be moved as a whole.
+    const std::string local(name);
+    if (Console::FileExists(local)) return local;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / kInstalledDataFolder / local;
+        if (Console::FileExists(installed.string())) return installed.string();
+    }
+    return local;
+}
 
 void ShowSection(Console& console, std::string_view label) {
     const std::string path = DataFilePath(kScreenScriptFile);
@@ -83,9 +96,11 @@ void ShowSection(Console& console, std::string_view label) {
     if (!file.is_open()) {
         std::error_code ec;
         const std::string folder = std::filesystem::current_path(ec).string();
-        throw ProgramEnd{2, "vorka: tiedostoa " + std::string(kScreenScriptFile) + " ei löytynyt kansiosta " +
-                                folder + " (the data file " + std::string(kScreenScriptFile) +
-                                " was not found in " + folder + ")"};
+        const std::string file = std::string(kScreenScriptFile);
+        throw ProgramEnd{2, "vorka: tiedostoa " + file + " ei löytynyt kansiosta " + folder +
+                                " eikä pelin asennuskansiosta (" + std::string(kInstalledDataFolder) +
+                                "). The data file " + file + " was not found in " + folder +
+                                " nor in the installed data folder."};
     }
     ScriptReader reader(file);
     std::string line;

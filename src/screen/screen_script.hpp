@@ -16,7 +16,12 @@ inline constexpr std::string_view kScreenScriptFile = "MAIN.DAT";
 // A file that cannot be opened ends the program with a non-zero status.
 void ShowSection(Console& console, std::string_view label);
 
-// Where the data files are looked up: the current folder.
+// The read-only data files of an installed game, relative to the folder
+// above the one holding the binary (games/vorka -> share/games/vorka).
+inline constexpr std::string_view kInstalledDataFolder = "share/games/vorka";
+
+// Where a read-only data file is found: the current folder, else the
+// installed data folder; the name itself when neither has it.
 std::string DataFilePath(std::string_view name);
 
 }  // namespace vorka
