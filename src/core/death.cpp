@@ -17,6 +17,7 @@ void GameOver(Game& game) {
     game.deathCountdown.Take();
     const std::string cause = game.state.infected == 1 ? std::string("olit saanut AIDSin"_cp)
                                                        : std::string("sinulta loppuivat elämät"_cp);
+    if (console.InGraphics()) console.TextMode();  // the countdown may strike at the keypad
     console.Clear();
     console.WriteLine("Kuolit koska "_cp + cause + ". Sinut haudattiin lähimpään ojaan."_cp);
     console.WriteLine("Hautajaisiisi osallistuivat pummit, jotka ryöstivät sinut."_cp);

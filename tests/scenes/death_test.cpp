@@ -75,6 +75,16 @@ TEST_F(DeathScene, ASecondInfectionDoesNotPostponeIt) {
     EXPECT_EQ(device.Now() - start, 36'000'000);  // died at 35 s, the burial key at 36 s
 }
 
+TEST_F(DeathScene, ItStrikesOnTheGraphicsScreenTooAndShowsTheTextScreen) {
+    CatchInfection(game);
+    console.GraphicsMode();
+    device.Idle(36'000);
+    device.Type("x");
+    EXPECT_EQ(Run([&] { console.ReadKeys(1); }), 0);
+    EXPECT_FALSE(console.InGraphics());
+    EXPECT_TRUE(Burial("olit saanut AIDSin"));
+}
+
 TEST_F(DeathScene, ALoadNeitherStartsNorStopsIt) {
     GameState infected = FreshState();
     infected.infected = 1;
