@@ -1,0 +1,84 @@
+#include "city/bus.hpp"
+
+#include "city/helsinki.hpp"
+#include "city/vantaa.hpp"
+#include "core/game.hpp"
+#include "core/labels.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+#include "screen/number_text.hpp"
+#include "screen/screen_helpers.hpp"
+#include "screen/screen_script.hpp"
+
+namespace vorka {
+
+namespace {
+
+// The inspector gets on at one stop in 25; with the orange slips, which pass
+// for tickets at a glance, at one in 33. Single precision, like the draw.
+constexpr float kCaughtAbove = 0.96f;
+constexpr float kCaughtAboveWithSlips = 0.97f;
+constexpr int kFine = 20;
+constexpr int kFare = 5;
+
+// Once each time the player walks out to the stop; true when caught.
+bool CaughtBoarding(Game& game) {
+    Console& console = game.console;
+    GameState& state = game.state;
+    console.Clear();
+    console.Randomize(console.TimeOfDay());
+    const float threshold = state.orangeSlips > 0 ? kCaughtAboveWithSlips : kCaughtAbove;
+    if (!(console.Rnd() > threshold)) return false;
+
+    if (state.money >= kFine) {
+        Add(state.money, -kFine);
+        ShowSection(console, label::Caugthm.name);
+    } else {
+        ShowSection(console, label::Caugth.name);
+    }
+    console.WaitKey();
+    return true;
+}
+
+// A ticket while there are any, else five marks whether the player has them
+// or not: the driver lets nobody walk.
+void PayFare(GameState& state) {
+    if (state.busTickets != 0) {
+        Add(state.busTickets, -1);
+    } else {
+        Add(state.money, -kFare);
+    }
+}
+
+}  // namespace
+
+void BusStop(Game& game) {
+    Console& console = game.console;
+    if (CaughtBoarding(game)) return;
+
+    for (;;) {
+        RoomHeader(console, label::Busintro.name, "Dösäri"_cp, game.state.money);
+        FramedMenu(console, 4, label::Busmenu.name);
+        console.WriteLine();
+        const float choice =
+            static_cast<float>(NumberValue(console.ReadText("Minnepäin olet sitten menossa"_cp, true)));
+
+        // The fare goes first, for anything between the two city stops too:
+        // 1.5 pays and goes nowhere.
+        if (choice > 0 && choice < 3) PayFare(game.state);
+
+        if (choice == 1) {
+            Helsinki(game);
+        } else if (choice == 2) {
+            Vantaa(game);
+        } else if (choice == 3) {
+            // Nobody gets off in Suvela; the view from the window is enough.
+            ShowSection(console, label::Suvela.name);
+            console.WaitKey();
+        } else if (choice == 4) {
+            return;
+        }
+    }
+}
+
+}  // namespace vorka
