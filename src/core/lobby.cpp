@@ -1,9 +1,11 @@
 #include "core/lobby.hpp"
 
+#include "city/bus.hpp"
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
 #include "core/labels.hpp"
 #include "school/cafeteria.hpp"
+#include "school/computer_class.hpp"
 #include "school/gang.hpp"
 #include "school/gym.hpp"
 #include "school/office.hpp"
@@ -12,6 +14,7 @@
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
+#include "shop/shop.hpp"
 
 namespace vorka {
 
@@ -49,9 +52,9 @@ void LobbyLoop(Game& game) {
         if (!(choice > 0 && choice < 10)) continue;
 
         if (choice == 1) {
-            // The bus stop opens with the city trips.
+            BusStop(game);
         } else if (choice == 2) {
-            // The computer class opens with the computer.
+            ComputerClass(game);
         } else if (choice == 3) {
             OfficeDoor(game);
         } else if (choice == 4) {
@@ -59,7 +62,7 @@ void LobbyLoop(Game& game) {
         } else if (choice == 5) {
             Gym(game);
         } else if (choice == 6) {
-            // The shop opens with the shop.
+            Shop(game);
         } else if (choice == 7) {
             TechnicalClass(game);
         } else if (choice == 8) {
