@@ -1,0 +1,356 @@
+#include "terminal/door_game.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/game.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+#include "screen/number_text.hpp"
+#include "screen/screen_script.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr long kPerMilli = Console::kPauseIterationsPerMilli;
+
+// A pass of the calibration loop reads the clock, and a clock read costs as
+// much as twenty passes of the empty loop. A frame's pause of one second's
+// worth of calibration passes is therefore a twentieth of a second, and a
+// "+" or "-" (1000 passes) moves the pace by about a twentieth of that.
+constexpr long kClockReadCost = 20;
+// The clock is read between naps: one long nap to just short of the awaited
+// second, then naps of a millisecond.
+constexpr long kNapMargin = 10 * kPerMilli;
+constexpr long kShortNap = kPerMilli;
+constexpr long kGiveUp = 2000 * kPerMilli;
+// How long a failed target placement waits for the clock to give a new seed.
+constexpr int kMaxSeedNaps = 100;
+
+constexpr std::int16_t kFrames = 1400;
+constexpr long kStepPause = 500;  // after the "@" is drawn
+constexpr std::int32_t kSpeedStep = 1000;
+constexpr std::int16_t kPointsPerHit = 10;
+constexpr int kStartColumn = 19;
+constexpr int kStartRow = 3;
+constexpr int kLeftmost = 17;
+constexpr int kRightmost = 75;
+constexpr int kTopmost = 3;
+constexpr int kBottommost = 19;
+constexpr int kTargetLeftmost = 17;
+constexpr int kTargetRightmost = 73;
+
+constexpr auto kCredit = "ICE v1.0 (C) 1995 Jäätävät Koodarit"_cp;
+static_assert(kCredit.size == 35, "the credit line fills 35 columns under the frame");
+
+constexpr std::string_view kNewName = "ICE";
+constexpr std::int16_t kNewScore = 50;
+constexpr std::size_t kMaxNameLength = 10;
+constexpr std::streamsize kMaxFileBytes = 4096;
+
+enum class Direction { None, Left, Right, Up, Down };
+enum class Outcome { TimeUp, Quit };
+
+struct Best {
+    std::string name;
+    std::int16_t score = 0;
+};
+
+// One call of the door: what the games of the visit share.
+struct Visit {
+    float calibration = 0;
+    std::int32_t delay = 0;
+    std::int16_t timeLeft = 0;
+    std::int16_t score = 0;
+    Best best;
+    int column = kStartColumn;
+    int row = kStartRow;
+    Direction direction = Direction::None;  // kept from one game to the next
+    int targetColumn = 0;
+    int targetRow = 0;
+};
+
+long WholeSeconds(Console& console) { return static_cast<long>(std::floor(console.TimeOfDay())); }
+
+// Naps until the clock's whole second is no longer `from` (the next second,
+// or 0 at midnight) and returns the pause iterations slept.
+long NapIntoNextSecond(Console& console, long from) {
+    const float now = console.TimeOfDay();
+    if (static_cast<long>(std::floor(now)) != from) return 0;
+    const double left = static_cast<double>(from + 1) - now;
+    long slept = std::clamp(static_cast<long>(left * 1000.0 * kPerMilli) - kNapMargin, 0L, 1000 * kPerMilli);
+    console.Pause(slept);
+    while (WholeSeconds(console) == from && slept < kGiveUp) {
+        console.Pause(kShortNap);
+        slept += kShortNap;
+    }
+    return slept;
+}
+
+std::int32_t AddSpeed(std::int32_t delay, std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(delay) + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// --- the best-score file ---
+
+Best ReadBest() {
+    Best best;
+    std::ifstream in(DataFilePath(kBestScoreFile), std::ios::binary);
+    if (!in) return best;
+    std::string text(static_cast<std::size_t>(kMaxFileBytes), '\0');
+    in.read(text.data(), kMaxFileBytes);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+
+    auto nextLine = [&text, at = std::size_t{0}]() mutable -> std::optional<std::string> {
+        if (at >= text.size()) return std::nullopt;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    };
+    if (auto line = nextLine()) {
+        std::string name = line->substr(std::min(line->find_first_not_of(' '), line->size()));
+        name = name.substr(0, name.find(','));
+        // A name longer than any player's would run across the playing field.
+        name.resize(std::min(name.size(), kMaxNameLength));
+        best.name = name;
+    }
+    if (auto line = nextLine()) {
+        const double value = NumberValue(*line);
+        if (std::isfinite(value)) best.score = Saturate(std::lround(std::clamp(value, -32768.0, 32767.0)));
+    }
+    return best;
+}
+
+// Written next to the old file and renamed over it, so a reader finds either
+// the old best or the new one, never half of either.
+void WriteBest(std::string_view name, std::int16_t score) {
+    const std::string target = DataFilePath(kBestScoreFile);
+    const std::string temp = "." + target + ".tmp" + std::to_string(::getpid());
+    const std::string text = std::string(name) + "\r\n" + NumberText(score, false) + "\r\n";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+}
+
+// --- the screen ---
+
+void ShowKeyHelp(Console& console) {
+    console.Clear();
+    console.SetColour(3);
+    console.WriteLine("Tässä näppäimet peliin"_cp);
+    console.WriteLine("- = vähemmän nopeutta "_cp);
+    console.WriteLine("+ = lisää nopeutta "_cp);
+    console.WriteLine("ohjataan nuolinäppäimistä"_cp);
+    console.Sleep(20);
+}
+
+// Inside the mailbox's window the line break after the credits scrolls the
+// empty first line away, which puts the top border on row 2.
+void DrawField(Console& console) {
+    constexpr char kShade = '\xB1';  // ▒
+    const std::string indent(15, ' ');
+    console.Clear();
+    console.SetColour(15);
+    console.WriteLine(std::string(77, ' '));
+    console.WriteLine(indent + std::string(61, kShade) + ' ');
+    const std::string side = indent + kShade + std::string(59, ' ') + kShade + ' ';
+    for (int i = 0; i < 18; ++i) console.WriteLine(side);
+    console.WriteLine(indent + std::string(61, kShade));
+    console.SetColour(4);
+    console.WriteLine(kCredit);
+}
+
+void StatusLine(Console& console, int row, int colour, std::string_view caption, int value) {
+    console.Locate(row, 1);
+    console.SetColour(colour);
+    console.Write(caption);
+    console.WriteNumber(value, true);
+}
+
+void DrawStatus(Console& console, const Visit& v) {
+    StatusLine(console, 5, 13, "Aika: ", v.timeLeft);
+    StatusLine(console, 3, 12, "Pisteet: ", v.score);
+    StatusLine(console, 7, 3, "Nopeus: ", v.delay);
+    StatusLine(console, 9, 15, "PARAS: ", v.best.score);
+    console.Locate(10, 1);
+    console.WriteLine("       " + v.best.name);
+    console.Locate(v.targetRow, v.targetColumn);
+    console.SetColour(3);
+    console.Write("+");
+    console.SetColour(2);
+}
+
+// Seeds from the clock for every try; a seed that failed would fail again, so
+// the next try waits until the clock shows another time.
+void PlaceTarget(Console& console, Visit& v, float rowScale, int firstRow, int lastRow) {
+    for (;;) {
+        const float seed = console.TimeOfDay();
+        console.Randomize(seed);
+        const int column = static_cast<int>(std::floor(console.Rnd() * 74.0f));
+        const int row = static_cast<int>(std::floor(console.Rnd() * rowScale));
+        if (column >= kTargetLeftmost && column <= kTargetRightmost && row >= firstRow && row <= lastRow) {
+            v.targetColumn = column;
+            v.targetRow = row;
+            return;
+        }
+        for (int i = 0; i < kMaxSeedNaps && console.TimeOfDay() == seed; ++i) console.Pause(kShortNap);
+    }
+}
+
+// One step the way the player heads; the cell behind is blanked, at the edge
+// too, where the player stays.
+void Step(Console& console, Visit& v) {
+    int blankRow = v.row;
+    int blankColumn = v.column;
+    switch (v.direction) {
+        case Direction::Left:
+            if (v.column > kLeftmost) --v.column;
+            blankColumn = v.column + 1;
+            break;
+        case Direction::Right:
+            if (v.column < kRightmost) ++v.column;
+            blankColumn = v.column - 1;
+            break;
+        case Direction::Up:
+            if (v.row > kTopmost) --v.row;
+            blankRow = v.row + 1;
+            break;
+        case Direction::Down:
+            if (v.row < kBottommost) ++v.row;
+            blankRow = v.row - 1;
+            break;
+        case Direction::None:
+            return;
+    }
+    console.Locate(blankRow, blankColumn);
+    console.Write(" ");
+}
+
+Outcome PlayFrames(Console& console, Visit& v) {
+    for (;;) {
+        --v.timeLeft;
+        const std::string key = console.PollKey();
+        DrawStatus(console, v);
+        console.Pause(v.delay);
+        if (v.row == v.targetRow && v.column == v.targetColumn) {
+            // Caught: the key of this frame goes unheeded.
+            Add(v.score, kPointsPerHit);
+            console.Tone(1000, 2);
+            PlaceTarget(console, v, 16.0f, 3, 15);
+            if (v.timeLeft == 0) return Outcome::TimeUp;
+            continue;
+        }
+        Step(console, v);
+        if (v.timeLeft == 0) return Outcome::TimeUp;
+        if (key.size() == 2 && key[0] == '\0') {
+            if (key[1] == 'K') v.direction = Direction::Left;
+            if (key[1] == 'M') v.direction = Direction::Right;
+            if (key[1] == 'H') v.direction = Direction::Up;
+            if (key[1] == 'P') v.direction = Direction::Down;
+        }
+        if (key == "+") {
+            // Exactly 1000 is as fast as a press gets; from elsewhere the
+            // count runs past it to nothing and below.
+            if (v.delay != kSpeedStep) v.delay = AddSpeed(v.delay, -kSpeedStep);
+            continue;
+        }
+        if (key == "-") {
+            v.delay = AddSpeed(v.delay, kSpeedStep);
+            continue;
+        }
+        if (key == "q" || key == "Q") return Outcome::Quit;
+        console.Locate(v.row, v.column);
+        console.Write("@");
+        console.Pause(kStepPause);
+    }
+}
+
+// After the time is up: a new best first, then the question until it is
+// answered. True for another game.
+bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
+    console.Clear();
+    if (v.score > v.best.score) {
+        console.WriteLine("PARAS PISTEMÄÄRÄ!"_cp);
+        console.Write("Entinen:" + v.best.name);
+        console.WriteNumber(v.best.score, true);
+        console.Write("Nykyinen:" + playerName);
+        console.WriteNumber(v.score, true);
+        console.WaitKey();
+        WriteBest(playerName, v.score);
+    }
+    for (;;) {
+        console.WriteLine("Aika loppui !");
+        console.WriteLine("Too bad");
+        const std::string answer = UpperAscii(console.ReadText("Haluatko pelata vielä<k/e>"_cp, true));
+        if (answer == "K") return true;
+        if (answer == "E") return false;
+        console.Sleep(5);
+        console.Clear();
+    }
+}
+
+}  // namespace
+
+float CalibrateSpeed(Console& console) {
+    NapIntoNextSecond(console, WholeSeconds(console));
+    const long slept = NapIntoNextSecond(console, WholeSeconds(console));
+    return static_cast<float>(slept / kClockReadCost);
+}
+
+void IceGame(Game& game) {
+    Console& console = game.console;
+    const std::string playerName = TrimmedName(game.state);
+    Visit v;
+    console.Clear();
+    console.Write("Loading...");
+    v.calibration = CalibrateSpeed(console);
+    ShowKeyHelp(console);
+    for (;;) {
+        console.Clear();
+        if (!Console::FileExists(DataFilePath(kBestScoreFile))) WriteBest(kNewName, kNewScore);
+        v.best = ReadBest();
+        PlaceTarget(console, v, 15.0f, 4, 14);
+        v.delay = static_cast<std::int32_t>(std::lround(v.calibration));
+        v.timeLeft = kFrames;
+        v.column = kStartColumn;
+        v.row = kStartRow;
+        DrawField(console);
+        if (PlayFrames(console, v) == Outcome::Quit) break;
+        if (!TimeUp(console, playerName, v)) break;
+        v.score = 0;
+    }
+    console.Clear();
+    console.Write("Sait ");
+    console.WriteNumber(v.score);
+    console.WriteLine("pistettä!"_cp);
+    console.WaitKey();
+}
+
+}  // namespace vorka
