@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "build.hpp"
+#include "cipher_files.hpp"
 #include "lint.hpp"
 
 namespace vorka {
@@ -95,14 +96,23 @@ int Build(std::span<const std::string> args, std::ostream& messages) {
 struct Command {
     std::string_view name;
     std::string_view usage;
-    int (*run)(std::span<const std::string> args, std::ostream& messages);
+    // out is standard output, for a command that prints its result there.
+    int (*run)(std::span<const std::string> args, std::ostream& out, std::ostream& messages);
 };
 
-// encipher and decipher of the picture and quiz files join these later.
 constexpr Command kCommands[] = {
-    {"lint", "lint <sources...>\n      check the screen-script sources against the sections the program draws", Lint},
+    {"lint", "lint <sources...>\n      check the screen-script sources against the sections the program draws",
+     [](std::span<const std::string> args, std::ostream&, std::ostream& messages) { return Lint(args, messages); }},
     {"build", "build --out <MAIN.DAT> [--no-warnings] <sources...>\n      check, then write the screen-script file",
-     Build},
+     [](std::span<const std::string> args, std::ostream&, std::ostream& messages) { return Build(args, messages); }},
+    {"lint-pictures", "lint-pictures <source>\n      check the source of the picture file VSTRA-1.DAT",
+     LintPicturesCommand},
+    {"lint-quiz", "lint-quiz <source>\n      check the source of the quiz file VSTRA-1.TAB", LintQuizCommand},
+    {"encipher", "encipher --pictures|--quiz --out <file> [--no-warnings] <source>\n"
+                 "      check, then write the enciphered picture or quiz file",
+     EncipherCommand},
+    {"decipher", "decipher [--out <file>] <file>\n      an enciphered file back as its UTF-8 source (standard output)",
+     DecipherCommand},
 };
 
 void Usage(std::ostream& to) {
@@ -123,7 +133,7 @@ int RunDataTool(std::span<const std::string> args, std::ostream& out, std::ostre
         return kToolDone;
     }
     for (const Command& c : kCommands)
-        if (c.name == name) return c.run(args.subspan(1), messages);
+        if (c.name == name) return c.run(args.subspan(1), out, messages);
     messages << "vorka-data: unknown command " << name << '\n';
     Usage(messages);
     return kToolUsage;

@@ -1,0 +1,98 @@
+#include "shop/picture_viewer.hpp"
+
+#include <cmath>
+#include <fstream>
+
+#include "core/game.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+#include "screen/screen_script.hpp"
+#include "shop/text_cipher.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr int kPictures = 6;
+constexpr std::string_view kEndMark = "@S";
+
+// floor(floor(r * 60) / 6 + 1) gives 1 to 10 alike; the draws above 6 are
+// thrown back, which keeps the six pictures equally likely.
+int ChoosePicture(Console& console) {
+    float seed = console.TimeOfDay();
+    console.Randomize(seed);
+    for (;;) {
+        const float tenth = std::floor(std::floor(console.Rnd() * 60.0f) / 6.0f + 1.0f);
+        const int n = static_cast<int>(tenth);
+        if (n >= 1 && n <= kPictures) return n;
+        // Seeding again from a clock that has not moved since would only draw
+        // the same number again and again; then the sequence simply goes on.
+        const float now = console.TimeOfDay();
+        if (now != seed) {
+            seed = now;
+            console.Randomize(seed);
+        }
+    }
+}
+
+void Bar(Console& console) {
+    console.SetColour(2);
+    console.WriteLine(std::string(80, '\xDB'));  // █
+}
+
+[[noreturn]] void FileEndedEarly(Console& console, int picture) {
+    // Plain ASCII: the same words are printed again on the restored terminal.
+    console.StopProgram("STOP: " + std::string(kPictureFile) + " ended before picture " +
+                        std::to_string(picture) + " was complete");
+}
+
+}  // namespace
+
+bool ReadDecipheredLine(std::istream& file, std::string& line) {
+    if (!std::getline(file, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    TextCipher(line, 0);
+    return true;
+}
+
+void PictureFileViewer(Game& game) {
+    Console& console = game.console;
+    const int picture = ChoosePicture(console);
+    console.Clear();
+
+    const std::string path = DataFilePath(kPictureFile);
+    std::ifstream file;
+    if (Console::FileExists(path)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        console.WriteLine("Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_cp);
+        console.WaitKey();
+        return;
+    }
+
+    Bar(console);
+    const std::string header{'@', static_cast<char>('0' + picture)};
+    std::string line;
+    bool found = false;
+    while (!found && ReadDecipheredLine(file, line)) found = line.starts_with(header);
+    if (!found) {
+        file.close();
+        FileEndedEarly(console, picture);
+    }
+
+    while (ReadDecipheredLine(file, line)) {
+        if (line.starts_with(kEndMark)) {
+            Bar(console);
+            file.close();
+            console.WaitKey();
+            return;
+        }
+        console.SetColour(15);
+        console.Write(line);
+        console.SetColour(2);
+        console.WriteLine();
+    }
+    file.close();
+    FileEndedEarly(console, picture);
+}
+
+}  // namespace vorka

@@ -1,0 +1,23 @@
+// The informant at the back of the shop. He asks one question from the quiz
+// file first; whoever answers it right hears one of his two secrets: the code
+// of the computer-class keypad or the login password of the school computer.
+#pragma once
+
+#include <string_view>
+
+namespace vorka {
+
+struct Game;
+
+inline constexpr std::string_view kQuizFile = "VSTRA-1.TAB";
+
+// The school computer's login password, the informant's second secret.
+inline constexpr std::string_view kLoginPassword = "KT4815";
+
+// Shop choice 9: a question drawn at random, the answer read as typed and
+// compared with the right one through Capitalise (letter case, ä ö å too,
+// does not matter; blanks and punctuation do), then the informant's menu or
+// the sorry line. A missing quiz file gets a message and a key back.
+void Quiz(Game& game);
+
+}  // namespace vorka
