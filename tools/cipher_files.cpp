@@ -85,7 +85,8 @@ private:
             const std::string where = " at column " + std::to_string(bytes.size() + 1);
             const auto cp = DecodeUtf8(text, at);
             const auto byte = cp ? UnicodeToCp437(*cp) : std::nullopt;
-            bytes.push_back(byte ? static_cast<char>(*byte) : '?');
+            const int value = byte ? *byte : -1;  // read once: GCC cannot follow the optional here
+            bytes.push_back(byte ? static_cast<char>(value) : '?');
             const std::string shown = "'" + text.substr(start, at - start) + "' (" + (cp ? CodePoint(*cp) : "") + ")";
             if (!cp) {
                 if (!broken) Report(Severity::Error, i, "broken UTF-8" + where + "; save the file as UTF-8");
@@ -94,10 +95,10 @@ private:
                 Report(Severity::Error, i, "carriage return" + where + "; lines end with a line feed alone");
             } else if (!byte) {
                 Report(Severity::Error, i, shown + where + " has no code page 437 form");
-            } else if (*byte < ' ') {
+            } else if (value < ' ') {
                 Report(Severity::Error, i,
                        shown + where + " lies below the blank: enciphered it could become a blank or a line end");
-            } else if (*byte > kHighestCipherable) {
+            } else if (value > kHighestCipherable) {
                 Report(Severity::Error, i,
                        shown + where + " is too near the end of the code page: the cipher would push it past it");
             }
