@@ -1,5 +1,6 @@
 #include "city/vantaa.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "city/betting.hpp"
@@ -62,7 +63,7 @@ void Kiosk(Game& game) {
         console.SetColour(15);
 
         int index = -1;
-        for (int i = 0; i < kCondoms; ++i)
+        for (int i = 0; i < static_cast<int>(std::size(kKioskItems)); ++i)
             if (choice == i + 1) index = i;
         if (index < 0) {
             console.WriteLine("Ei sitten!"_cp);
@@ -230,7 +231,7 @@ void RedLightEntry(Game& game) {
     } else if (game.state.money > kVisitPrice) {
         RedLightStreet(game);
     } else {
-        // The city menu replaces this at once: the bouncer says no fast.
+        // No pause: the city menu draws over this at once.
         console.WriteLine("Ei ole tarpeeksi rahaa!"_cp);
     }
 }
