@@ -12,4 +12,6 @@ run() {
 }
 run "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORKA_SANITIZE=ON
+# The fuzz targets, each for a bounded time (clang and its libFuzzer runtime).
+CXX=clang++ run "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORKA_FUZZ=ON -DVORKA_WINDOW=OFF
 echo "all tests passed"

@@ -90,7 +90,7 @@ std::optional<double> WholeNumber(std::string_view text) {
         std::size_t used = 0;
         const int radix = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
         double value = RadixValue(s.substr(2), radix, used);
-        if (used == 0 || used != s.size() - 2) return std::nullopt;
+        if (used == 0 || used != s.size() - 2 || !std::isfinite(value)) return std::nullopt;
         return value;
     }
     double value = 0;

@@ -1,0 +1,37 @@
+// Loading arbitrary bytes as a saved game: a file of 64 bytes or more loads
+// exactly its first 64; anything shorter leaves the running game as it was.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/game.hpp"
+#include "core/saved_games.hpp"
+#include "core/start_up.hpp"
+#include "fuzz_support.hpp"
+#include "platform/scripted_device.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vorka::fuzz::ScratchFolder();
+    std::ofstream("Fuzz.VSF", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    vorka::ScriptedDevice device;
+    vorka::Console console(device);
+    vorka::Game game(console);
+    game.state = vorka::FreshState();
+    const vorka::GameState before = game.state;
+    device.Type(" ");
+    try {
+        vorka::LoadGame(game, "fuzz");
+    } catch (const vorka::ScriptExhausted&) {
+        std::abort();
+    }
+    if (size >= vorka::kStateBytes) {
+        std::array<std::uint8_t, vorka::kStateBytes> record{};
+        std::copy_n(data, vorka::kStateBytes, record.begin());
+        if (!(game.state == vorka::Decode(record))) std::abort();
+        if (vorka::Encode(game.state) != record) std::abort();
+    } else if (!(game.state == before)) {
+        std::abort();
+    }
+    return 0;
+}
