@@ -44,7 +44,7 @@ public:
             const std::string bytes = Convert(i);
             Parse(i, bytes);
         }
-        if (open_ > 0) Report(Severity::Error, openAt_, Name(open_) + " has no @S line to end it");
+        if (open_ > 0) Report(Severity::Error, openAt_, "no @S line ends it before the end of the file");
         for (int b = 1; b <= shape_.blocks; ++b)
             if (headerLine_[static_cast<std::size_t>(b)] == 0) Missing(b);
         std::stable_sort(found_.begin(), found_.end(),
@@ -67,9 +67,9 @@ private:
 
     void Missing(int block) {
         const std::string what = shape_.answers ? "the game would ask it with no text and no answer"
-                                                : "the game stops when it draws it";
+                                                : "the game stops when it draws this picture";
         Add({Severity::Error, source_.path, lines_.empty() ? 1 : lines_.back().number, Name(block),
-             "no @" + std::to_string(block) + " header: " + Name(block) + " is missing, and " + what},
+             "no @" + std::to_string(block) + " header: " + what},
             static_cast<std::size_t>(-1));
     }
 
@@ -171,7 +171,7 @@ private:
 
     void Answer(std::size_t i, std::string_view answer) {
         if (answered_)
-            Report(Severity::Warning, i, "second answer of " + Name(open_) + "; only this last one counts");
+            Report(Severity::Warning, i, "a second answer; only the last one counts");
         answered_ = true;
         if (answer.empty()) {
             Report(Severity::Error, i, "empty answer: only Enter alone would be right");
@@ -186,10 +186,9 @@ private:
         label_[i] = Name(open_);
         if (rows_ > shape_.rows)
             Report(Severity::Error, openAt_,
-                   Name(open_) + " has " + std::to_string(rows_) + " lines; " + std::to_string(shape_.rows) +
-                       " fit on its screen");
+                   std::to_string(rows_) + " lines; " + std::to_string(shape_.rows) + " fit on its screen");
         if (shape_.answers && !answered_)
-            Report(Severity::Error, openAt_, Name(open_) + " has no @V: answer; only Enter alone would be right");
+            Report(Severity::Error, openAt_, "no @V: answer; only Enter alone would be right");
         open_ = 0;
     }
 
