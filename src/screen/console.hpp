@@ -115,7 +115,9 @@ public:
     // that did nothing, at kPauseIterationsPerMilli per millisecond, slept.
     // Returns early (true) when breakOnKey and a key is waiting.
     bool Pause(long iterations, bool breakOnKey = false);
-    static constexpr long kPauseIterationsPerMilli = 200;
+    // 400: a step of 1000 in the door game is 2.5 ms, a few per cent of its
+    // frame; the comic's count of 30 000 is a 75 ms walking step.
+    static constexpr long kPauseIterationsPerMilli = 400;
     std::uint32_t TickCount();     // ticks since midnight, 18.2 a second
     float TimeOfDay();             // seconds since midnight
     Random& Rng() { return random_; }

@@ -35,6 +35,7 @@ constexpr long kClockReadCost = 20;
 constexpr long kNapMargin = 10 * kPerMilli;
 constexpr long kShortNap = kPerMilli;
 constexpr long kGiveUp = 2000 * kPerMilli;
+constexpr long kLastSecond = 86399;
 // How long a failed target placement waits for the clock to give a new seed.
 constexpr int kMaxSeedNaps = 100;
 
@@ -81,14 +82,17 @@ struct Visit {
     int targetRow = 0;
 };
 
-long WholeSeconds(Console& console) { return static_cast<long>(std::floor(console.TimeOfDay())); }
+// The clock's whole seconds. In the day's last milliseconds its single-
+// precision reading rounds up to 86400, a second that never comes.
+long WholeSeconds(float timeOfDay) { return std::min(static_cast<long>(std::floor(timeOfDay)), kLastSecond); }
+long WholeSeconds(Console& console) { return WholeSeconds(console.TimeOfDay()); }
 
 // Naps until the clock's whole second is no longer `from` (the next second,
 // or 0 at midnight) and returns the pause iterations slept.
 long NapIntoNextSecond(Console& console, long from) {
     const float now = console.TimeOfDay();
-    if (static_cast<long>(std::floor(now)) != from) return 0;
-    const double left = static_cast<double>(from + 1) - now;
+    if (WholeSeconds(now) != from) return 0;
+    const double left = std::max(0.0, static_cast<double>(from + 1) - now);
     long slept = std::clamp(static_cast<long>(left * 1000.0 * kPerMilli) - kNapMargin, 0L, 1000 * kPerMilli);
     console.Pause(slept);
     while (WholeSeconds(console) == from && slept < kGiveUp) {
