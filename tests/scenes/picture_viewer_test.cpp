@@ -104,8 +104,8 @@ TEST_F(PictureScene, EveryLineUpToTheEndMarkIsPartOfThePicture) {
     EXPECT_EQ(Run([&] { PictureFileViewer(game); }), -1);
     EXPECT_TRUE(device.ScriptDone());
     EXPECT_EQ(game.state, before);
-    const std::vector<std::string> expected = {
-        kBar, "ylärivi", "", "@V:ei tämä ole vastaus", kFullWidth, "@2 ei otsikko kuvan sisällä", "alarivi", kBar, ""};
+    const std::vector<std::string> expected = {kBar, "ylärivi", "", "@V:ei tämä ole vastaus", kFullWidth,
+                                               "@2 ei otsikko kuvan sisällä", "alarivi", kBar, ""};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Row(static_cast<int>(i) + 1), expected[i]) << i + 1;
     EXPECT_EQ(console.CellAt(1, 1).fg, 2);
     EXPECT_EQ(console.CellAt(8, 80).fg, 2);

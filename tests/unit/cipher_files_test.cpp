@@ -108,7 +108,8 @@ const std::vector<LintCase> kLintCases = {
     {"a character the cipher pushes past the code page", &kPictureShape, {6}, "@6\nab■\n@S\n",
      "'■' (U+25A0) at column 3 is too near the end of the code page", ""},
     {"the degree sign too", &kQuizShape, {}, "# 20 °C\n", "'°' (U+00B0) at column 6 is too near the end", ""},
-    {"a glyph below the blank", &kPictureShape, {6}, "@6\n☺\n@S\n", "'☺' (U+263A) at column 1 lies below the blank", ""},
+    {"a glyph below the blank", &kPictureShape, {6}, "@6\n☺\n@S\n",
+     "'☺' (U+263A) at column 1 lies below the blank", ""},
     {"a tab", &kPictureShape, {}, "#\tx\n", "(U+0009) at column 2 lies below the blank", ""},
     {"no code page 437 form", &kQuizShape, {}, "# 5 €\n", "'€' (U+20AC) at column 5 has no code page 437 form", ""},
     {"broken UTF-8", &kPictureShape, {}, "# \xC3(\n", "broken UTF-8 at column 3", ""},
@@ -199,7 +200,8 @@ protected:
 };
 
 TEST_F(CipherFileCommand, EncipherThenDecipherIsTheSource) {
-    const std::string text = Source(kQuizShape, {1}, "# Kysymykset\n@1 Maantieto\nMikä on pääkaupunki?\n@V:Helsinki\n@S\n");
+    const std::string text =
+        Source(kQuizShape, {1}, "# Kysymykset\n@1 Maantieto\nMikä on pääkaupunki?\n@V:Helsinki\n@S\n");
     const auto source = Put("kysymykset.txt", text);
     ASSERT_EQ(Run({"encipher", "--quiz", "--out", Path("VSTRA-1.TAB"), source}), kToolDone) << messages_.str();
     EXPECT_EQ(messages_.str(), "");
