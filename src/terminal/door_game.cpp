@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -144,8 +145,9 @@ Best ReadBest() {
 // Written next to the old file and renamed over it, so a reader finds either
 // the old best or the new one, never half of either.
 void WriteBest(std::string_view name, std::int16_t score) {
-    const std::string target = DataFilePath(kBestScoreFile);
-    const std::string temp = "." + target + ".tmp" + std::to_string(::getpid());
+    const std::filesystem::path target = DataFilePath(kBestScoreFile);
+    const std::filesystem::path temp =
+        target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
     const std::string text = std::string(name) + "\r\n" + NumberText(score, false) + "\r\n";
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
