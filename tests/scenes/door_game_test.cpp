@@ -244,7 +244,7 @@ TEST_F(DoorScene, TheFieldInsideTheMailboxWindow) {
     EXPECT_EQ(targets, 1);
 }
 
-TEST_F(DoorScene, TheKeyHelpAndTheCalibrationComeOncePerVisit) {
+TEST_F(DoorScene, TheKeyHelpFollowsTheCalibration) {
     FirstTargetAt(10, 40);
     FrameKeys({"q"});
     device.Type("x");
@@ -599,6 +599,13 @@ TEST_F(DoorScene, AnotherGameStartsFromScratchButKeepsTheDirection) {
             if (path.empty() || path.back() != at) path.push_back(at);
     EXPECT_EQ(path, (std::vector<Position>{{4, 19}, {5, 19}}));
     EXPECT_EQ(Row(1), "Sait  0 pistettä!");
+    // Neither the calibration nor the key help comes again.
+    for (const char* once : {"Loading...", "Tässä näppäimet peliin"}) {
+        int times = 0;
+        for (std::size_t i = 0; i < device.pictures.size(); ++i)
+            times += device.pictures[i].Has(once) && (i == 0 || !device.pictures[i - 1].Has(once));
+        EXPECT_EQ(times, 1) << once;
+    }
 }
 
 }  // namespace
