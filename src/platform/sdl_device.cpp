@@ -605,6 +605,12 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     d.videoStarted = true;
+    // Without a display SDL falls back to drawing into memory, and the game
+    // would run where nobody can see it; only someone who asked for that gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
+        throw std::runtime_error("cannot open a window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
 
     int scale = options.scale;
     if (scale <= 0) {

@@ -108,5 +108,17 @@ TEST(TypedText, BecomesCodePage437KeysOrNothing) {
     for (const Case& c : cases) EXPECT_EQ(KeysOfText(c.utf8), c.keys) << c.utf8;
 }
 
+TEST(Window, WithoutADisplayIsAnErrorNotAGameNobodySees) {
+    if (!FindVgaFont()) GTEST_SKIP() << "fonts-pc is not installed";
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display could be opened here";
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    try {
+        SdlDevice device;
+        ADD_FAILURE() << "a window opened without a display";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace vorka::window

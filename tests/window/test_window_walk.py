@@ -114,7 +114,11 @@ def main():
             window = ''
             while not window:
                 if game.poll() is not None:
-                    sys.exit('FAIL: vorka --window ended at once (%d): %s' % (game.returncode, game.stderr.read()))
+                    said = game.stderr.read()
+                    if 'fonts-pc' in said:
+                        print('the VGA font is missing: the window walk is skipped (%s)' % said.strip())
+                        return SKIP
+                    sys.exit('FAIL: vorka --window ended at once (%d): %s' % (game.returncode, said))
                 if time.monotonic() > deadline:
                     sys.exit('FAIL: no VORKA window appeared')
                 found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^VORKA$'],
