@@ -50,6 +50,27 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
 
 
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def first_screen(fd, timeout=10):
+    """Seconds until the name prompt has reached the terminal."""
+    start = time.monotonic()
+    data = b""
+    while time.monotonic() - start < timeout:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if ready:
+            data += os.read(fd, 65536)
+            if "kutsumanimesi".encode() in data:
+                return time.monotonic() - start
+    return float("nan")
+
+
 def start(binary, folder):
     pid, fd = pty.fork()
     if pid == 0:
@@ -72,7 +93,8 @@ def main():
     shutil.copy(os.path.join(os.path.dirname(binary), "MAIN.DAT"), folder)
     pid, fd = start(binary, folder)
     try:
-        read_for(fd, 2)
+        startup = first_screen(fd)  # from the fork to the name prompt on the terminal
+        read_for(fd, 1)
         for keys in (b"Benchmark\r", b" ", b" "):
             os.write(fd, keys)
             read_for(fd, 2)
@@ -81,8 +103,10 @@ def main():
         idle = cpu_seconds(pid) - before
         os.write(fd, b"x\r")  # no destination: the lobby redraws itself
         redraw = read_for(fd, 3)
+        print(f"start-up to the first drawn screen: {startup * 1000:.0f} ms")
         print(f"idle at the lobby prompt: {idle:.3f} s CPU in {args.seconds:.0f} s")
         print(f"one lobby redraw: {len(redraw)} bytes to the terminal")
+        print(f"peak memory: {peak_memory_kib(pid) / 1024:.1f} MiB")
         return 0 if idle < 0.05 else 1
     finally:
         os.kill(pid, 9)

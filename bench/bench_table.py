@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""All the measurements a player would notice, in one table.
+
+    python3 bench/bench_table.py [--build build]
+
+- CPU while the game waits at the lobby prompt (10 s), and the bytes one lobby
+  redraw writes to the terminal, the start-up time to the first drawn screen
+  and the peak memory: bench/lobby_bench.py in a pseudo-terminal.
+- The door game's frame period and CPU at the starting speed and after five
+  "+": door_game_bench (real clock, nothing shown).
+- The bytes the door game writes to a real terminal per frame: the real
+  binary in tmux, from a prepared saved game through the keypad, the login,
+  the modem and the door menu into the game; tmux's pipe-pane records every
+  byte, the game's own "Aika:" counter tells the frames.
+"""
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import vorka_tmux  # noqa: E402
+
+CIPHER_KEY = "418367295164"  # the game's key (src/shop/text_cipher.hpp)
+KEYPAD_CODE = "1234"
+LOGIN = "KT4815"
+
+
+def prepared_save(folder):
+    """A player who holds the lock card, with a known keypad code."""
+    record = bytearray(64)
+    for offset, value in ((2, 1), (8, 1), (18, 3), (54, 200)):
+        record[offset:offset + 2] = struct.pack("<h", value)
+    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(KEYPAD_CODE))
+    record[42:52] = b"Bench     "
+    with open(os.path.join(folder, "Bench.VSF"), "wb") as f:
+        f.write(record)
+
+
+def door_game_bytes(binary, seconds=5.0):
+    game = vorka_tmux.Session(binary, "bench-door", prepare=prepared_save, args=("--mute",))
+    try:
+        game.wait_for(r"Anna etu- tai kutsumanimesi:")
+        game.line("Bench")
+        game.wait_for(r"Peli avattu")
+        game.keys("Space")
+        game.wait_for(r"Updated version 1\.2")
+        game.keys("Space")
+        game.wait_for(r"tule välittömästi rehtorin kansliaan")
+        game.keys("Space")
+        game.wait_for(r"Minne haluat mennä\?")
+        game.line("2")
+        game.wait_for(r"SecPad 110-A4")
+        time.sleep(0.5)  # the pad throws away what is typed before it is drawn
+        game.text(KEYPAD_CODE)
+        game.wait_for(r"Mitä teet\?", timeout=15)
+        game.line("1")
+        game.wait_for(r"Password:")
+        game.text(LOGIN)
+        game.wait_for(r"C:\\>", timeout=10)
+        game.line("term")
+        game.wait_for(r"Selection:", timeout=60)
+        game.line("3")
+        game.wait_for(r"Enter DOOR number")
+        game.line("1")
+        game.wait_for(r"Tässä näppäimet peliin|näppäimet", timeout=20)
+        game.keys("Space")
+        game.wait_for(r"Aika:\s+\d+", timeout=20)
+        time.sleep(1.0)
+        log = os.path.join(game.folder, ".bytes")
+        before = int(re.search(r"Aika:\s+(\d+)", game.screen()).group(1))
+        game.tmux("pipe-pane", "-o", f"cat > {log}")
+        time.sleep(seconds)
+        game.tmux("pipe-pane")
+        after = int(re.search(r"Aika:\s+(\d+)", game.screen()).group(1))
+        time.sleep(0.3)
+        frames = max(1, before - after)
+        return os.path.getsize(log) / frames
+    finally:
+        game.close()
+
+
+def run(command):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return result.stdout
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    binary = os.path.join(build, "game", "vorka")
+    rows = []
+
+    lobby = run([sys.executable, os.path.join(HERE, "lobby_bench.py"), "--binary", binary])
+    for line in lobby.splitlines():
+        if ":" in line:
+            name, value = line.split(":", 1)
+            rows.append((name.strip(), value.strip()))
+
+    door = run([os.path.join(build, "bench", "door_game_bench")])
+    for line in door.splitlines():
+        if ":" in line:
+            name, value = line.split(":", 1)
+            rows.append(("door game, " + name.strip(), value.strip()))
+
+    rows.append(("door game, bytes to the terminal per frame", f"{door_game_bytes(binary):.0f} bytes"))
+
+    width = max(len(name) for name, _ in rows)
+    print(f"{'measurement'.ljust(width)}  value")
+    print(f"{'-' * width}  {'-' * 30}")
+    for name, value in rows:
+        print(f"{name.ljust(width)}  {value}")
+
+
+if __name__ == "__main__":
+    main()
