@@ -14,6 +14,7 @@
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/picture_viewer.hpp"
+#include "terminal/dos_computer.hpp"
 
 namespace vorka {
 

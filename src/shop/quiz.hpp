@@ -11,9 +11,6 @@ struct Game;
 
 inline constexpr std::string_view kQuizFile = "VSTRA-1.TAB";
 
-// The school computer's login password, the informant's second secret.
-inline constexpr std::string_view kLoginPassword = "KT4815";
-
 // Shop choice 9: a question drawn at random, the answer read as typed and
 // compared with the right one through Capitalise (letter case, ä ö å too,
 // does not matter; blanks and punctuation do), then the informant's menu or

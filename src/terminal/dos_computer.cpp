@@ -16,7 +16,6 @@ namespace vorka {
 
 namespace {
 
-constexpr std::string_view kPassword = "KT4815";
 constexpr int kPasswordRow = 8;
 
 // The visit's place in the file system: "1" C:\, "2" C:\SYSTEM, "3" C:\STERM,
@@ -36,12 +35,12 @@ bool Login(Console& console) {
     // Six keys and no Enter: whatever is pressed is part of the password, so
     // an Enter or a Backspace on the way spoils it.
     std::string typed;
-    for (int i = 1; i <= static_cast<int>(kPassword.size()); ++i) {
+    for (int i = 1; i <= static_cast<int>(kLoginPassword.size()); ++i) {
         typed += console.ReadKeys(1);
         console.Locate(kPasswordRow, 9 + i);
         console.WriteLine("*");
     }
-    if (UpperAscii(typed) != kPassword) {
+    if (UpperAscii(typed) != kLoginPassword) {
         console.WriteLine("Access denied");
         return false;
     }

@@ -2,7 +2,12 @@
 // three directories on C:, the diskette drive A: and the virus KILLER.
 #pragma once
 
+#include <string_view>
+
 namespace vorka {
+
+// The login password; the informant in the shop tells it too.
+inline constexpr std::string_view kLoginPassword = "KT4815";
 
 class Console;
 struct Game;
