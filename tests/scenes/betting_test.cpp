@@ -13,12 +13,7 @@ namespace {
 class BettingScene : public Scene {
 protected:
     BettingScene() {
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Pelikaani, &label::Pelimenu}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Pelikaani, &label::Pelimenu});
         game.state.money = 100;
     }
 

@@ -31,14 +31,7 @@ protected:
     BombScene() {
         // Each section is its own label in brackets: the tests see which one
         // came and in which colour, whatever the real texts say.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section :
-             {&label::Kansliakuvaus, &label::Kansliabombmenu, &label::Explosion, &label::Noexplosion,
-              &label::Outro}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Kansliakuvaus, &label::Kansliabombmenu, &label::Explosion, &label::Noexplosion, &label::Outro});
         HoldEveryPart(game.state);
         game.state.officeKey = 1;
     }

@@ -17,12 +17,7 @@ protected:
     BusScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows; every label, so the cities can be visited too.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : kAllLabels) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript(kAllLabels);
         RegisterDeathCountdown(game);
         // Nobody is caught unless a case says so.
         game.random.Queue({0.0f});

@@ -25,13 +25,8 @@ protected:
     CafeteriaScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Ruokalakuvaus, &label::Ruokalarottamenu, &label::Ruokalamenu,
-                                            &label::Ruokalachat, &label::Putratonfloor}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Ruokalakuvaus, &label::Ruokalarottamenu, &label::Ruokalamenu,
+                                            &label::Ruokalachat, &label::Putratonfloor});
     }
 };
 

@@ -19,12 +19,7 @@ protected:
     ClassScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Atkuvaus, &label::Atkmenu, &label::Searchdesk, &label::Grabdisk}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Atkuvaus, &label::Atkmenu, &label::Searchdesk, &label::Grabdisk});
         LoadKeypadLayout();
         std::string code = "1#0*";
         TextCipher(code, 1);

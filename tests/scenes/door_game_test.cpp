@@ -19,6 +19,7 @@
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
+#include "scene.hpp"
 #include "terminal/door_game.hpp"
 #include "terminal/modem_terminal.hpp"
 
@@ -176,10 +177,7 @@ protected:
 };
 
 TEST_F(DoorScene, TheFieldInsideTheMailboxWindow) {
-    std::ofstream out(folder / "MAIN.DAT", std::ios::binary);
-    for (const SectionLabel* section : {&label::Files, &label::Doors, &label::Help})
-        out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n@EOF\r\n";
-    out.close();
+    WriteLabelScript(folder, {&label::Files, &label::Doors, &label::Help});
     device.Idle(17'000);  // the dial-up
     device.TypeLine("3");
     device.TypeLine("1");

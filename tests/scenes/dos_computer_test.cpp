@@ -17,10 +17,8 @@ class DosScene : public Scene {
 protected:
     DosScene() {
         // Each section is its own label in brackets.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3,
-                                            &label::Mem, &label::Files, &label::Doors, &label::Help})
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n@EOF\r\n";
+        WriteLabelScript({&label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3, &label::Mem,
+                          &label::Files, &label::Doors, &label::Help});
     }
 
     // The screen from row 1 down to the last row with anything on it.

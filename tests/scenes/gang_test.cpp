@@ -25,12 +25,7 @@ protected:
     GangScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Vorkakuvaus, &label::Vorkamenu}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Vorkakuvaus, &label::Vorkamenu});
     }
 
     // The information menu with one offer, its key, and out through 4.

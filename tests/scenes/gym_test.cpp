@@ -26,13 +26,8 @@ protected:
     GymScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Gymintro, &label::Gymknifemenu, &label::Gymmenu, &label::Gotmoney,
-                                            &label::Nomoneyongym, &label::Strafeknifeonplug}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Gymintro, &label::Gymknifemenu, &label::Gymmenu, &label::Gotmoney,
+                                            &label::Nomoneyongym, &label::Strafeknifeonplug});
     }
 
     // One search, and the gym left from the screen that follows it.

@@ -19,16 +19,7 @@ protected:
     HelsinkiScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section :
-             {&label::Helsinkimage, &label::Helsinkintro, &label::Helsinkimenu, &label::Pcsskuvaus,
-              &label::Pcssmenu, &label::Rautakuvaus, &label::Rautamenu, &label::Hepopiikki,
-              &label::Hamburgerkuvaus, &label::Hamburger, &label::Sidestreetintro, &label::Psykokuvaus,
-              &label::Psykomenu}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Helsinkimage, &label::Helsinkintro, &label::Helsinkimenu, &label::Pcsskuvaus, &label::Pcssmenu, &label::Rautakuvaus, &label::Rautamenu, &label::Hepopiikki, &label::Hamburgerkuvaus, &label::Hamburger, &label::Sidestreetintro, &label::Psykokuvaus, &label::Psykomenu});
         RegisterDeathCountdown(game);
         game.state.money = 200;
     }

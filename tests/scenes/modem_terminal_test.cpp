@@ -13,6 +13,7 @@
 #include "platform/scripted_device.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "scene.hpp"
 #include "terminal/dos_computer.hpp"
 #include "terminal/modem_terminal.hpp"
 
@@ -60,10 +61,8 @@ protected:
         folder = mkdtemp(templ.data());
         fs::current_path(folder);
         // Each section is its own label in brackets.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary);
-        for (const SectionLabel* section : {&label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3,
-                                            &label::Mem, &label::Files, &label::Doors, &label::Help})
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n@EOF\r\n";
+        WriteLabelScript(folder, {&label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3, &label::Mem,
+                          &label::Files, &label::Doors, &label::Help});
         game.state = FreshState();
         SetName(game.state, "Testaaja");
     }

@@ -22,14 +22,7 @@ protected:
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows: the tests see which section came, where, and in
         // which colour, whatever the real texts say.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section :
-             {&label::Kansliakuvaus, &label::Kansliabombmenu, &label::Grabmoney, &label::Safe,
-              &label::Kassakaappimenu, &label::Grabtext, &label::Caugthm, &label::Caugth}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Kansliakuvaus, &label::Kansliabombmenu, &label::Grabmoney, &label::Safe, &label::Kassakaappimenu, &label::Grabtext, &label::Caugthm, &label::Caugth});
         game.state.officeKey = 1;
     }
 };

@@ -1,6 +1,7 @@
 #include "scene.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace vorka::testing {
@@ -22,6 +23,15 @@ Scene::~Scene() {
     std::error_code ec;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(folder, ec);
+}
+
+void WriteLabelScript(const std::filesystem::path& folder, std::span<const SectionLabel* const> sections) {
+    std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
+    for (const SectionLabel* section : sections) {
+        out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
+        for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
+        out << "@EOF\r\n";
+    }
 }
 
 std::string Scene::Row(int r) const {

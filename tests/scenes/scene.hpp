@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/labels.hpp"
 #include "core/start_up.hpp"
 #include "platform/scripted_device.hpp"
 #include "screen/console.hpp"
@@ -17,10 +20,26 @@
 
 namespace vorka::testing {
 
+// Writes a MAIN.DAT into the folder in which each section is its own label in
+// brackets and a menu has as many lines as its frame has rows, so a scene can
+// see which section was drawn where, whatever the real texts say.
+void WriteLabelScript(const std::filesystem::path& folder, std::span<const SectionLabel* const> sections);
+inline void WriteLabelScript(const std::filesystem::path& folder, std::initializer_list<const SectionLabel*> sections) {
+    WriteLabelScript(folder, std::span<const SectionLabel* const>(sections.begin(), sections.size()));
+}
+
 class Scene : public ::testing::Test {
 protected:
     Scene();
     ~Scene() override;
+
+    // Replaces the scene's MAIN.DAT by a label script (see above).
+    void WriteLabelScript(std::span<const SectionLabel* const> sections) {
+        testing::WriteLabelScript(folder, sections);
+    }
+    void WriteLabelScript(std::initializer_list<const SectionLabel*> sections) {
+        testing::WriteLabelScript(folder, sections);
+    }
 
     // Row r (1-based) of the screen as UTF-8, trailing blanks removed.
     std::string Row(int r) const;

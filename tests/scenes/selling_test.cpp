@@ -27,8 +27,7 @@ const Field kFields[] = {&GameState::disks,  &GameState::screwdriver, &GameState
 class SellingScene : public Scene {
 protected:
     SellingScene() {
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        out << "@LBL:" << label::Sellintro.name << "\r\n[" << label::Sellintro.name << "]\r\n@EOF\r\n";
+        WriteLabelScript({&label::Sellintro});
         // Nothing to sell unless a case gives it.
         game.state = GameState{};
         game.state.money = 100;

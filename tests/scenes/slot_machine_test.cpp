@@ -14,12 +14,7 @@ namespace {
 class SlotScene : public Scene {
 protected:
     SlotScene() {
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Pelikaani, &label::Pelimenu}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Pelikaani, &label::Pelimenu});
         game.state.money = 100;
     }
 

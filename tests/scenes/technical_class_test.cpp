@@ -22,12 +22,7 @@ protected:
     TechnicalClassScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : {&label::Tekninenkuvaus, &label::Tekninenmenu}) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript({&label::Tekninenkuvaus, &label::Tekninenmenu});
     }
 };
 

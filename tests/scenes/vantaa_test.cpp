@@ -37,12 +37,7 @@ protected:
     VantaaScene() {
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows; every label, so selling and Pelikaani open too.
-        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
-        for (const SectionLabel* section : kAllLabels) {
-            out << "@LBL:" << section->name << "\r\n[" << section->name << "]\r\n";
-            for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
-            out << "@EOF\r\n";
-        }
+        WriteLabelScript(kAllLabels);
         RegisterDeathCountdown(game);
     }
 
