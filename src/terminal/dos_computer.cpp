@@ -187,25 +187,13 @@ void DriveAListing(Game& game) {
 }
 
 void VirusTune(Console& console) {
-    static constexpr std::array<std::string_view, 10> kPhrases = {
-        "MF o2 ccff l4 f l8 g",
-        "MF l4 a- l8 g l4 a- l8 f",
-        "MF l4 e-.e- l8 c",
-        "MF l4 e-.e- l8 c l4 c l8 f l4 f l8 g",
-        "MF l4 a- l8 g l4 a- l8 b- l4 >c.c l8 <a-",
-        "MF l4 >c.c l8 <a- l4 >c l8 c ml c<b- mn a-",
-        "MF l4 b- l8 b- l4 b- l8 g",
-        "MF l4 a- l8 a- ml a-g mn f l4 g l8 g l4 g l16 a-b-",
-        "l4 >c. <b-. a-. g.",
-        "l8 cff l4 f l8 e- l4 f.f",
-    };
     // One waiting key is looked at on each side of a phrase; only Enter and
     // Escape stop the tune, anything else is thrown away.
     auto stopKey = [&console] {
         const std::string key = console.PollKey();
         return key == "\r" || key == "\x1b";
     };
-    for (std::string_view phrase : kPhrases) {
+    for (std::string_view phrase : kVirusTunePhrases) {
         if (stopKey()) return;
         console.PlayTune(phrase);
         if (stopKey()) return;

@@ -10,16 +10,6 @@
 namespace vorka::testing {
 namespace {
 
-// A prompt and what was typed, as Row() shows them: without trailing blanks.
-std::string Answered(std::string prompt, std::string_view typed) {
-    prompt += typed;
-    while (!prompt.empty() && prompt.back() == ' ') prompt.pop_back();
-    return prompt;
-}
-
-// Answers are written here readably; the keyboard delivers code page 437.
-std::string Keys(std::string_view utf8) { return *Utf8ToCp437(utf8); }
-
 class GangScene : public Scene {
 protected:
     GangScene() {

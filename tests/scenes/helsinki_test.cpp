@@ -11,9 +11,6 @@
 namespace vorka::testing {
 namespace {
 
-// Answers are written here readably; the keyboard delivers code page 437.
-std::string Keys(std::string_view utf8) { return *Utf8ToCp437(utf8); }
-
 class HelsinkiScene : public Scene {
 protected:
     HelsinkiScene() {

@@ -28,6 +28,16 @@ inline void WriteLabelScript(const std::filesystem::path& folder, std::initializ
     WriteLabelScript(folder, std::span<const SectionLabel* const>(sections.begin(), sections.size()));
 }
 
+// A prompt and what was typed, as Row() shows them: without trailing blanks.
+inline std::string Answered(std::string prompt, std::string_view typed) {
+    prompt += typed;
+    while (!prompt.empty() && prompt.back() == ' ') prompt.pop_back();
+    return prompt;
+}
+
+// Answers are written readably in the tests; the keyboard delivers code page 437.
+inline std::string Keys(std::string_view utf8) { return *Utf8ToCp437(utf8); }
+
 class Scene : public ::testing::Test {
 protected:
     Scene();

@@ -10,13 +10,6 @@
 namespace vorka::testing {
 namespace {
 
-// A prompt and what was typed, as Row() shows them: without trailing blanks.
-std::string Answered(std::string prompt, std::string_view typed) {
-    prompt += typed;
-    while (!prompt.empty() && prompt.back() == ' ') prompt.pop_back();
-    return prompt;
-}
-
 class TechnicalClassScene : public Scene {
 protected:
     TechnicalClassScene() {

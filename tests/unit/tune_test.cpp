@@ -1,4 +1,5 @@
 #include "screen/tune.hpp"
+#include "terminal/dos_computer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -184,18 +185,7 @@ TEST(TuneTest, SixthPhraseOfTheVirusTuneWithLegatoAndArrows) {
 }
 
 TEST(TuneTest, WholeVirusTuneStaysAroundMiddleC) {
-    const char* phrases[] = {
-        "MF o2 ccff l4 f l8 g",
-        "MF l4 a- l8 g l4 a- l8 f",
-        "MF l4 e-.e- l8 c",
-        "MF l4 e-.e- l8 c l4 c l8 f l4 f l8 g",
-        "MF l4 a- l8 g l4 a- l8 b- l4 >c.c l8 <a-",
-        "MF l4 >c.c l8 <a- l4 >c l8 c ml c<b- mn a-",
-        "MF l4 b- l8 b- l4 b- l8 g",
-        "MF l4 a- l8 a- ml a-g mn f l4 g l8 g l4 g l16 a-b-",
-        "l4 >c. <b-. a-. g.",
-        "l8 cff l4 f l8 e- l4 f.f",
-    };
+    const auto& phrases = kVirusTunePhrases;
     const std::size_t notes[] = {6, 4, 3, 7, 7, 8, 4, 10, 4, 7};
     TuneState state;
     std::vector<TuneStep> ninth;
