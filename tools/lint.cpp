@@ -8,21 +8,13 @@
 #include <string_view>
 
 #include "screen/cp437.hpp"
+#include "screen/screen_script.hpp"
 
 namespace vorka {
 
 namespace {
 
-constexpr std::string_view kLabelMark = "@LBL:";
-constexpr std::string_view kEndMark = "@EOF";
-constexpr char kCtrlZ = 0x1A;
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+int HexValue(char c) { return HexDigitValue(c); }
 
 std::string CodePoint(char32_t cp) {
     char buf[16];
@@ -111,7 +103,7 @@ private:
         std::vector<bool> fileWarned(sources_.size(), false);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             std::string_view text = lines_[i].text;
-            const std::size_t z = text.find(kCtrlZ);
+            const std::size_t z = text.find(kFileEndByte);
             if (z != std::string_view::npos) {
                 Report(Severity::Error, i, open != kNone ? sections_[open].label : "",
                        "Ctrl-Z (U+001A) at column " + std::to_string(CharacterColumn(text, z)) +
@@ -121,11 +113,11 @@ private:
             }
             visible_.push_back(std::string(text));
             lineLabel_.emplace_back();
-            if (text.substr(0, kLabelMark.size()) == kLabelMark) {
-                sections_.push_back({std::string(text.substr(kLabelMark.size())), i, {}});
+            if (text.substr(0, kSectionLabelMark.size()) == kSectionLabelMark) {
+                sections_.push_back({std::string(text.substr(kSectionLabelMark.size())), i, {}});
                 open = sections_.size() - 1;
                 lineLabel_[i] = sections_.back().label;
-            } else if (text == kEndMark) {
+            } else if (text == kSectionEndMark) {
                 if (open != kNone) lineLabel_[i] = sections_[open].label;
                 open = kNone;
             } else if (open != kNone) {
@@ -170,7 +162,7 @@ private:
                 Report(Severity::Error, i, label,
                        "'" + text.substr(start, at - start) + "' (" + CodePoint(*cp) + ")" + where +
                            " has no code page 437 form");
-            } else if (value == '\n' || value == '\r' || value == kCtrlZ) {
+            } else if (value == '\n' || value == '\r' || value == kFileEndByte) {
                 // These glyphs are the very bytes that end a line or the file:
                 // in MAIN.DAT they would split the line or cut the file short.
                 Report(Severity::Error, i, label,
@@ -201,10 +193,9 @@ private:
     }
 
     void CheckColourCode(std::size_t i, std::string_view label, std::string_view bytes, std::size_t at) {
-        std::size_t end = at + 2;
-        int value = 0;
-        while (end < bytes.size() && end < at + 4 && HexValue(bytes[end]) >= 0)
-            value = value * 16 + HexValue(bytes[end++]);
+        const ColourCode read = ReadColourCode(bytes, at);
+        const std::size_t end = at + 2 + read.digits;
+        const int value = read.value;
         const std::string code(bytes.substr(at, end - at));
         const std::string column = " at column " + std::to_string(at + 1);
         const std::string_view eaten = bytes.substr(end, std::min(bytes.size(), at + 4) - end);

@@ -5,6 +5,8 @@
 // character the code page cannot hold, a colour the console does not have.
 #pragma once
 
+#include "screen/screen_script.hpp"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ struct LintReport {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 // The highest colour a colour code may set (bright white, blinking).
-inline constexpr int kHighestColour = 31;
+inline constexpr int kHighestColour = kHighestColourCode;
 
 // Checks the sources against the labels the program draws (every one must be
 // there; each is checked against the screen it is drawn on).

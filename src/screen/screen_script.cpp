@@ -10,24 +10,13 @@ namespace vorka {
 
 namespace {
 
-constexpr std::string_view kLabelMark = "@LBL:";
-constexpr std::string_view kEndMark = "@EOF";
-constexpr char kCtrlZ = 0x1A;
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Lines of the file, CR LF or LF, up to a Ctrl-Z.
 class ScriptReader {
 public:
     explicit ScriptReader(std::ifstream& file) : file_(file) {}
     bool Next(std::string& line) {
         if (ended_ || !std::getline(file_, line)) return false;
-        if (auto z = line.find(kCtrlZ); z != std::string::npos) {
+        if (auto z = line.find(kFileEndByte); z != std::string::npos) {
             line.erase(z);
             ended_ = true;
             if (line.empty()) return false;
@@ -50,11 +39,8 @@ void DrawLine(Console& console, std::string_view line) {
         if (line[i] == '@' && i + 1 < line.size() && line[i + 1] == 'X') {
             console.Write(text);
             text.clear();
-            int value = 0;
-            std::size_t j = i + 2;
-            for (; j < line.size() && j < i + 4 && HexValue(line[j]) >= 0; ++j)
-                value = value * 16 + HexValue(line[j]);
-            if (value <= 31) console.SetColour(value);
+            const ColourCode code = ReadColourCode(line, i);
+            if (code.value <= kHighestColourCode) console.SetColour(code.value);
             i += 4;  // the code takes four characters, digits or not
             continue;
         }
@@ -73,6 +59,22 @@ void DrawLine(Console& console, std::string_view line) {
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+ColourCode ReadColourCode(std::string_view line, std::size_t at) {
+    ColourCode code;
+    for (std::size_t j = at + 2; j < line.size() && j < at + 4 && HexDigitValue(line[j]) >= 0; ++j) {
+        code.value = code.value * 16 + HexDigitValue(line[j]);
+        ++code.digits;
+    }
+    return code;
+}
 
 std::string DataFilePath(std::string_view name) {
     // The current folder first, as the game always looked there; then the
@@ -104,7 +106,7 @@ void ShowSection(Console& console, std::string_view label) {
     }
     ScriptReader reader(file);
     std::string line;
-    const std::string wanted = std::string(kLabelMark) + std::string(label);
+    const std::string wanted = std::string(kSectionLabelMark) + std::string(label);
     bool found = false;
     while (reader.Next(line))
         if (line == wanted) {
@@ -116,7 +118,7 @@ void ShowSection(Console& console, std::string_view label) {
         MissingLabel(console);
     }
     while (reader.Next(line)) {
-        if (line.compare(0, kLabelMark.size(), kLabelMark) == 0 || line == kEndMark) break;
+        if (line.compare(0, kSectionLabelMark.size(), kSectionLabelMark) == 0 || line == kSectionEndMark) break;
         DrawLine(console, line);
     }
 }
