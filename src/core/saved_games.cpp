@@ -1,14 +1,10 @@
 #include "core/saved_games.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "core/atomic_file.hpp"
 #include "core/game.hpp"
 #include "screen/cp437.hpp"
 
@@ -50,28 +46,6 @@ bool ReadAll(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     return !in.bad();
 }
 
-// Writes the bytes into a new file next to the target and renames it over the
-// target, so that the old save is either whole or replaced, never half done.
-bool WriteAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { ok = false; break; }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-
 }  // namespace
 
 std::string SaveFileName(std::string_view name) {
@@ -108,7 +82,7 @@ void SaveGame(Game& game) {
     if (fs::exists(target, ec) && ReadAll(target, old) && old.size() > kStateBytes)
         bytes.insert(bytes.end(), old.begin() + kStateBytes, old.end());  // an older, longer file keeps its tail
 
-    if (!WriteAtomically(target, bytes)) {
+    if (!WriteFileAtomically(target, bytes)) {
         console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target.filename().string()) + "."_cp);
         console.WriteLine("Aiempi tallennus on ennallaan."_cp);
         console.WaitKey();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/atomic_file.hpp"
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
@@ -64,18 +65,13 @@ constexpr std::streamsize kMaxFileBytes = 4096;
 enum class Direction { None, Left, Right, Up, Down };
 enum class Outcome { TimeUp, Quit };
 
-struct Best {
-    std::string name;
-    std::int16_t score = 0;
-};
-
 // One call of the door: what the games of the visit share.
 struct Visit {
     float calibration = 0;
     std::int32_t delay = 0;
     std::int16_t timeLeft = 0;
     std::int16_t score = 0;
-    Best best;
+    BestScore best;
     int column = kStartColumn;
     int row = kStartRow;
     Direction direction = Direction::None;  // kept from one game to the next
@@ -111,9 +107,11 @@ std::int32_t AddSpeed(std::int32_t delay, std::int32_t amount) {
 
 // --- the best-score file ---
 
-Best ReadBest() {
-    Best best;
-    std::ifstream in(DataFilePath(kBestScoreFile), std::ios::binary);
+}  // namespace
+
+BestScore ReadBestScore() {
+    BestScore best;
+    std::ifstream in(std::string(kBestScoreFile), std::ios::binary);
     if (!in) return best;
     std::string text(static_cast<std::size_t>(kMaxFileBytes), '\0');
     in.read(text.data(), kMaxFileBytes);
@@ -142,27 +140,14 @@ Best ReadBest() {
     return best;
 }
 
+namespace {
+
 // Written next to the old file and renamed over it, so a reader finds either
 // the old best or the new one, never half of either.
 void WriteBest(std::string_view name, std::int16_t score) {
-    const std::filesystem::path target = DataFilePath(kBestScoreFile);
-    const std::filesystem::path temp =
-        target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
     const std::string text = std::string(name) + "\r\n" + NumberText(score, false) + "\r\n";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
+    WriteFileAtomically(std::string(kBestScoreFile),
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // --- the screen ---
@@ -340,8 +325,8 @@ void IceGame(Game& game) {
     ShowKeyHelp(console);
     for (;;) {
         console.Clear();
-        if (!Console::FileExists(DataFilePath(kBestScoreFile))) WriteBest(kNewName, kNewScore);
-        v.best = ReadBest();
+        if (!Console::FileExists(std::string(kBestScoreFile))) WriteBest(kNewName, kNewScore);
+        v.best = ReadBestScore();
         PlaceTarget(console, v, 15.0f, 4, 14);
         v.delay = static_cast<std::int32_t>(std::lround(v.calibration));
         v.timeLeft = kFrames;

@@ -3,6 +3,8 @@
 // TOPONE.DAT in the current folder.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vorka {
@@ -11,6 +13,15 @@ class Console;
 struct Game;
 
 inline constexpr std::string_view kBestScoreFile = "TOPONE.DAT";
+
+// The best score and its holder as TOPONE.DAT in the current folder holds
+// them: the name on the first line, the score on the second. A missing or
+// damaged file reads as what it can: no name, score 0.
+struct BestScore {
+    std::string name;
+    std::int16_t score = 0;
+};
+BestScore ReadBestScore();
 
 // Calibration, the key help, then games until "q" or a "no" to the replay
 // question. Runs inside the mailbox's text window and leaves its colours.

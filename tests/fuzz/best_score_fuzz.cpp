@@ -1,0 +1,28 @@
+// TOPONE.DAT with arbitrary contents: reading it never crashes, the name is
+// never longer than a player's, and a file the game wrote reads back as written.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "fuzz_support.hpp"
+#include "terminal/door_game.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vorka::fuzz::ScratchFolder();
+    {
+        std::ofstream out(std::string(vorka::kBestScoreFile), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const vorka::BestScore best = vorka::ReadBestScore();
+    if (best.name.size() > 10) std::abort();
+    // A well-formed file of the same name and a score from the input.
+    const std::int16_t score = size >= 2 ? static_cast<std::int16_t>(data[0] | (data[1] << 8)) : 0;
+    {
+        std::ofstream out(std::string(vorka::kBestScoreFile), std::ios::binary | std::ios::trunc);
+        out << "ICE\r\n" << (score < 0 ? "" : " ") << score << " \r\n";
+    }
+    const vorka::BestScore again = vorka::ReadBestScore();
+    if (again.name != "ICE" || again.score != score) std::abort();
+    return 0;
+}
