@@ -21,7 +21,6 @@
 // The device makes no sound (see AudibleDevice).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +30,8 @@
 #include <vector>
 
 #include "platform/device.hpp"
+#include "platform/vga_font.hpp"
+#include "platform/window_picture.hpp"
 
 namespace vorka {
 
@@ -43,15 +44,6 @@ struct Snapshot {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row-major
-};
-
-// Where the picture sits in the window, in window pixels.
-struct PictureRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int scale = 0;  // the whole factor; 0 when the window is smaller than the picture
 };
 
 class SdlDevice : public Device {
@@ -82,42 +74,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The pure pieces of the window picture, public for the tests.
+// How typed text reaches the game, public for the tests (the font and the
+// picture's arithmetic are in the headers above).
 namespace window {
-
-// One glyph: 16 rows top to bottom, bit 7 the leftmost of 8 pixels.
-using Glyph = std::array<std::uint8_t, 16>;
-
-struct VgaFont {
-    std::array<Glyph, 256> glyphs{};  // by code page 437 byte
-};
-
-inline constexpr std::string_view kFontFile = "Px_IBM_VGA8.ttf";
-
-// The VGA font file of fonts-pc, looked for where fonts are installed.
-std::optional<std::string> FindVgaFont();
-
-// Reads the TrueType file and draws every code page 437 character at 8x16.
-// Throws std::runtime_error when the file is unreadable or damaged.
-VgaFont LoadVgaFont(const std::string& path);
-
-// 0xRRGGBB of a 6-bit EGA value rgbRGB (each primary bit 2/3, each
-// secondary bit 1/3 of full strength).
-std::uint32_t EgaRgb(std::uint8_t ega);
-
-// The largest whole scale of the picture that fits the window, centred;
-// shrunk with its aspect kept when even one whole size does not fit.
-PictureRect FitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
 // The code page 437 keys of typed UTF-8 text; characters without a code page
 // 437 form and control characters are dropped.
 std::vector<std::string> KeysOfText(std::string_view utf8);
-
-// The time of the next blink change after nowMicros, and whether blinking
-// cells show their character at nowMicros.
-inline constexpr std::int64_t kBlinkHalfPeriodMicros = 266'667;  // 32 frames at 60 Hz a cycle
-bool BlinkShown(std::int64_t nowMicros);
-std::int64_t NextBlinkChange(std::int64_t nowMicros);
 
 }  // namespace window
 
