@@ -109,3 +109,111 @@ def start_game(session, name="Testaaja"):
     session.wait_for(name + r", tule välittömästi rehtorin kansliaan, loppu\.")
     session.keys("Space")
     return session.wait_for(r"Minne haluat mennä\?")
+
+
+# --- Shared by the play-through and the ending runs -------------------------
+
+def fresh_prompt(prompt):
+    """A regular expression for a prompt that waits with nothing typed after it
+    (the answer typed to the same prompt on the screen before does not match)."""
+    return r"(?m:^" + re.escape(prompt) + r"$)"
+
+
+def wait_any(session, patterns, timeout=10.0):
+    """Waits until one of several regular expressions matches the screen;
+    returns (index of the first that matches, the screen)."""
+    end = time.monotonic() + timeout
+    regexes = [re.compile(p) for p in patterns]
+    while True:
+        shown = session.screen()
+        for index, regex in enumerate(regexes):
+            if regex.search(shown):
+                return index, shown
+        if time.monotonic() > end:
+            raise AssertionError(f"never saw any of {patterns!r}; the screen was:\n{shown}")
+        time.sleep(0.1)
+
+
+def main_dat_sections(path):
+    """The sections of a built MAIN.DAT: label -> body lines, colour codes
+    taken out. Only the first section of a label counts, as in the game."""
+    with open(path, "rb") as f:
+        data = f.read().split(b"\x1a", 1)[0]
+    sections = {}
+    body = None
+    for raw in data.split(b"\r\n"):
+        line = raw.decode("cp437")
+        if line.startswith("@LBL:"):
+            label = line[5:]
+            body = [] if label not in sections else None
+            if body is not None:
+                sections[label] = body
+        elif line == "@EOF":
+            body = None
+        elif body is not None:
+            body.append(re.sub(r"@X[0-9A-Fa-f]{0,2}", "", line))
+    return sections
+
+
+_PLAIN_RUN = re.compile(r"[\w.,:;!?'\"()%/+-][\w .,:;!?'\"()%/+-]*[\w.,:;!?'\"()%/+-]")
+
+
+def section_marker(folder, label):
+    """A regular expression for a section on the screen: its longest run of
+    plain text (pictures and frames are left out, so the look-up does not
+    depend on how the terminal shows block characters). The texts may be
+    reworded at any time; reading them from the data file keeps the waits
+    right."""
+    runs = [run for line in main_dat_sections(os.path.join(folder, "MAIN.DAT"))[label]
+            for run in _PLAIN_RUN.findall(line)]
+    if not runs:
+        raise AssertionError(f"section {label} has no plain text to look for")
+    return re.escape(max(runs, key=len))
+
+
+def cut_section(folder, label):
+    """Removes one section (its label line and body) from the MAIN.DAT of a
+    session's folder, so that the game meets a missing label."""
+    path = os.path.join(folder, "MAIN.DAT")
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    start = lines.index(b"@LBL:" + label.encode("ascii"))
+    end = start + 1
+    while end < len(lines) and not lines[end].startswith(b"@LBL:"):
+        end += 1
+    with open(path, "wb") as f:
+        f.write(b"\r\n".join(lines[:start] + lines[end:]))
+
+
+def foreground_at(coloured_screen, text):
+    """The foreground colour where text first appears on a screen captured
+    with colours (screen_with_colours), as its SGR parameters: "34" (blue),
+    "94" (bright blue), "38;5;67" (one of the 256), or "" for the default."""
+    for line in coloured_screen.split("\n"):
+        plain = re.sub(r"\x1b\[[0-9;]*m", "", line)
+        if text not in plain:
+            continue
+        cut = plain.index(text)
+        foreground = ""
+        shown = 0
+        for part in re.split(r"(\x1b\[[0-9;]*m)", line):
+            if part.startswith("\x1b["):
+                params = part[2:-1].split(";") if part[2:-1] else ["0"]
+                k = 0
+                while k < len(params):
+                    p = params[k]
+                    if p in ("0", "39"):
+                        foreground = ""
+                    elif p in ("38", "48") and k + 2 < len(params) and params[k + 1] == "5":
+                        if p == "38":
+                            foreground = ";".join(params[k:k + 3])
+                        k += 2
+                    elif p.isdigit() and (30 <= int(p) <= 37 or 90 <= int(p) <= 97):
+                        foreground = p
+                    k += 1
+                continue
+            if shown + len(part) > cut:
+                return foreground
+            shown += len(part)
+        return foreground
+    raise AssertionError(f"{text!r} is not on the screen")
