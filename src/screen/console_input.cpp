@@ -1,0 +1,237 @@
+#include "screen/console.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "screen/number_text.hpp"
+
+// The console's waits and its keyboard: every wait of the game comes through
+// WaitFor, which blocks in the device with a timeout and serves the countdown;
+// the line reader echoes, edits and answers "Redo from start".
+
+namespace vorka {
+
+namespace {
+
+// The PC timer: 1193182 Hz divided by 65536.
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+constexpr std::size_t kMaxLineLength = 255;  // what a line read holds, as DOS did
+constexpr int kBeepMillis = 150;
+
+std::int64_t TickToMicros(std::int64_t tick) {
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(tick) * 1e6 / kTicksPerSecond));
+}
+
+std::int64_t MicrosToTick(std::int64_t micros) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(micros) * kTicksPerSecond / 1e6));
+}
+
+}  // namespace
+
+// --- waiting ---
+
+void Console::TakeInput(const Input& input) {
+    if (input.kind == Input::Kind::Quit) {
+        Present();
+        throw ProgramEnd{input.status, {}};
+    }
+    keys_ += input.key;
+}
+
+void Console::ServeCountdown() {
+    if (!countdown_.Due(device_.MonotonicMicros())) return;
+    auto action = countdown_.Take();
+    if (action) action();
+}
+
+bool Console::WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown) {
+    Present();
+    for (;;) {
+        if (serveCountdown) ServeCountdown();
+        if (stopOnKey && !keys_.empty()) return true;
+        const std::int64_t now = device_.MonotonicMicros();
+        if (deadline >= 0 && now >= deadline) return !keys_.empty();
+        std::int64_t until = deadline;
+        if (serveCountdown && countdown_.Running())
+            until = until < 0 ? countdown_.Deadline() : std::min(until, countdown_.Deadline());
+        const int timeoutMs =
+            until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
+        if (auto input = device_.WaitInput(timeoutMs)) TakeInput(*input);
+        Present();  // a key may have been echoed by nobody, but the cursor or a resize may matter
+    }
+}
+
+std::string Console::PollKey() {
+    if (keys_.empty()) {
+        Present();
+        if (auto input = device_.WaitInput(0)) TakeInput(*input);
+    }
+    if (keys_.empty()) return {};
+    const std::size_t n = (keys_[0] == '\0' && keys_.size() >= 2) ? 2 : 1;
+    std::string key = keys_.substr(0, n);
+    keys_.erase(0, n);
+    return key;
+}
+
+std::string Console::ReadKeys(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) {
+        WaitFor(-1, true, true);
+        keys += PollKey();
+    }
+    return keys;
+}
+
+void Console::WaitKey() {
+    WaitFor(-1, true, true);
+    PollKey();
+}
+
+void Console::Sleep(int seconds) {
+    const std::int64_t deadline = device_.MonotonicMicros() + static_cast<std::int64_t>(seconds) * 1'000'000;
+    WaitFor(deadline, true, true);
+}
+
+void Console::DelayTicks(std::uint16_t n) {
+    if (n == 0) return;
+    const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
+    WaitFor(TickToMicros(start + n), false, false);
+}
+
+void Console::DelaySeconds(std::uint16_t n) {
+    if (n == 0) return;
+    const std::uint32_t ticks = static_cast<std::uint32_t>(n) * 18u;
+    const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
+    WaitFor(TickToMicros(start + ticks), false, false);
+}
+
+bool Console::Pause(long iterations, bool breakOnKey) {
+    if (iterations <= 0) return breakOnKey && !keys_.empty();
+    const std::int64_t micros = iterations * 1000 / kPauseIterationsPerMilli;
+    return WaitFor(device_.MonotonicMicros() + micros, breakOnKey, false) && breakOnKey;
+}
+
+std::uint32_t Console::TickCount() {
+    return static_cast<std::uint32_t>(std::floor(device_.SecondsSinceMidnight() * kTicksPerSecond));
+}
+
+float Console::TimeOfDay() { return static_cast<float>(device_.SecondsSinceMidnight()); }
+
+void Console::Beep() {
+    Present();
+    device_.Beep();
+    WaitFor(device_.MonotonicMicros() + kBeepMillis * 1000, false, false);
+}
+
+void Console::Tone(double hertz, double ticks) {
+    const int millis = static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
+    Present();
+    device_.StartTone(hertz, millis);
+    WaitFor(device_.MonotonicMicros() + static_cast<std::int64_t>(millis) * 1000, false, false);
+}
+
+void Console::PlayTune(std::string_view tune) {
+    Present();
+    for (const TuneStep& step : ParseTune(tune, tune_)) {
+        const std::int64_t start = device_.MonotonicMicros();
+        if (step.hertz > 0)
+            device_.StartTone(step.hertz, static_cast<int>(std::lround(step.soundSeconds * 1000)));
+        WaitFor(start + static_cast<std::int64_t>(std::llround(step.totalSeconds * 1e6)), false, false);
+    }
+}
+
+bool Console::FileExists(std::string_view name) {
+    if (name.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path path{std::string(name)};
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream file(path, std::ios::binary);
+    return file.is_open();
+}
+
+void Console::EndProgram() {
+    Present();
+    throw ProgramEnd{0, {}};
+}
+
+void Console::StopProgram(std::string_view report) {
+    WriteLine();
+    WriteLine(report);
+    Present();
+    throw ProgramEnd{1, std::string(report)};
+}
+
+// --- the line reader ---
+
+std::string Console::ReadTyped(std::string_view prompt, bool question) {
+    Write(prompt);
+    if (question) Write("? ");
+    std::string typed;
+    for (;;) {
+        WaitFor(-1, true, false);
+        const std::string key = PollKey();
+        if (key == "\r" || key == "\n") break;
+        if (key == "\b") {
+            if (typed.empty()) continue;
+            typed.pop_back();
+            if (col_ > 1) {
+                --col_;
+            } else if (row_ > windowTop_) {
+                --row_;
+                col_ = kColumns;
+            }
+            cells_[static_cast<std::size_t>(row_ - 1) * kColumns + (col_ - 1)] =
+                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+            wrapped_ = false;
+            continue;
+        }
+        if (key.size() != 1) continue;  // arrows and other keys without a character
+        const auto ch = static_cast<unsigned char>(key[0]);
+        if (ch < 32 || typed.size() >= kMaxLineLength) continue;
+        typed.push_back(static_cast<char>(ch));
+        Put(ch);
+    }
+    WriteLine();
+    ServeCountdown();
+    return typed;
+}
+
+std::string Console::ReadText(std::string_view prompt, bool question) {
+    return std::string(TrimBlanks(ReadTyped(prompt, question)));
+}
+
+std::string Console::ReadFixed(std::string_view prompt, bool question, int width) {
+    std::string text(TrimBlanks(ReadTyped(prompt, question)));
+    text.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+    return text;
+}
+
+int Console::ReadInteger(std::string_view prompt, bool question) {
+    for (;;) {
+        const std::string typed = ReadTyped(prompt, question);
+        if (TrimBlanks(typed).empty()) return 0;
+        if (auto value = WholeNumber(typed)) {
+            const double rounded = std::nearbyint(*value);  // to even, as the integer reads did
+            if (rounded >= -32768.0 && rounded <= 32767.0) return static_cast<int>(rounded);
+        }
+        WriteLine("Redo from start");
+    }
+}
+
+float Console::ReadSingle(std::string_view prompt, bool question) {
+    for (;;) {
+        const std::string typed = ReadTyped(prompt, question);
+        if (TrimBlanks(typed).empty()) return 0.0f;
+        if (auto value = WholeNumber(typed)) {
+            const auto single = static_cast<float>(*value);
+            if (std::isfinite(single)) return single;
+        }
+        WriteLine("Redo from start");
+    }
+}
+
+std::string Console::ReadWholeLine(std::string_view prompt) { return ReadTyped(prompt, false); }
+
+}  // namespace vorka
