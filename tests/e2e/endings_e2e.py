@@ -36,8 +36,7 @@ class Ending(unittest.TestCase):
         self.game.close()
 
     def assert_ended(self):
-        """Status 0, the terminal in its ordinary mode again, and no save
-        written on the way out (only the missing label saves)."""
+        """Status 0, and the terminal in its ordinary mode again."""
         self.assertEqual(self.game.wait_exit(), 0)
         stty = self.game.stty()
         self.assertRegex(stty, r"(?<!-)\becho\b")
@@ -112,6 +111,7 @@ class Endings(Ending):
         self.assertNotIn("Mitä tehdään?", shown)
         self.game.keys("Space")
         self.assert_ended()
+        self.assertEqual(self.saves(), [])
 
     def test_the_menu_quits_without_saving(self):
         self.player.start("Matti")
