@@ -6,6 +6,7 @@ keys()/line() and reads the screen with screen() (text) or cells() (text and
 colours as tmux reports them).
 """
 
+import itertools
 import os
 import re
 import shlex
@@ -16,6 +17,7 @@ import time
 
 SKIPPED = 77
 DATA_FILES = ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB")
+_sessions = itertools.count()  # each session its own tmux server, even in one script
 
 
 class Session:
@@ -31,7 +33,7 @@ class Session:
                 shutil.copy(source, self.folder)
         if prepare:
             prepare(self.folder)
-        self.socket = f"vorka-e2e-{name}-{os.getpid()}"
+        self.socket = f"vorka-e2e-{name}-{os.getpid()}-{next(_sessions)}"
         self.status_file = os.path.join(self.folder, ".status")
         command = (f"cd {shlex.quote(self.folder)} && {shlex.quote(self.binary)} {' '.join(map(shlex.quote, args))};"
                    f" echo $? > {shlex.quote(self.status_file)}; stty -a > {shlex.quote(self.folder)}/.stty;"
@@ -78,19 +80,27 @@ class Session:
     def wait_exit(self, timeout=10.0):
         """The program's exit status, once it has ended."""
         end = time.monotonic() + timeout
-        while not os.path.exists(self.status_file) or not open(self.status_file).read().strip():
+        while not self._read(self.status_file).strip():
             if time.monotonic() > end:
                 raise AssertionError("the program did not end; the screen was:\n" + self.screen())
             time.sleep(0.1)
         time.sleep(0.2)
-        return int(open(self.status_file).read().strip())
+        return int(self._read(self.status_file).strip())
+
+    @staticmethod
+    def _read(path):
+        if not os.path.exists(path):
+            return ""
+        with open(path) as f:
+            return f.read()
 
     def stty(self):
         path = os.path.join(self.folder, ".stty")
         end = time.monotonic() + 5
         while not os.path.exists(path) and time.monotonic() < end:
             time.sleep(0.1)
-        return open(path).read()
+        time.sleep(0.1)
+        return self._read(path)
 
     def close(self):
         try:
