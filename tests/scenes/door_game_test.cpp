@@ -19,6 +19,7 @@
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
+#include "recording_device.hpp"
 #include "scene.hpp"
 #include "terminal/door_game.hpp"
 #include "terminal/modem_terminal.hpp"
@@ -41,52 +42,21 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
-// What the player saw at each wait, and when.
-struct Picture {
-    std::int64_t at;
-    std::vector<Cell> cells;
-    const Cell& At(int r, int c) const { return cells[static_cast<std::size_t>(r - 1) * kColumns + (c - 1)]; }
-    std::string Row(int r) const {
-        std::string text;
-        for (int c = 1; c <= kColumns; ++c) text.push_back(static_cast<char>(At(r, c).ch));
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return Cp437ToUtf8(text);
-    }
-    bool Has(std::string_view utf8) const {
-        for (int r = 1; r <= kTextRows; ++r)
-            if (Row(r).find(utf8) != std::string::npos) return true;
-        return false;
-    }
-    // A status line's number: "Aika:  1399 " gives 1399.
-    std::optional<int> Value(int r, std::string_view caption) const {
-        const std::string row = Row(r);
-        if (row.rfind(caption, 0) != 0) return std::nullopt;
-        return static_cast<int>(NumberValue(row.substr(caption.size())));
-    }
-    // Every "@" on the playing field and its borders.
-    std::vector<Position> Players() const {
-        std::vector<Position> found;
-        for (int r = 2; r <= 21; ++r)
-            for (int c = 16; c <= 76; ++c)
-                if (At(r, c).ch == '@') found.push_back({r, c});
-        return found;
-    }
-};
+// A status line's number: "Aika:  1399 " gives 1399.
+std::optional<int> Value(const Picture& p, int r, std::string_view caption) {
+    const std::string row = p.Row(r);
+    if (row.rfind(caption, 0) != 0) return std::nullopt;
+    return static_cast<int>(NumberValue(row.substr(caption.size())));
+}
 
-class RecordingDevice : public ScriptedDevice {
-public:
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        ScriptedDevice::Present(frame, changed);
-        pictures.push_back(Picture{Now(), {frame.cells.begin(), frame.cells.end()}});
-    }
-    // A clock of the day that runs fast against the steady one, as a PC's can.
-    double SecondsSinceMidnight() override {
-        return std::fmod(ScriptedDevice::SecondsSinceMidnight() + (clockRate - 1.0) * static_cast<double>(Now()) / 1e6,
-                         86400.0);
-    }
-    std::vector<Picture> pictures;
-    double clockRate = 1.0;
-};
+// Every "@" on the playing field and its borders.
+std::vector<Position> Players(const Picture& p) {
+    std::vector<Position> found;
+    for (int r = 2; r <= 21; ++r)
+        for (int c = 16; c <= 76; ++c)
+            if (p.At(r, c).ch == '@') found.push_back({r, c});
+    return found;
+}
 
 class DoorScene : public ::testing::Test {
 protected:
@@ -152,7 +122,7 @@ protected:
     std::map<int, const Picture*> FrameStarts() const {
         std::map<int, const Picture*> frames;
         for (const Picture& p : device.pictures)
-            if (auto left = p.Value(5, "Aika: "); left && p.Has("Nopeus: ")) frames.emplace(*left, &p);
+            if (auto left = Value(p, 5, "Aika: "); left && p.Has("Nopeus: ")) frames.emplace(*left, &p);
         return frames;
     }
     const Picture* First(std::string_view utf8) const {
@@ -216,16 +186,16 @@ TEST_F(DoorScene, TheFieldInsideTheMailboxWindow) {
     };
     for (const Status& s : std::vector<Status>{{3, "Pisteet: ", 12}, {5, "Aika: ", 13}, {7, "Nopeus: ", 3}, {9, "PARAS: ", 15}}) {
         SCOPED_TRACE(s.caption);
-        EXPECT_TRUE(p.Value(s.row, s.caption).has_value()) << p.Row(s.row);
+        EXPECT_TRUE(Value(p, s.row, s.caption).has_value()) << p.Row(s.row);
         EXPECT_EQ(p.At(s.row, 1).fg, s.colour);
     }
-    EXPECT_EQ(p.Value(3, "Pisteet: "), 0);
-    EXPECT_EQ(p.Value(5, "Aika: "), 1399);
-    EXPECT_EQ(p.Value(9, "PARAS: "), 50);
+    EXPECT_EQ(Value(p, 3, "Pisteet: "), 0);
+    EXPECT_EQ(Value(p, 5, "Aika: "), 1399);
+    EXPECT_EQ(Value(p, 9, "PARAS: "), 50);
     EXPECT_EQ(p.Row(10).substr(0, 10), "       ICE");
     EXPECT_EQ(p.At(10, 8).fg, 15);
     // A count of calibration passes in the tens of thousands.
-    const int speed = *p.Value(7, "Nopeus: ");
+    const int speed = *Value(p, 7, "Nopeus: ");
     EXPECT_GE(speed, 10'000);
     EXPECT_LT(speed, 100'000);
 
@@ -318,9 +288,9 @@ TEST_F(DoorScene, EachSpeedKeyChangesThePaceByAFewPerCent) {
     EXPECT_LT(faster / start, 0.98);
     EXPECT_GT(slower / start, 1.02);
     EXPECT_LT(slower / start, 1.10);
-    const int speed = *frames.at(1399)->Value(7, "Nopeus: ");
-    EXPECT_EQ(frames.at(1358)->Value(7, "Nopeus: "), speed - 1000);
-    EXPECT_EQ(frames.at(1300)->Value(7, "Nopeus: "), speed + 1000);
+    const int speed = *Value(*frames.at(1399), 7, "Nopeus: ");
+    EXPECT_EQ(Value(*frames.at(1358), 7, "Nopeus: "), speed - 1000);
+    EXPECT_EQ(Value(*frames.at(1300), 7, "Nopeus: "), speed + 1000);
 }
 
 TEST_F(DoorScene, PlusStopsAtExactlyOneThousandButRunsPastIt) {
@@ -337,16 +307,16 @@ TEST_F(DoorScene, PlusStopsAtExactlyOneThousandButRunsPastIt) {
         device.Type("x");
         Play();
         const auto frames = FrameStarts();
-        const int speed = *frames.at(1399)->Value(7, "Nopeus: ");
+        const int speed = *Value(*frames.at(1399), 7, "Nopeus: ");
         ASSERT_EQ(speed % 1000 == 0, c.wholeThousands) << speed;
-        const int afterPlus = *frames.at(1374)->Value(7, "Nopeus: ");
+        const int afterPlus = *Value(*frames.at(1374), 7, "Nopeus: ");
         if (c.wholeThousands) {
             EXPECT_EQ(afterPlus, 1000);
         } else {
             EXPECT_EQ(afterPlus, speed - 25'000);
             EXPECT_LT(afterPlus, 0);
         }
-        EXPECT_EQ(frames.at(1372)->Value(7, "Nopeus: "), afterPlus + 1000);
+        EXPECT_EQ(Value(*frames.at(1372), 7, "Nopeus: "), afterPlus + 1000);
     }
 }
 
@@ -375,7 +345,7 @@ TEST_F(DoorScene, TheArrowsSteerOneStepAFrameUpToTheEdges) {
             if (!p.Has("Nopeus: ")) continue;
             if (!beyond) beyond = p.At(c.border.row, c.border.column).ch;
             EXPECT_EQ(p.At(c.border.row, c.border.column).ch, *beyond);
-            const auto players = p.Players();
+            const auto players = Players(p);
             // The cell left behind is blanked: one "@" at a time.
             ASSERT_LE(players.size(), 1u);
             if (!players.empty() && (path.empty() || path.back() != players[0])) path.push_back(players[0]);
@@ -395,9 +365,9 @@ TEST_F(DoorScene, ThePlayerWaitsForTheFirstArrowAndMovesTheFrameAfterIt) {
     Play();
     // The "@" of frame n is drawn after its pause: the next frame's first picture shows it.
     const auto frames = FrameStarts();
-    for (int frame = 2; frame <= 7; ++frame) EXPECT_EQ(frames.at(1400 - frame)->Players(), (std::vector<Position>{{3, 19}})) << frame;
-    EXPECT_EQ(frames.at(1400 - 8)->Players(), (std::vector<Position>{{3, 20}}));
-    EXPECT_EQ(frames.at(1400 - 10)->Players(), (std::vector<Position>{{3, 22}}));
+    for (int frame = 2; frame <= 7; ++frame) EXPECT_EQ(Players(*frames.at(1400 - frame)), (std::vector<Position>{{3, 19}})) << frame;
+    EXPECT_EQ(Players(*frames.at(1400 - 8)), (std::vector<Position>{{3, 20}}));
+    EXPECT_EQ(Players(*frames.at(1400 - 10)), (std::vector<Position>{{3, 22}}));
 }
 
 TEST_F(DoorScene, AtTheTopEdgeTheCellBelowIsStillBlanked) {
@@ -409,7 +379,7 @@ TEST_F(DoorScene, AtTheTopEdgeTheCellBelowIsStillBlanked) {
     int drawn = 0;
     int blanked = 0;
     for (const Picture& p : device.pictures) {
-        if (!p.Has("Nopeus: ") || p.Players().empty()) continue;
+        if (!p.Has("Nopeus: ") || Players(p).empty()) continue;
         (p.At(4, 19).ch == '+' ? drawn : blanked) += 1;
     }
     EXPECT_GT(drawn, 0);
@@ -454,7 +424,7 @@ TEST_F(DoorScene, ANewTargetAfterAHitAndAKeyOfTheHitFrameIsNotHeeded) {
     const auto frames = FrameStarts();
     EXPECT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames.at(1396)->At(15, 73).ch, '+');
-    EXPECT_EQ(frames.at(1396)->Value(3, "Pisteet: "), 10);
+    EXPECT_EQ(Value(*frames.at(1396), 3, "Pisteet: "), 10);
 }
 
 TEST_F(DoorScene, TheBestScoreFileIsMadeWhenMissingAndQuittingNeverWritesIt) {
@@ -463,7 +433,7 @@ TEST_F(DoorScene, TheBestScoreFileIsMadeWhenMissingAndQuittingNeverWritesIt) {
     device.Type("x");
     Play();
     EXPECT_EQ(FileText(folder / kBestScoreFile), "ICE\r\n 50 \r\n");
-    EXPECT_EQ(FrameStarts().at(1399)->Value(9, "PARAS: "), 50);
+    EXPECT_EQ(Value(*FrameStarts().at(1399), 9, "PARAS: "), 50);
 
     WriteBestFile("Matti\r\n 0 \r\n");
     FirstTargetAt(4, 19);
@@ -500,7 +470,7 @@ TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
         device.Type("x");
         Play();
         const Picture& first = *FrameStarts().at(1399);
-        EXPECT_EQ(first.Value(9, "PARAS: "), c.score);
+        EXPECT_EQ(Value(first, 9, "PARAS: "), c.score);
         EXPECT_EQ(first.Row(10).substr(0, 7 + std::string_view(c.name).size()), std::string("       ") + c.name);
         EXPECT_EQ(FileText(folder / kBestScoreFile), c.bytes);  // read, never rewritten
     }
@@ -589,11 +559,11 @@ TEST_F(DoorScene, AnotherGameStartsFromScratchButKeepsTheDirection) {
         if (over && p.Has("Nopeus: ")) secondGame.push_back(&p);
     }
     ASSERT_FALSE(secondGame.empty());
-    EXPECT_EQ(secondGame.front()->Value(5, "Aika: "), 1399);
-    EXPECT_EQ(secondGame.front()->Value(3, "Pisteet: "), 0);
+    EXPECT_EQ(Value(*secondGame.front(), 5, "Aika: "), 1399);
+    EXPECT_EQ(Value(*secondGame.front(), 3, "Pisteet: "), 0);
     std::vector<Position> path;
     for (const Picture* p : secondGame)
-        for (const Position& at : p->Players())
+        for (const Position& at : Players(*p))
             if (path.empty() || path.back() != at) path.push_back(at);
     EXPECT_EQ(path, (std::vector<Position>{{4, 19}, {5, 19}}));
     EXPECT_EQ(Row(1), "Sait  0 pistettä!");

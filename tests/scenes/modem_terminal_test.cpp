@@ -13,6 +13,7 @@
 #include "platform/scripted_device.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "recording_device.hpp"
 #include "scene.hpp"
 #include "terminal/dos_computer.hpp"
 #include "terminal/modem_terminal.hpp"
@@ -23,33 +24,6 @@ namespace vorka::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the player saw at each wait, and when.
-struct Picture {
-    std::int64_t at;
-    std::vector<Cell> cells;
-    std::string Row(int r) const {
-        std::string text;
-        for (int c = 0; c < kColumns; ++c)
-            text.push_back(static_cast<char>(cells[static_cast<std::size_t>(r - 1) * kColumns + c].ch));
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return Cp437ToUtf8(text);
-    }
-    bool Has(std::string_view utf8) const {
-        for (int r = 1; r <= kTextRows; ++r)
-            if (Row(r).find(utf8) != std::string::npos) return true;
-        return false;
-    }
-};
-
-class RecordingDevice : public ScriptedDevice {
-public:
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        ScriptedDevice::Present(frame, changed);
-        pictures.push_back(Picture{Now(), {frame.cells.begin(), frame.cells.end()}});
-    }
-    std::vector<Picture> pictures;
-};
 
 const std::string kProgress = "■■■■■■■■■■]";
 
