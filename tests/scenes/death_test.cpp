@@ -88,16 +88,14 @@ TEST_F(DeathScene, ItStrikesOnTheGraphicsScreenTooAndShowsTheTextScreen) {
 TEST_F(DeathScene, ALoadNeitherStartsNorStopsIt) {
     GameState infected = FreshState();
     infected.infected = 1;
-    const auto bytes = Encode(infected);
-    std::ofstream("Sairas.VSF", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 64);
+    WriteSave("Sairas.VSF", infected);
     device.Type("x");
     Run([&] { LoadGame(game, "Sairas"); });
     EXPECT_FALSE(game.deathCountdown.Running());
 
     CatchInfection(game);
     GameState healthy = FreshState();
-    const auto clean = Encode(healthy);
-    std::ofstream("Terve.VSF", std::ios::binary).write(reinterpret_cast<const char*>(clean.data()), 64);
+    WriteSave("Terve.VSF", healthy);
     device.Type("x");
     Run([&] { LoadGame(game, "Terve"); });
     device.Idle(40'000);

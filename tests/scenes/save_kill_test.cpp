@@ -15,11 +15,6 @@
 namespace vorka::testing {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(Scene, ASaveKilledMidWayLeavesAWholeSave) {
     const GameState first = game.state;
     device.Type("x");
@@ -50,7 +45,7 @@ TEST_F(Scene, ASaveKilledMidWayLeavesAWholeSave) {
         int status = 0;
         waitpid(child, &status, 0);
         killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        const auto bytes = Bytes("Testaaja.VSF");
+        const auto bytes = FileBytes("Testaaja.VSF");
         ASSERT_EQ(bytes.size(), 64u) << "round " << round;
         std::array<std::uint8_t, 64> record{};
         std::copy(bytes.begin(), bytes.end(), record.begin());

@@ -14,24 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteSave(const fs::path& file, GameState s, std::string tail = {}) {
-    const auto bytes = Encode(s);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    out << tail;
-}
-
 TEST_F(Scene, SavingWritesTheRecordAndConfirms) {
     game.state.money = 200;
     device.Type("xx");
     Run([&] { SaveGame(game); });
     Run([&] { SaveGame(game); });
-    const auto bytes = Bytes("Testaaja.VSF");
+    const auto bytes = FileBytes("Testaaja.VSF");
     ASSERT_EQ(bytes.size(), 64u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[54]), 0xC8);
     EXPECT_EQ(bytes[55], 0);
@@ -45,7 +33,7 @@ TEST_F(Scene, SavingOverALongerFileKeepsItsTail) {
     game.state.money = 77;
     device.Type("x");
     Run([&] { SaveGame(game); });
-    const auto bytes = Bytes("Testaaja.VSF");
+    const auto bytes = FileBytes("Testaaja.VSF");
     ASSERT_EQ(bytes.size(), 72u);
     EXPECT_EQ(bytes[54], 77);
     EXPECT_EQ(std::string(bytes.begin() + 64, bytes.end()), "old tail");
@@ -64,7 +52,7 @@ TEST_F(Scene, LoadingAnotherPlayerMakesTheNextSaveTheirs) {
     game.state.money = 1;
     device.Type("x");
     Run([&] { SaveGame(game); });
-    EXPECT_EQ(Bytes("Pekka.VSF")[54], 1);
+    EXPECT_EQ(FileBytes("Pekka.VSF")[54], 1);
     EXPECT_FALSE(fs::exists("Testaaja.VSF"));
 }
 
@@ -112,7 +100,7 @@ TEST_F(Scene, AShortSaveIsRefusedAndTheGameGoesOn) {
 
 TEST_F(Scene, ASaveThatCannotBeWrittenLeavesTheOldOneWhole) {
     WriteSave("Testaaja.VSF", FreshState(), "tail");
-    const auto old = Bytes("Testaaja.VSF");
+    const auto old = FileBytes("Testaaja.VSF");
     game.state.money = 5;
     const GameState before = game.state;
     // A full disk: no file may grow past 10 bytes (root is not spared).
@@ -126,7 +114,7 @@ TEST_F(Scene, ASaveThatCannotBeWrittenLeavesTheOldOneWhole) {
     Run([&] { SaveGame(game); });
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(Bytes("Testaaja.VSF"), old);
+    EXPECT_EQ(FileBytes("Testaaja.VSF"), old);
     EXPECT_EQ(game.state, before);
     EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa"));
     EXPECT_FALSE(ScreenHas("Peli tallennettu"));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vorka::testing {
@@ -32,6 +33,18 @@ void WriteLabelScript(const std::filesystem::path& folder, std::span<const Secti
         for (int i = 1; i < section->frameRows; ++i) out << "|\r\n";
         out << "@EOF\r\n";
     }
+}
+
+void WriteSave(const std::filesystem::path& file, const GameState& state, std::string_view tail) {
+    const auto bytes = Encode(state);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out << tail;
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Scene::Row(int r) const {

@@ -38,6 +38,13 @@ inline std::string Answered(std::string prompt, std::string_view typed) {
 // Answers are written readably in the tests; the keyboard delivers code page 437.
 inline std::string Keys(std::string_view utf8) { return *Utf8ToCp437(utf8); }
 
+// A saved game as the game writes it, with any extra bytes an older, longer
+// file had after the record.
+void WriteSave(const std::filesystem::path& file, const GameState& state, std::string_view tail = {});
+
+// A whole file's bytes.
+std::string FileBytes(const std::filesystem::path& file);
+
 class Scene : public ::testing::Test {
 protected:
     Scene();

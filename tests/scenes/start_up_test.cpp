@@ -7,11 +7,6 @@
 namespace vorka::testing {
 namespace {
 
-void WriteSave(const std::string& file, GameState s) {
-    const auto bytes = Encode(s);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 class StartUpScene : public Scene {
 protected:
     StartUpScene() { game.state = FreshState(); }
