@@ -17,7 +17,6 @@ import argparse
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -27,20 +26,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import vorka_tmux  # noqa: E402
 
-CIPHER_KEY = "418367295164"  # the game's key (src/shop/text_cipher.hpp)
 KEYPAD_CODE = "1234"
 LOGIN = "KT4815"
 
 
 def prepared_save(folder):
     """A player who holds the lock card, with a known keypad code."""
-    record = bytearray(64)
-    for offset, value in ((2, 1), (8, 1), (18, 3), (54, 200)):
-        record[offset:offset + 2] = struct.pack("<h", value)
-    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(KEYPAD_CODE))
-    record[42:52] = b"Bench     "
-    with open(os.path.join(folder, "Bench.VSF"), "wb") as f:
-        f.write(record)
+    vorka_tmux.write_save(folder, "Bench", KEYPAD_CODE, vorka_tmux.LOCK_CARD_PLAYER)
 
 
 def door_game_bytes(binary, seconds=5.0):

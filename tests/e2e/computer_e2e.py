@@ -3,7 +3,6 @@
 and the mailbox's title bar that stays on row 1 while the rest scrolls."""
 import os
 import random
-import struct
 import sys
 import time
 import unittest
@@ -12,26 +11,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorka_tmux  # noqa: E402
 
 BINARY = ""
-CIPHER_KEY = "418367295164"  # the game's key, as in src/shop/text_cipher.hpp
 SYMBOLS = "123456789#0*"
 
 
 def prepared_save(folder):
     """A player with the lock card and a keypad code of the game's own kind."""
     code = "".join(random.choice(SYMBOLS) for _ in range(4))
-    record = bytearray(64)
-    for offset, value in ((2, 1), (8, 1), (18, 3), (54, 200)):
-        record[offset:offset + 2] = struct.pack("<h", value)
-    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(code))
-    record[42:52] = b"Kortti    "
-    with open(os.path.join(folder, "Kortti.VSF"), "wb") as f:
-        f.write(record)
-
-
-def deciphered_code(folder):
-    with open(os.path.join(folder, "Kortti.VSF"), "rb") as f:
-        stored = f.read()[30:34]
-    return "".join(chr(b - int(CIPHER_KEY[i])) for i, b in enumerate(stored))
+    vorka_tmux.write_save(folder, "Kortti", code, vorka_tmux.LOCK_CARD_PLAYER)
 
 
 class ComputerClass(unittest.TestCase):
@@ -58,7 +44,7 @@ class ComputerClass(unittest.TestCase):
         # The Ready lamp: a yellow disc (bright yellow, ANSI 93) under its label.
         self.assertRegex(g.screen_with_colours(), r"\x1b\[93m●")
         time.sleep(0.5)  # keys typed before the pad is ready do not count
-        g.text(deciphered_code(g.folder))
+        g.text(vorka_tmux.saved_keypad_code(g.folder, "Kortti"))
         g.wait_for(r"Mitä teet\?", timeout=15)
         g.line("1")
         g.wait_for(r"Password:")

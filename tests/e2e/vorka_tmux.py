@@ -11,6 +11,7 @@ import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -227,3 +228,30 @@ def foreground_at(coloured_screen, text):
             shown += len(part)
         return foreground
     raise AssertionError(f"{text!r} is not on the screen")
+
+
+CIPHER_KEY = "418367295164"  # the game's key, as in src/shop/text_cipher.hpp
+
+
+def write_save(folder, name, keypad_code, fields):
+    """A saved game of the player `name` (at most 10 characters) in the folder:
+    the 64-byte record with the given 16-bit fields ({offset: value}) and the
+    keypad code enciphered as the game stores it."""
+    record = bytearray(64)
+    for offset, value in fields.items():
+        record[offset:offset + 2] = struct.pack("<h", value)
+    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(keypad_code))
+    record[42:52] = name.encode("ascii").ljust(10)
+    with open(os.path.join(folder, name + ".VSF"), "wb") as f:
+        f.write(record)
+
+
+def saved_keypad_code(folder, name):
+    """The keypad code of a saved game, deciphered."""
+    with open(os.path.join(folder, name + ".VSF"), "rb") as f:
+        stored = f.read()[30:34]
+    return "".join(chr(b - int(CIPHER_KEY[i])) for i, b in enumerate(stored))
+
+
+# A player who holds the lock card: tickets 1, card 1, lives 3, 200 mk.
+LOCK_CARD_PLAYER = {2: 1, 8: 1, 18: 3, 54: 200}
