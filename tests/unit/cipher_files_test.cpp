@@ -16,6 +16,7 @@
 #include "screen/cp437.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/text_cipher.hpp"
+#include "data_tool_fixture.hpp"
 #include "tool.hpp"
 
 namespace vorka {
@@ -171,33 +172,7 @@ TEST(CipherFileBytes, DecipheringGivesBackTheSource) {
     EXPECT_EQ(DecipherFile("D2\nEC"), "@1\nAB\n");
 }
 
-class CipherFileCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorka-cipher-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Put(const std::string& name, const std::string& text) {
-        const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    int Run(const std::vector<std::string>& args) {
-        out_.str("");
-        messages_.str("");
-        return RunDataTool(args, out_, messages_);
-    }
-
-    std::filesystem::path dir_;
-    std::ostringstream out_;
-    std::ostringstream messages_;
-};
+class CipherFileCommand : public DataToolFixture {};
 
 TEST_F(CipherFileCommand, EncipherThenDecipherIsTheSource) {
     const std::string text =

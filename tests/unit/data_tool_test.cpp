@@ -16,6 +16,7 @@
 #include "build.hpp"
 #include "core/labels.hpp"
 #include "lint.hpp"
+#include "data_tool_fixture.hpp"
 #include "tool.hpp"
 
 namespace vorka {
@@ -330,41 +331,7 @@ TEST(DataToolBuild, RefusesACharacterWithoutCodePage437Form) {
     EXPECT_FALSE(BuildScreenScript({{"a.txt", "5 €\n"}}));
 }
 
-class DataToolCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorka-data-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Put(const std::string& name, const std::string& text) {
-        const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    int Run(const std::vector<std::string>& args) {
-        out_.str("");
-        messages_.str("");
-        return RunDataTool(args, out_, messages_);
-    }
-    std::size_t FilesInDir() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
-    }
-
-    std::filesystem::path dir_;
-    std::ostringstream out_;
-    std::ostringstream messages_;
-};
+class DataToolCommand : public DataToolFixture {};
 
 TEST_F(DataToolCommand, BuildWritesTheFileAndLeavesNoTemporary) {
     const auto source = Put("10-all.txt", "@LBL:OUTRO\nLoppu äläkä\n" + Script({}, {"OUTRO"}));
