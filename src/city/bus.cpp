@@ -2,6 +2,7 @@
 
 #include "city/helsinki.hpp"
 #include "city/vantaa.hpp"
+#include "core/caught.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
 #include "screen/console.hpp"
@@ -18,7 +19,6 @@ namespace {
 // for tickets at a glance, at one in 33. Single precision, like the draw.
 constexpr float kCaughtAbove = 0.96f;
 constexpr float kCaughtAboveWithSlips = 0.97f;
-constexpr int kFine = 20;
 constexpr int kFare = 5;
 
 // Once each time the player walks out to the stop; true when caught.
@@ -30,13 +30,7 @@ bool CaughtBoarding(Game& game) {
     const float threshold = state.orangeSlips > 0 ? kCaughtAboveWithSlips : kCaughtAbove;
     if (!(console.Rnd() > threshold)) return false;
 
-    if (state.money >= kFine) {
-        Add(state.money, -kFine);
-        ShowSection(console, label::Caugthm.name);
-    } else {
-        ShowSection(console, label::Caugth.name);
-    }
-    console.WaitKey();
+    Caught(game);
     return true;
 }
 

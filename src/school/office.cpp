@@ -1,5 +1,6 @@
 #include "school/office.hpp"
 
+#include "core/caught.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
 #include "school/bomb.hpp"
@@ -18,7 +19,6 @@ constexpr std::string_view kCombination = "7402";
 
 // One visit in 25 somebody walks in on the player at the safe.
 constexpr float kCaughtBelow = 0.04f;
-constexpr int kFine = 20;
 
 void Safe(Game& game) {
     Console& console = game.console;
@@ -27,13 +27,7 @@ void Safe(Game& game) {
     console.SetColour(8);
 
     if (console.Rnd() < kCaughtBelow) {
-        if (state.money >= kFine) {
-            Add(state.money, -kFine);
-            ShowSection(console, label::Caugthm.name);
-        } else {
-            ShowSection(console, label::Caugth.name);
-        }
-        console.WaitKey();
+        Caught(game);
         return;
     }
 
