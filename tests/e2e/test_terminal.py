@@ -126,11 +126,18 @@ class Tmux:
         self.env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE")}
         self.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.sessions = 0
+        # tmux ends its server with the last session, and a new session asked for
+        # while it is ending fails. A quiet session kept for the whole run keeps
+        # the server up between the tests.
+        self.run("new-session", "-d", "-s", "keeper", "sleep 86400")
 
     def run(self, *args, check=True):
-        return subprocess.run(
+        done = subprocess.run(
             ["tmux", "-u", "-L", self.socket, "-f", self.conf, *args],
-            env=self.env, capture_output=True, text=True, check=check)
+            env=self.env, capture_output=True, text=True)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"tmux {' '.join(args[:1])} failed ({done.returncode}): {done.stderr.strip()}")
+        return done
 
     def start(self, command, width=80, height=25):
         self.sessions += 1
