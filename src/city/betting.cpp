@@ -6,6 +6,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -225,7 +226,7 @@ void BettingHall(Game& game) {
     Hall hall;
     for (;;) {
         RoomHeader(console, label::Pelikaani.name, "Pelikaani"_cp, game.state.money);
-        FramedMenu(console, 3, label::Pelimenu.name);
+        FramedMenu(console, label::Pelimenu);
         console.WriteLine();
         const auto choice = static_cast<float>(NumberValue(console.ReadText("Mitä pelaat"_cp, true)));
         if (choice == 3) return;

@@ -5,6 +5,7 @@
 #include "core/caught.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -52,7 +53,7 @@ void BusStop(Game& game) {
 
     for (;;) {
         RoomHeader(console, label::Busintro.name, "Dösäri"_cp, game.state.money);
-        FramedMenu(console, 4, label::Busmenu.name);
+        FramedMenu(console, label::Busmenu);
         console.WriteLine();
         const float choice =
             static_cast<float>(NumberValue(console.ReadText("Minnepäin olet sitten menossa"_cp, true)));

@@ -7,6 +7,7 @@
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -48,7 +49,7 @@ void ComputerStore(Game& game) {
     GameState& state = game.state;
     for (;;) {
         RoomHeader(console, label::Pcsskuvaus.name, "PC-Superstore (c)"_cp, state.money);
-        FramedMenu(console, 3, label::Pcssmenu.name);
+        FramedMenu(console, label::Pcssmenu);
         console.WriteLine();
         const float choice = Choice(console, "Mitä haluut"_cp);
         if (choice == 1) {
@@ -126,7 +127,7 @@ void RailwayStation(Game& game) {
     console.SetColour(3);
     console.WriteLine("Rautatieasema"_cp);
     WriteMoney(console, state.money);
-    FramedMenu(console, 3, label::Rautamenu.name);
+    FramedMenu(console, label::Rautamenu);
     console.WriteLine();
     const float choice = Choice(console, "Minne menet"_cp);
     if (choice == 1) {
@@ -209,7 +210,7 @@ void SideStreet(Game& game) {
     console.WriteLine("Psykoterroristi"_cp);
     WriteMoney(console, state.money);
     console.SetColour(15);
-    FramedMenu(console, 3, label::Psykomenu.name);
+    FramedMenu(console, label::Psykomenu);
     console.WriteLine();
     const float choice = Choice(console, "Mitä haluut"_cp);
     console.SetColour(15);
@@ -239,7 +240,7 @@ void Helsinki(Game& game) {
 
     for (;;) {
         RoomHeader(console, label::Helsinkintro.name, "Helsinki"_cp, game.state.money);
-        FramedMenu(console, 6, label::Helsinkimenu.name);
+        FramedMenu(console, label::Helsinkimenu);
         console.WriteLine();
         const float choice = Choice(console, "Mihin menet"_cp);
         console.Clear();

@@ -9,6 +9,7 @@
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -57,7 +58,7 @@ void Kiosk(Game& game) {
     GameState& state = game.state;
     for (;;) {
         RoomHeader(console, label::Kioskiintro.name, "R-Kioski"_cp, state.money);
-        FramedMenu(console, 7, label::Rkioski.name, true);
+        FramedMenu(console, label::Rkioski);
         console.WriteLine();
         const float choice = ReadChoice(console, "Mitä haluut raggari"_cp);
         console.SetColour(15);
@@ -169,7 +170,7 @@ void RedOnion(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
     RoomHeader(console, label::Redonion.name, "Ravintola Red Onion"_cp, state.money);
-    FramedMenu(console, 5, label::Redonionmenu.name, true);
+    FramedMenu(console, label::Redonionmenu);
     console.WriteLine();
     const float choice = ReadChoice(console, "Mitä otat"_cp);
 
@@ -207,7 +208,7 @@ void RedLightStreet(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
     RoomHeader(console, label::Redlight.name, "Punaisten lyhtyjen katu"_cp, state.money);
-    FramedMenu(console, 3, label::Redlight1.name, true);
+    FramedMenu(console, label::Redlight1);
     console.WriteLine();
     // Whatever the answer, short of walking away, the money is gone.
     if (ReadChoice(console, "Kumman otat"_cp) == 3) return;
@@ -242,7 +243,7 @@ void Myyrmanni(Game& game) {
     Console& console = game.console;
     for (;;) {
         RoomHeader(console, label::Myyrmanni.name, "Myyrmanni"_cp, game.state.money);
-        FramedMenu(console, 5, label::Myyrmanni1.name);
+        FramedMenu(console, label::Myyrmanni1);
         console.WriteLine();
         const float choice = ReadChoice(console, "Mihin menet"_cp);
 
@@ -271,7 +272,7 @@ void Vantaa(Game& game) {
 
     for (;;) {
         RoomHeader(console, label::Vantaaintro.name, "Vantaa"_cp, game.state.money);
-        FramedMenu(console, 5, label::Vantaamenu.name);
+        FramedMenu(console, label::Vantaamenu);
         console.WriteLine();
         const float choice = ReadChoice(console, "Mitä tehdään"_cp);
         console.Clear();

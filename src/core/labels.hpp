@@ -16,12 +16,16 @@
 
 namespace vorka {
 
+// The inner widths of the two menu frames (MenuFrame and WideMenuFrame).
+inline constexpr int kMenuFrameWidth = 27;
+inline constexpr int kWideMenuFrameWidth = 40;
+
 struct SectionLabel {
     std::string_view name;  // "AULA"
     // > 0: drawn inside a menu frame with this many inner rows, from column 1
     // of its first inner row.
     int frameRows = 0;
-    // 27 (MenuFrame) or 40 (WideMenuFrame) when frameRows > 0.
+    // kMenuFrameWidth or kWideMenuFrameWidth when frameRows > 0.
     int frameWidth = 0;
     // > 0: drawn at the top of a cleared screen; the rows the rest of that
     // screen needs besides the section's own lines (the text above it, and

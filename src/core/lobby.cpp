@@ -4,6 +4,7 @@
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "school/cafeteria.hpp"
 #include "school/computer_class.hpp"
 #include "school/gang.hpp"
@@ -44,9 +45,7 @@ void LobbyLoop(Game& game) {
         console.SetColour(3);
         console.WriteLine("Olet aulassa. Minne haluat mennä?"_cp);
         WriteMoney(console, game.state.money);
-        MenuFrame(console, 9);
-        console.Locate(console.Row() - 10, 1);
-        ShowSection(console, label::Mainscreen.name);
+        FramedMenu(console, label::Mainscreen);
         console.WriteLine();
         const auto choice = static_cast<float>(NumberValue(console.ReadText("Minne haluat mennä"_cp, true)));
         if (!(choice > 0 && choice < 10)) continue;

@@ -2,6 +2,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -39,9 +40,9 @@ void Cafeteria(Game& game) {
         RoomHeader(console, label::Ruokalakuvaus.name, "Ruokala"_cp, game.state.money);
         const bool withRat = game.state.toyRat == 1;
         if (withRat) {
-            FramedMenu(console, 3, label::Ruokalarottamenu.name);
+            FramedMenu(console, label::Ruokalarottamenu);
         } else {
-            FramedMenu(console, 2, label::Ruokalamenu.name);
+            FramedMenu(console, label::Ruokalamenu);
         }
         console.WriteLine();
         const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));

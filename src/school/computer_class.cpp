@@ -5,6 +5,7 @@
 #include "core/death.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
@@ -98,7 +99,7 @@ void ComputerClass(Game& game) {
     Console& console = game.console;
     for (;;) {
         RoomHeader(console, label::Atkuvaus.name, "ATK-luokka"_cp, game.state.money);
-        FramedMenu(console, 5, label::Atkmenu.name);
+        FramedMenu(console, label::Atkmenu);
         console.WriteLine();
         const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
         if (choice == 1) {

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -103,7 +104,7 @@ void Gang(Game& game) {
     Console& console = game.console;
     for (;;) {
         RoomHeader(console, label::Vorkakuvaus.name, "VORKA-jengi"_cp, game.state.money);
-        FramedMenu(console, 4, label::Vorkamenu.name);
+        FramedMenu(console, label::Vorkamenu);
         console.WriteLine();
         const std::string typed = console.ReadText("Mitä haluut"_cp, true);
         console.SetColour(15);

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -65,9 +66,9 @@ void Gym(Game& game) {
         RoomHeader(console, label::Gymintro.name, "Jumppasali"_cp, game.state.money);
         const bool withKnife = game.state.sheathKnife == 1;
         if (withKnife) {
-            FramedMenu(console, 3, label::Gymknifemenu.name);
+            FramedMenu(console, label::Gymknifemenu);
         } else {
-            FramedMenu(console, 2, label::Gymmenu.name);
+            FramedMenu(console, label::Gymmenu);
         }
         console.WriteLine();
         const std::string typed = console.ReadText("Mitä teet"_cp, true);

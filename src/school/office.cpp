@@ -3,6 +3,7 @@
 #include "core/caught.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "school/bomb.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
@@ -35,7 +36,7 @@ void Safe(Game& game) {
     // Typed text, not a number: "7402.0" is no combination.
     if (console.ReadText("Anna yhdistelmä:"_cp, false) == kCombination) {
         console.Clear();
-        FramedMenu(console, 2, label::Kassakaappimenu.name);
+        FramedMenu(console, label::Kassakaappimenu);
         console.WriteLine();
         if (console.ReadText("Valitse:"_cp, false) == "1") {
             ShowSection(console, label::Grabtext.name);
@@ -80,7 +81,7 @@ void Office(Game& game) {
     GameState& state = game.state;
 
     RoomHeader(console, label::Kansliakuvaus.name, "Kanslia"_cp, state.money);
-    FramedMenu(console, 4, label::Kansliabombmenu.name);
+    FramedMenu(console, label::Kansliabombmenu);
     console.WriteLine();
     const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
 

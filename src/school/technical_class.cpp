@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
@@ -65,7 +66,7 @@ void TechnicalClass(Game& game) {
     Console& console = game.console;
 
     RoomHeader(console, label::Tekninenkuvaus.name, "Teknisen työn luokka"_cp, game.state.money);
-    FramedMenu(console, 4, label::Tekninenmenu.name);
+    FramedMenu(console, label::Tekninenmenu);
     console.WriteLine();
     const std::string typed = console.ReadText("Mitä otat"_cp, true);
     console.SetColour(15);

@@ -6,12 +6,12 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "core/start_up.hpp"
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/number_text.hpp"
-#include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/picture_viewer.hpp"
 #include "terminal/dos_computer.hpp"
@@ -24,7 +24,6 @@ constexpr int kQuestions = 4;
 constexpr int kEdgeColumn = 40;  // the green right edge; questions stay left of it
 constexpr std::string_view kAnswerMark = "@V:";
 constexpr std::string_view kEndMark = "@S";
-constexpr int kMenuRows = 3;
 
 void Bar(Console& console) {
     console.SetColour(2);
@@ -64,9 +63,7 @@ void Informant(Game& game) {
     console.Clear();
     console.SetColour(3);
     console.WriteLine("Pultsarin tietoja..."_cp);
-    WideMenuFrame(console, kMenuRows);
-    console.Locate(console.Row() - (kMenuRows + 1), 1);
-    ShowSection(console, label::Pultsarimenu.name);
+    FramedMenu(console, label::Pultsarimenu);
     console.WriteLine();
     const auto choice = static_cast<float>(NumberValue(console.ReadText("Mitä haluut tietää"_cp, true)));
     if (choice == 1) {

@@ -6,10 +6,10 @@
 #include "core/death.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 #include "screen/screen_helpers.hpp"
-#include "screen/screen_script.hpp"
 #include "shop/comic_strip.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/quiz.hpp"
@@ -29,9 +29,6 @@ constexpr int kCardsPrice = 20;
 // buy them, 8 and 99 mk do not, and they cost 9 and 100.
 constexpr float kCandyPrice = 8.9f;
 constexpr float kLiquorPrice = 99.9f;
-
-constexpr int kFrameRows = 10;
-constexpr int kMenuRow = 4;  // the first inner row of the frame under the money line
 
 // The rest of the money after a price with pennies, to the nearest markka.
 std::int16_t AfterPaying(std::int16_t money, float price) {
@@ -121,9 +118,7 @@ void Shop(Game& game) {
         console.SetColour(3);
         console.WriteLine("Masan ostosparatiisi"_cp);
         WriteMoney(console, game.state.money);
-        WideMenuFrame(console, kFrameRows);
-        console.Locate(kMenuRow, 1);
-        ShowSection(console, label::Shop.name);
+        FramedMenu(console, label::Shop);
         console.WriteLine();
         const float choice = console.ReadSingle("Mitä haluut"_cp, true);
         console.SetColour(15);
