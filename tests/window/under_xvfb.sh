@@ -7,4 +7,6 @@ for tool in xvfb-run Xvfb xauth; do
     exit 77
   fi
 done
-exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$@"
+# -noreset: by default the server starts over each time its last client goes,
+# and a test that connects during that moment finds no display.
+exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp -noreset" "$@"
