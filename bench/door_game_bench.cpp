@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <numeric>
@@ -24,13 +22,13 @@
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 #include "platform/device.hpp"
+#include "platform/system_clock.hpp"
 #include "screen/console.hpp"
 #include "terminal/door_game.hpp"
 
 namespace {
 
 using namespace vorka;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesMeasured = 200;
 constexpr int kPlusPresses = 5;
@@ -126,20 +124,9 @@ public:
         return std::nullopt;
     }
 
-    std::int64_t MonotonicMicros() override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
-    }
+    std::int64_t MonotonicMicros() override { return SteadyMicros(); }
 
-    double SecondsSinceMidnight() override {
-        const auto now = std::chrono::system_clock::now();
-        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        const double fraction =
-            static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
-                                1'000'000) / 1e6;
-        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-    }
+    double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
 
     void StartTone(double, int) override {}
     void Beep() override {}

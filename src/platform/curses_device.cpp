@@ -15,12 +15,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/curses_keys.hpp"
+#include "platform/system_clock.hpp"
 #include "platform/terminal_colours.hpp"
 #include "platform/terminal_guard.hpp"
 #include "platform/terminal_text.hpp"
@@ -349,23 +349,9 @@ std::optional<Input> CursesDevice::WaitInput(int timeoutMs) {
     }
 }
 
-std::int64_t CursesDevice::MonotonicMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t CursesDevice::MonotonicMicros() { return SteadyMicros(); }
 
-double CursesDevice::SecondsSinceMidnight() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto sinceEpoch = now.time_since_epoch();
-    const double fraction =
-        std::chrono::duration<double>(sinceEpoch - std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch))
-            .count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
-}
+double CursesDevice::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
 
 void CursesDevice::StartTone(double hertz, int milliseconds) {
     // Silent for now: the console waits out the tone's length either way.

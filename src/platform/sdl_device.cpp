@@ -7,13 +7,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/system_clock.hpp"
 #include "screen/cp437.hpp"
 
 namespace vorka {
@@ -40,11 +39,6 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr int kCursorFirstLine = 14;
-
-std::int64_t SteadyMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 Input KeyInput(std::string key) { return Input{Input::Kind::Key, std::move(key), 0}; }
 
@@ -347,14 +341,7 @@ std::optional<Input> SdlDevice::WaitInput(int timeoutMs) {
 
 std::int64_t SdlDevice::MonotonicMicros() { return SteadyMicros(); }
 
-double SdlDevice::SecondsSinceMidnight() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(micros) / 1e6;
-}
+double SdlDevice::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
 
 void SdlDevice::StartTone(double /*hertz*/, int /*milliseconds*/) {}
 
