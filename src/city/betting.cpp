@@ -55,7 +55,7 @@ void Lottery(Game& game) {
         console.Clear();
         // Typed text reads as its number value, so an empty line or a word is
         // ticket 0, the way out of the whole game.
-        const auto ticket = static_cast<float>(NumberValue(console.ReadText("Valitse lippu(0, 1-10):"_cp, false)));
+        const auto ticket = ReadChoice(console, "Valitse lippu(0, 1-10):"_cp, false);
         if (ticket < 0 || ticket >= 11) continue;
         if (ticket == 0) console.EndProgram();
 
@@ -228,7 +228,7 @@ void BettingHall(Game& game) {
         RoomHeader(console, label::Pelikaani.name, "Pelikaani"_cp, game.state.money);
         FramedMenu(console, label::Pelimenu);
         console.WriteLine();
-        const auto choice = static_cast<float>(NumberValue(console.ReadText("Mitä pelaat"_cp, true)));
+        const auto choice = ReadChoice(console, "Mitä pelaat"_cp);
         if (choice == 3) return;
         console.Clear();
         // Close enough counts: 0.6 buys a lottery ticket, 2.5 pulls the lever.

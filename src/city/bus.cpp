@@ -8,7 +8,6 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 
@@ -55,8 +54,7 @@ void BusStop(Game& game) {
         RoomHeader(console, label::Busintro.name, "Dösäri"_cp, game.state.money);
         FramedMenu(console, label::Busmenu);
         console.WriteLine();
-        const float choice =
-            static_cast<float>(NumberValue(console.ReadText("Minnepäin olet sitten menossa"_cp, true)));
+        const float choice = ReadChoice(console, "Minnepäin olet sitten menossa"_cp);
 
         // The fare goes first, for anything between the two city stops too:
         // 1.5 pays and goes nowhere.

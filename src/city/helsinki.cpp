@@ -29,10 +29,6 @@ constexpr float kRobbedBelow = 0.04f;
 // The psycho hangs about the side street every other visit.
 constexpr float kPsychoBelow = 0.5f;
 
-float Choice(Console& console, std::string_view prompt) {
-    return static_cast<float>(NumberValue(console.ReadText(prompt, true)));
-}
-
 bool Yes(Console& console, std::string_view prompt) {
     return UpperAscii(console.ReadText(prompt, true)) == "K";
 }
@@ -51,7 +47,7 @@ void ComputerStore(Game& game) {
         RoomHeader(console, label::Pcsskuvaus.name, "PC-Superstore (c)"_cp, state.money);
         FramedMenu(console, label::Pcssmenu);
         console.WriteLine();
-        const float choice = Choice(console, "Mitä haluut"_cp);
+        const float choice = ReadChoice(console, "Mitä haluut"_cp);
         if (choice == 1) {
             console.SetColour(15);
             if (state.money >= kDiskPrice) {
@@ -129,7 +125,7 @@ void RailwayStation(Game& game) {
     WriteMoney(console, state.money);
     FramedMenu(console, label::Rautamenu);
     console.WriteLine();
-    const float choice = Choice(console, "Minne menet"_cp);
+    const float choice = ReadChoice(console, "Minne menet"_cp);
     if (choice == 1) {
         Pusher(game);
     } else if (choice == 2) {
@@ -212,7 +208,7 @@ void SideStreet(Game& game) {
     console.SetColour(15);
     FramedMenu(console, label::Psykomenu);
     console.WriteLine();
-    const float choice = Choice(console, "Mitä haluut"_cp);
+    const float choice = ReadChoice(console, "Mitä haluut"_cp);
     console.SetColour(15);
     if (choice == 1) {
         if (state.heroin == 0) {
@@ -242,7 +238,7 @@ void Helsinki(Game& game) {
         RoomHeader(console, label::Helsinkintro.name, "Helsinki"_cp, game.state.money);
         FramedMenu(console, label::Helsinkimenu);
         console.WriteLine();
-        const float choice = Choice(console, "Mihin menet"_cp);
+        const float choice = ReadChoice(console, "Mihin menet"_cp);
         console.Clear();
         if (choice == 1) {
             ComputerStore(game);

@@ -8,7 +8,6 @@
 #include "core/labels.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 
@@ -78,7 +77,7 @@ void SellItems(Game& game) {
         console.Locate(console.Row() - 12, 1);
         PriceList(console, game.state);
         console.WriteLine();
-        const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä myyt"_cp, true)));
+        const float choice = ReadChoice(console, "Mitä myyt"_cp);
         if (choice == kLeave) return;
 
         for (int i = 0; i < kLeave - 1; ++i) {

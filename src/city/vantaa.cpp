@@ -12,7 +12,6 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/comic_strip.hpp"
@@ -20,10 +19,6 @@
 namespace vorka {
 
 namespace {
-
-float ReadChoice(Console& console, std::string_view prompt) {
-    return static_cast<float>(NumberValue(console.ReadText(prompt, true)));
-}
 
 // --- R-Kioski ---
 

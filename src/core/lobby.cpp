@@ -12,7 +12,6 @@
 #include "school/office.hpp"
 #include "school/technical_class.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/shop.hpp"
@@ -47,7 +46,7 @@ void LobbyLoop(Game& game) {
         WriteMoney(console, game.state.money);
         FramedMenu(console, label::Mainscreen);
         console.WriteLine();
-        const auto choice = static_cast<float>(NumberValue(console.ReadText("Minne haluat mennä"_cp, true)));
+        const auto choice = ReadChoice(console, "Minne haluat mennä"_cp);
         if (!(choice > 0 && choice < 10)) continue;
 
         if (choice == 1) {

@@ -45,7 +45,7 @@ void Cafeteria(Game& game) {
             FramedMenu(console, label::Ruokalamenu);
         }
         console.WriteLine();
-        const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
+        const float choice = ReadChoice(console, "Mitä teet"_cp);
 
         if (choice == 1) {
             ShowSection(console, label::Ruokalachat.name);

@@ -9,7 +9,6 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/dos_computer.hpp"
@@ -101,7 +100,7 @@ void ComputerClass(Game& game) {
         RoomHeader(console, label::Atkuvaus.name, "ATK-luokka"_cp, game.state.money);
         FramedMenu(console, label::Atkmenu);
         console.WriteLine();
-        const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
+        const float choice = ReadChoice(console, "Mitä teet"_cp);
         if (choice == 1) {
             UseComputer(game);
         } else if (choice == 2) {

@@ -21,10 +21,6 @@ constexpr int kGift = 50;
 // markka: he only checks the wallet properly when the money changes hands.
 constexpr int kAdmissionAbove = 48;
 
-float Choice(Console& console, std::string_view prompt) {
-    return static_cast<float>(NumberValue(console.ReadText(prompt, true)));
-}
-
 bool Yes(std::string_view answer) { return UpperAscii(answer) == "K"; }
 
 // What the player pays for the boss's knowledge. False when the player told
@@ -43,7 +39,7 @@ bool InformationMenu(Game& game) {
     console.WriteLine("2 Tupakkaa"_cp);
     console.WriteLine("3 50 markkaa"_cp);
     console.WriteLine("4 EN MITÄÄN!"_cp);
-    const float offer = Choice(console, "Mitä annat tiedosta"_cp);
+    const float offer = ReadChoice(console, "Mitä annat tiedosta"_cp);
 
     if (offer == 1) {
         // He only gets a taste: the heroin stays with the player.

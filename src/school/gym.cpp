@@ -42,8 +42,7 @@ void TakeFuse(Game& game) {
     GameState& state = game.state;
     ShowSection(console, label::Strafeknifeonplug.name);
     if (UpperAscii(console.ReadText("Haluatko ottaa sulakkeen<k/e>"_cp, true)) == "K") {
-        const float which =
-            static_cast<float>(NumberValue(console.ReadText("Kumpi, 10A vai 5A<1 tai 2>"_cp, true)));
+        const float which = ReadChoice(console, "Kumpi, 10A vai 5A<1 tai 2>"_cp);
         if (which == 1) {
             state.fuse10A = 1;
             state.fuse5A = 0;

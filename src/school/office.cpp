@@ -7,7 +7,6 @@
 #include "school/bomb.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 
@@ -83,7 +82,7 @@ void Office(Game& game) {
     RoomHeader(console, label::Kansliakuvaus.name, "Kanslia"_cp, state.money);
     FramedMenu(console, label::Kansliabombmenu);
     console.WriteLine();
-    const float choice = static_cast<float>(NumberValue(console.ReadText("Mitä teet"_cp, true)));
+    const float choice = ReadChoice(console, "Mitä teet"_cp);
 
     if (choice == 1) {
         Safe(game);

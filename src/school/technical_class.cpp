@@ -31,8 +31,7 @@ void TakeSheathKnife(Game& game) {
 
 void TakeScrewdriver(Game& game) {
     Console& console = game.console;
-    const float kind =
-        static_cast<float>(NumberValue(console.ReadText("1 Risti, 2 Latta, 3 Vino<1,2,3>:"_cp, false)));
+    const float kind = ReadChoice(console, "1 Risti, 2 Latta, 3 Vino<1,2,3>:"_cp, false);
     // Only the cross-head one fits the coffee maker; the last pick wins.
     if (kind == 1) {
         console.WriteLine("Otat ristipäämeisselin"_cp);

@@ -4,6 +4,7 @@
 
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 
 namespace vorka {
@@ -40,6 +41,10 @@ void FramedMenu(Console& console, std::int16_t innerRows, std::string_view menuL
     const int rowsUp = (innerRows > 0 ? innerRows : 0) + 1;
     console.Locate(console.Row() - rowsUp, 1);
     ShowSection(console, menuLabel);
+}
+
+float ReadChoice(Console& console, std::string_view prompt, bool question) {
+    return static_cast<float>(NumberValue(console.ReadText(prompt, question)));
 }
 
 void RoomHeader(Console& console, std::string_view descriptionLabel, std::string_view title, long money) {

@@ -21,6 +21,10 @@ void WriteMoney(Console& console, long money);
 // column 1 of the frame's first inner row.
 void FramedMenu(Console& console, std::int16_t innerRows, std::string_view menuLabel, bool wide = false);
 
+// A menu's answer: the typed line taken by its numeric value, in the single
+// precision the game's numbers have ("3", "3.0" and "03" are all 3).
+float ReadChoice(Console& console, std::string_view prompt, bool question = true);
+
 // The top of a location's screen: clear, the description section, the title
 // in cyan, the money line.
 void RoomHeader(Console& console, std::string_view descriptionLabel, std::string_view title, long money);

@@ -11,7 +11,7 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/number_text.hpp"
+#include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/picture_viewer.hpp"
 #include "terminal/dos_computer.hpp"
@@ -65,7 +65,7 @@ void Informant(Game& game) {
     console.WriteLine("Pultsarin tietoja..."_cp);
     FramedMenu(console, label::Pultsarimenu);
     console.WriteLine();
-    const auto choice = static_cast<float>(NumberValue(console.ReadText("Mitä haluut tietää"_cp, true)));
+    const auto choice = ReadChoice(console, "Mitä haluut tietää"_cp);
     if (choice == 1) {
         console.Write("No se on tuota..."_cp);
         console.DelaySeconds(1);
