@@ -353,10 +353,9 @@ std::int64_t CursesDevice::MonotonicMicros() { return SteadyMicros(); }
 
 double CursesDevice::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
 
-void CursesDevice::StartTone(double hertz, int milliseconds) {
-    // Silent for now: the console waits out the tone's length either way.
-    (void)hertz;
-    (void)milliseconds;
+void CursesDevice::StartTone(double, int) {
+    // A terminal has no tones. With a sound card, AudibleDevice plays them in
+    // front of this device; either way the console waits out their length.
 }
 
 void CursesDevice::Beep() {
