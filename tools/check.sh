@@ -10,7 +10,7 @@ run() {
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
-run "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORKA_SANITIZE=ON
 # The fuzz targets, each for a bounded time (clang and its libFuzzer runtime).
 CXX=clang++ run "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORKA_FUZZ=ON -DVORKA_WINDOW=OFF

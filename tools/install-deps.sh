@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages VORKA needs, on Debian 12.
+#   tools/install-deps.sh play   what building and playing the game needs
+#   tools/install-deps.sh test   that, and what every test needs
+# Runs apt-get update first (a fresh machine knows no packages until then).
+# Uses sudo only when not already root.
+set -euo pipefail
+what=${1:-}
+play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev fonts-pc)
+test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
+      xvfb xauth xdotool x11-apps)
+case $what in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "$0: needs root or sudo to install packages" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
