@@ -3,7 +3,7 @@
 # address and undefined-behaviour sanitizers. Warnings are errors here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VORKA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 run() {
   local dir=$1; shift
   cmake -S "$top" -B "$dir" -DVORKA_WERROR=ON -DVORKA_REQUIRE_TESTS=ON "$@"
