@@ -196,6 +196,50 @@ TEST_F(BombScene, EndingRunsColourOneThroughAllSixtyFourValuesAndBackToBlue) {
     EXPECT_FALSE(AnySaveFile());
 }
 
+// The closing screen as it ships: the colour run is for the frame and the big
+// letters; once it has passed, colour 1 is dark blue on black again, and the
+// words the player reads while the game waits for the last key must not be
+// in it.
+class ShippedEnding : public Scene {};
+
+TEST_F(ShippedEnding, WordsStayReadableAfterTheColourRun) {
+    device.Idle(10'000);
+    device.Quit();
+    EXPECT_EQ(Run([&] { Ending(game); }), 130);
+    ASSERT_EQ(device.Palettes().back(), kStandardPalette);
+
+    const auto isLetter = [](std::uint8_t c) {
+        // a to z either case, and ä ö å Ä Ö Å as code page 437 has them.
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x84 || c == 0x94 || c == 0x86 ||
+               c == 0x8E || c == 0x99 || c == 0x8F;
+    };
+    int letters = 0;
+    int inTheRun = 0;  // frame and block cells that the colour run lights up
+    std::string dark;  // the rows with a letter left in the run's colour
+    for (int r = 1; r <= console.Rows(); ++r) {
+        bool rowIsDark = false;
+        for (int c = 1; c <= 80; ++c) {
+            const Cell& cell = console.CellAt(r, c);
+            if (isLetter(cell.ch)) {
+                ++letters;
+                rowIsDark = rowIsDark || cell.fg == 1;
+            } else if (cell.ch != ' ' && cell.fg == 1) {
+                ++inTheRun;
+            }
+        }
+        if (rowIsDark) dark += Row(r) + "\n";
+    }
+    EXPECT_EQ(dark, "");
+    EXPECT_GT(letters, 200);  // the story, the credits and the thanks are there
+    EXPECT_GT(inTheRun, 200);  // and so are the frame and the big letters
+
+    const int thanks = RowOf("KIITOS PELAAMISESTA!");
+    ASSERT_GT(thanks, 0);
+    EXPECT_GE(ColourOf("KIITOS PELAAMISESTA!"), 9);  // a bright colour, not the dim grey of the small print
+    EXPECT_EQ(console.CellAt(thanks, 2).fg, 1);      // its line's frame runs with the rest
+    EXPECT_EQ(console.CellAt(thanks, 79).fg, 1);
+}
+
 // One tick (1/18.2 s) a step: the run takes about 3.5 seconds.
 TEST_F(BombScene, EndingTakesOneTickAStepAndEndsWithStatusZero) {
     device.Type("x");
