@@ -1,5 +1,6 @@
 #include "core/saved_games.hpp"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -18,18 +19,30 @@ bool Unsafe(unsigned char c) {
     return c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c < 32 || c == 127;
 }
 
-// Folds a UTF-8 file name for comparing without regard to case: a-z and the
-// Finnish letters of the code page, the rest as they are.
+// The small letter of every code page 437 capital whose small letter is in the
+// code page too: A-Z, the accented Latin capitals (Ç Ü É Ä Å Æ Ö Ñ) and the
+// Greek ones (Σ Φ). Capitals and small letters of both scripts lie 0x20 apart
+// in Unicode; a capital without its small letter here (Γ, Θ, Ω) stays.
+constexpr std::array<unsigned char, 256> kSmallLetter = [] {
+    std::array<unsigned char, 256> small{};
+    for (std::size_t b = 0; b < small.size(); ++b) small[b] = static_cast<unsigned char>(b);
+    for (std::size_t b = 0; b < small.size(); ++b) {
+        const char32_t u = kCp437ToUnicode[b];
+        const bool latin = (u >= U'A' && u <= U'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+        const bool greek = u >= 0x391 && u <= 0x3A9 && u != 0x3A2;
+        if (!latin && !greek) continue;
+        for (std::size_t o = 0; o < small.size(); ++o)
+            if (kCp437ToUnicode[o] == u + 0x20) small[b] = static_cast<unsigned char>(o);
+    }
+    return small;
+}();
+
+// Folds a UTF-8 file name for comparing without regard to case: every letter
+// of the code page that has a case partner, the rest as they are.
 std::string Fold(std::string_view utf8) {
     auto cp = Utf8ToCp437(utf8);
     if (!cp) return std::string(utf8);  // a name the game cannot have written
-    for (char& c : *cp) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 'A' && b <= 'Z') c = static_cast<char>(b - 'A' + 'a');
-        else if (b == 0x8E) c = static_cast<char>(0x84);
-        else if (b == 0x99) c = static_cast<char>(0x94);
-        else if (b == 0x8F) c = static_cast<char>(0x86);
-    }
+    for (char& c : *cp) c = static_cast<char>(kSmallLetter[static_cast<unsigned char>(c)]);
     return *cp;
 }
 

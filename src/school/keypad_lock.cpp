@@ -118,13 +118,16 @@ int KeypadLock(Game& game) {
     std::string entered;
     for (int i = 0; i < kDrainPolls; ++i) console.PollKey();
 
+    // The pad reads one character at a time. An arrow or function key is two
+    // of them: the NUL in front clicks low and counts for nothing, and its
+    // scan letter is read next as a key of its own, with its own click.
+    std::string unread;
     while (entered.size() < code.size()) {
-        // An arrow or function key arrives as one key (NUL and its scan
-        // letter). The player pressed one key, so it clicks low once; its
-        // scan letter is never taken as a symbol of its own (Alt+N would
-        // otherwise type a 1).
-        const std::string key = console.ReadKeys(1);
-        const std::size_t at = key.size() == 1 ? kKeyAlphabet.find(key[0]) : std::string_view::npos;
+        if (unread.empty()) unread = console.ReadKeys(1);
+        if (unread.empty()) continue;
+        const char key = unread.front();
+        unread.erase(0, 1);
+        const std::size_t at = kKeyAlphabet.find(key);
         if (at == std::string_view::npos) {
             console.Tone(1000, 1);
             continue;

@@ -21,8 +21,14 @@
 //
 // The wait boundaries. Every wait goes through one place, which blocks in the
 // device with a timeout (no spinning) and serves the one pending event the
-// game has: the death countdown. At a key wait or a sleep an expired
-// countdown runs at once; while a line is typed it runs only after Enter.
+// game has: the death countdown. At every wait and delay (a key wait, a poll,
+// a sleep, a pause, a tone or a tune) an expired countdown runs at once, so
+// it strikes within a frame of the door game too; while a line is typed it
+// runs only after Enter.
+//
+// A sleep ends early only for a key pressed while it runs. A key that was
+// already waiting when it began stays waiting and does not cut it short, so
+// one key shortens one pause, not every pause after it.
 //
 // Time. The 18.2 Hz tick counter and the time of day come from the device's
 // clocks; the scripted device's clock only moves while the game waits.
@@ -103,18 +109,18 @@ public:
     int ReadInteger(std::string_view prompt, bool question);
     float ReadSingle(std::string_view prompt, bool question);
     std::string ReadWholeLine(std::string_view prompt);
-    std::string PollKey();         // "" when none is waiting; never waits
+    std::string PollKey();         // "" when none is waiting; never waits (serves the countdown)
     std::string ReadKeys(int n);   // waits for n keys, shows nothing
     void WaitKey();                // waits for one key and throws it away
 
     // --- time, sound and other services ---
-    void Sleep(int seconds);       // a key ends it early and stays waiting
+    void Sleep(int seconds);       // a key pressed meanwhile ends it early and stays waiting
     void DelayTicks(std::uint16_t n);
     void DelaySeconds(std::uint16_t n);
     // The pause of the game's "empty count" loops: count iterations of a loop
     // that did nothing, at kPauseIterationsPerMilli per millisecond, slept.
-    // Returns early (true) when breakOnKey and a key is waiting.
-    bool Pause(long iterations, bool breakOnKey = false);
+    // Keys do not shorten it.
+    void Pause(long iterations);
     // 400: a step of 1000 in the door game is 2.5 ms, a few per cent of its
     // frame; the comic's count of 30 000 is a 75 ms walking step.
     static constexpr long kPauseIterationsPerMilli = 400;
@@ -160,11 +166,16 @@ private:
     void NewLine();
     void ScrollWindow();
     std::string ReadTyped(std::string_view prompt, bool question);
-    // Waits until the deadline (monotonic micros; negative: none) or a key.
-    // Keys go to the queue. Returns true when a key is waiting. With
+    // What ends a wait besides its deadline: nothing, any key waiting (a key
+    // wait), or only a key that arrives during the wait (a sleep).
+    enum class KeyStop { Never, AnyKey, NewKey };
+    // Waits until the deadline (monotonic micros; negative: none) or the key
+    // stop. Keys go to the queue. Returns true when a key ended it. With
     // serveCountdown the countdown fires here when due.
-    bool WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown);
+    bool WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown);
     void ServeCountdown();
+    void TakeWaitingInput();  // moves what the device already holds to the queue
+    std::string TakeKey();    // the next queued key, or "" (no countdown)
     void TakeInput(const Input& input);
     void SwitchMode(bool graphics);
     std::array<std::uint8_t, 16> shownPalette_ = kStandardPalette;

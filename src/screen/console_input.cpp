@@ -46,13 +46,24 @@ void Console::ServeCountdown() {
     if (action) action();
 }
 
-bool Console::WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown) {
+void Console::TakeWaitingInput() {
+    while (auto input = device_.WaitInput(0)) TakeInput(*input);
+}
+
+bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown) {
     Present();
+    std::size_t waiting = 0;
+    if (stop == KeyStop::NewKey) {
+        // What the keyboard already holds is not pressed during this wait.
+        TakeWaitingInput();
+        waiting = keys_.size();
+    }
     for (;;) {
         if (serveCountdown) ServeCountdown();
-        if (stopOnKey && !keys_.empty()) return true;
+        if (stop == KeyStop::AnyKey && !keys_.empty()) return true;
+        if (stop == KeyStop::NewKey && keys_.size() > waiting) return true;
         const std::int64_t now = device_.MonotonicMicros();
-        if (deadline >= 0 && now >= deadline) return !keys_.empty();
+        if (deadline >= 0 && now >= deadline) return false;
         std::int64_t until = deadline;
         if (serveCountdown && countdown_.Running())
             until = until < 0 ? countdown_.Deadline() : std::min(until, countdown_.Deadline());
@@ -63,7 +74,7 @@ bool Console::WaitFor(std::int64_t deadline, bool stopOnKey, bool serveCountdown
     }
 }
 
-std::string Console::PollKey() {
+std::string Console::TakeKey() {
     if (keys_.empty()) {
         Present();
         if (auto input = device_.WaitInput(0)) TakeInput(*input);
@@ -75,42 +86,50 @@ std::string Console::PollKey() {
     return key;
 }
 
+std::string Console::PollKey() {
+    ServeCountdown();
+    return TakeKey();
+}
+
 std::string Console::ReadKeys(int n) {
     std::string keys;
     for (int i = 0; i < n; ++i) {
-        WaitFor(-1, true, true);
-        keys += PollKey();
+        WaitFor(-1, KeyStop::AnyKey, true);
+        keys += TakeKey();
     }
     return keys;
 }
 
 void Console::WaitKey() {
-    WaitFor(-1, true, true);
-    PollKey();
+    WaitFor(-1, KeyStop::AnyKey, true);
+    TakeKey();
 }
 
 void Console::Sleep(int seconds) {
     const std::int64_t deadline = device_.MonotonicMicros() + static_cast<std::int64_t>(seconds) * 1'000'000;
-    WaitFor(deadline, true, true);
+    WaitFor(deadline, KeyStop::NewKey, true);
 }
 
 void Console::DelayTicks(std::uint16_t n) {
     if (n == 0) return;
     const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
-    WaitFor(TickToMicros(start + n), false, false);
+    WaitFor(TickToMicros(start + n), KeyStop::Never, true);
 }
 
 void Console::DelaySeconds(std::uint16_t n) {
     if (n == 0) return;
     const std::uint32_t ticks = static_cast<std::uint32_t>(n) * 18u;
     const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
-    WaitFor(TickToMicros(start + ticks), false, false);
+    WaitFor(TickToMicros(start + ticks), KeyStop::Never, true);
 }
 
-bool Console::Pause(long iterations, bool breakOnKey) {
-    if (iterations <= 0) return breakOnKey && !keys_.empty();
+void Console::Pause(long iterations) {
+    if (iterations <= 0) {
+        ServeCountdown();
+        return;
+    }
     const std::int64_t micros = iterations * 1000 / kPauseIterationsPerMilli;
-    return WaitFor(device_.MonotonicMicros() + micros, breakOnKey, false) && breakOnKey;
+    WaitFor(device_.MonotonicMicros() + micros, KeyStop::Never, true);
 }
 
 std::uint32_t Console::TickCount() {
@@ -122,14 +141,14 @@ float Console::TimeOfDay() { return static_cast<float>(device_.SecondsSinceMidni
 void Console::Beep() {
     Present();
     device_.Beep();
-    WaitFor(device_.MonotonicMicros() + kBeepMillis * 1000, false, false);
+    WaitFor(device_.MonotonicMicros() + kBeepMillis * 1000, KeyStop::Never, true);
 }
 
 void Console::Tone(double hertz, double ticks) {
     const int millis = static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
     Present();
     device_.StartTone(hertz, millis);
-    WaitFor(device_.MonotonicMicros() + static_cast<std::int64_t>(millis) * 1000, false, false);
+    WaitFor(device_.MonotonicMicros() + static_cast<std::int64_t>(millis) * 1000, KeyStop::Never, true);
 }
 
 void Console::PlayTune(std::string_view tune) {
@@ -138,7 +157,7 @@ void Console::PlayTune(std::string_view tune) {
         const std::int64_t start = device_.MonotonicMicros();
         if (step.hertz > 0)
             device_.StartTone(step.hertz, static_cast<int>(std::lround(step.soundSeconds * 1000)));
-        WaitFor(start + static_cast<std::int64_t>(std::llround(step.totalSeconds * 1e6)), false, false);
+        WaitFor(start + static_cast<std::int64_t>(std::llround(step.totalSeconds * 1e6)), KeyStop::Never, true);
     }
 }
 
@@ -170,8 +189,8 @@ std::string Console::ReadTyped(std::string_view prompt, bool question) {
     if (question) Write("? ");
     std::string typed;
     for (;;) {
-        WaitFor(-1, true, false);
-        const std::string key = PollKey();
+        WaitFor(-1, KeyStop::AnyKey, false);
+        const std::string key = TakeKey();
         if (key == "\r" || key == "\n") break;
         if (key == "\b") {
             if (typed.empty()) continue;
@@ -202,8 +221,10 @@ std::string Console::ReadText(std::string_view prompt, bool question) {
     return std::string(TrimBlanks(ReadTyped(prompt, question)));
 }
 
+// The field takes the line as typed, blanks in front included: cut to the
+// width or filled up with blanks.
 std::string Console::ReadFixed(std::string_view prompt, bool question, int width) {
-    std::string text(TrimBlanks(ReadTyped(prompt, question)));
+    std::string text = ReadTyped(prompt, question);
     text.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
     return text;
 }

@@ -72,11 +72,12 @@ double NumberValue(std::string_view text) {
     std::string s;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
-    if (s.size() >= 2 && s[0] == '&') {
+    if (!s.empty() && s[0] == '&') {
+        // Only &H and &O are prefixes; "&7", "&Q" or a lone "&" have no number in front.
         std::size_t used = 0;
-        if (s[1] == 'H' || s[1] == 'h') return RadixValue(std::string_view(s).substr(2), 16, used);
-        if (s[1] == 'O' || s[1] == 'o') return RadixValue(std::string_view(s).substr(2), 8, used);
-        return RadixValue(std::string_view(s).substr(1), 8, used);
+        if (s.size() >= 2 && (s[1] == 'H' || s[1] == 'h')) return RadixValue(std::string_view(s).substr(2), 16, used);
+        if (s.size() >= 2 && (s[1] == 'O' || s[1] == 'o')) return RadixValue(std::string_view(s).substr(2), 8, used);
+        return 0;
     }
     double value = 0;
     ReadDecimal(s, value);

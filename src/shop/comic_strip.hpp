@@ -7,8 +7,10 @@ namespace vorka {
 
 struct Game;
 
-// About half a minute of pictures in the colour the caller set; reads no
-// input (a key only shortens the pause it falls in) and changes no state.
+// About half a minute of pictures in the colour the caller set; changes no
+// state and reads no input. A key pressed during one of its pauses ends that
+// pause only: the pictures after it keep their time, and the key stays
+// waiting for whoever reads the keyboard next.
 void ComicStrip(Game& game);
 
 }  // namespace vorka

@@ -152,5 +152,46 @@ TEST_F(ComicScene, AKeyEndsThePauseButNoPictureIsSkipped) {
     EXPECT_EQ(console.PollKey(), "x");
 }
 
+// A key half a second into the pause after "Heipä hei BÖRJE" ends that pause
+// only. It is still waiting when the next pause begins, and the pictures after
+// it stand their whole time, 1.4 seconds earlier than without it.
+TEST_F(ComicScene, AWaitingKeyEndsNoLaterPause) {
+    constexpr int kKeyAt = 10'500;
+    const std::map<int, std::string> end = With(kGrave, {{20, Place({{35, "The end of Viljo Vilperi"}})}});
+    struct Case {
+        int atMillis;
+        std::map<int, std::string> rows;
+    };
+    for (const Case& c : std::vector<Case>{
+             {10'550, With(FaceToFace(29), {{10, Place({{30, "Tässä tulikin mieleeni, että et ole lähettänyt"}})},
+                                            {11, Place({{30, "minulle mitään viimeaikoina!!"}})}})},
+             {13'450, With(FaceToFace(29), {{10, Place({{30, "Tässä tulikin mieleeni, että et ole lähettänyt"}})},
+                                            {11, Place({{30, "minulle mitään viimeaikoina!!"}})}})},
+             {16'450, With(FaceToFace(29), {{10, Place({{10, "MITÄ! Minähän lähetin sinulle"}})},
+                                            {11, Place({{10, "kaksisataa markkaa juuri eilen!"}})}})},
+             {18'450, With(FaceToFace(29), {{10, Place({{35, "Etkä lähettänyt, joten YOU MUST ..."}})}})},
+             {24'550, kGrave},
+             {33'550, end},
+         }) {
+        SCOPED_TRACE(c.atMillis);
+        device.Idle(kKeyAt);
+        device.Type("x");
+        device.Idle(c.atMillis - kKeyAt);
+        device.Quit();
+        EXPECT_EQ(Strip(), 130);
+        ExpectScreen(c.rows);
+        EXPECT_EQ(console.PollKey(), "x");
+    }
+
+    const auto start = device.Now();
+    device.Idle(kKeyAt);
+    device.Type("x");
+    device.Idle(60'000);
+    EXPECT_EQ(Strip(), -1);
+    EXPECT_EQ(device.Now() - start, 35'000'000 - 1'400'000);
+    ExpectScreen(end);
+    EXPECT_EQ(console.PollKey(), "x");
+}
+
 }  // namespace
 }  // namespace vorka::testing

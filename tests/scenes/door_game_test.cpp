@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/death.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
 #include "core/start_up.hpp"
@@ -231,6 +232,34 @@ TEST_F(DoorScene, TheKeyHelpFollowsTheCalibration) {
     EXPECT_GT(help->at - start, 1'000'000);
     EXPECT_LE(help->at - start, 2'010'000);
     EXPECT_EQ(Row(1), "Sait  0 pistettä!");
+}
+
+// Infected just before the door opens: the burial comes 35 seconds later, in
+// the middle of the game, not after it.
+TEST_F(DoorScene, TheCountdownStrikesBetweenTwoFrames) {
+    RegisterDeathCountdown(game);
+    FirstTargetAt(14, 73);
+    const std::int64_t start = device.Now();
+    CatchInfection(game);
+    UntilTheTimeIsUp();
+    device.Type("x");
+    int status = -1;
+    try {
+        IceGame(game);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const ScriptExhausted& e) {
+        ADD_FAILURE() << "the script ran out: " << e.what;
+    }
+    EXPECT_EQ(status, 0);
+    const Picture* burial = First("Kuolit koska olit saanut AIDSin");
+    ASSERT_NE(burial, nullptr);
+    EXPECT_EQ(burial->at - start, 35'000'000);
+    const auto frames = FrameStarts();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GT(frames.begin()->first, 500);  // the last frame played still had most of its time
+    EXPECT_LT(frames.begin()->first, 1399);
+    EXPECT_TRUE(device.ScriptDone());
 }
 
 TEST_F(DoorScene, TheCalibrationEndsAcrossMidnight) {

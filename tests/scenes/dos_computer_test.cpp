@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/death.hpp"
 #include "core/labels.hpp"
 #include "scene.hpp"
 #include "terminal/dos_computer.hpp"
@@ -204,6 +205,26 @@ TEST_F(DosScene, TheVirusTuneCarriesItsOctaveFromPhraseToPhrase) {
     // Phrase 1 is six notes from o2's C; phrase 2 opens with that octave's A flat.
     EXPECT_NEAR(tones[0].hertz, 261.63, 0.1);
     EXPECT_NEAR(tones[6].hertz, 415.30, 0.1);
+}
+
+// The countdown falls due a second into the tune: the burial comes then, and
+// no note is started after it.
+TEST_F(DosScene, TheCountdownStrikesDuringTheTune) {
+    RegisterDeathCountdown(game);
+    const std::int64_t start = device.Now();
+    CatchInfection(game);
+    device.Idle(34'000);
+    device.Type("a");
+    console.WaitKey();
+    device.Idle(30'000);
+    device.Type("x");
+    EXPECT_EQ(Run([&] { VirusTune(console); }), 0);
+    EXPECT_EQ(Row(1), "Kuolit koska olit saanut AIDSin. Sinut haudattiin lähimpään ojaan.");
+    const auto& tones = device.Tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_LT(tones.back().atMicros - start, 35'000'000);
+    EXPECT_LT(tones.size(), 6u);  // still inside the first phrase
+    EXPECT_TRUE(device.ScriptDone());
 }
 
 TEST_F(DosScene, EnterOrEscapeBetweenPhrasesStopsTheTune) {

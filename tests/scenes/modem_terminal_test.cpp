@@ -154,15 +154,23 @@ TEST_F(ModemScene, TheConnectionTalksByItselfWithItsPauses) {
     EXPECT_EQ(menu->Row(4), "Selection:");
 }
 
-TEST_F(ModemScene, AKeyEndsTheConnectionsPausesEarly) {
-    device.Idle(3000);  // into the five seconds of dialling
+TEST_F(ModemScene, AKeyEndsOnlyThePauseItFallsIn) {
+    device.Idle(3000);  // two seconds into the five of dialling
     device.Type(" ");
+    device.Idle(20'000);
     Goodbye();
     const std::int64_t start = device.Now();
     Play();
+    // The dialling ends at once; every pause after it keeps its time.
+    const Picture* dialled = First("CONNECT 38400");
+    ASSERT_NE(dialled, nullptr);
+    EXPECT_EQ(dialled->at - start, 3'000'000);
+    const Picture* board = First("Please wait...");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->at - start, 9'000'000);
     const Picture* menu = First("Selection:");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->at - start, 3'000'000);
+    EXPECT_EQ(menu->at - start, 14'000'000);
 }
 
 TEST_F(ModemScene, CommentAndHelpShowForTwoSecondsOtherValuesNothing) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/game_menu.hpp"
 #include "core/saved_games.hpp"
@@ -65,6 +66,36 @@ TEST_F(Scene, LoadingFindsTheSaveWithoutRegardToCase) {
     device.Type("x");
     Run([&] { LoadGame(game, ""); });
     EXPECT_EQ(game.state.money, 321);
+}
+
+// Every letter of the code page that has its other case there too.
+TEST_F(Scene, LoadingIgnoresTheCaseOfEveryLetterWithAPartner) {
+    struct Case {
+        const char* file;
+        const char* typed;
+    };
+    std::int16_t money = 100;
+    for (const Case& c : std::vector<Case>{{"Über", "üBER"}, {"über", "ÜBER"}, {"Émile", "éMILE"},
+                                           {"Çelik", "çELIK"}, {"Æsir", "æSIR"}, {"Ñandu", "ñANDU"},
+                                           {"Åke", "åKE"}, {"Öljy", "öLJY"}, {"Äijä", "äIJÄ"},
+                                           {"Σφ", "σΦ"}}) {
+        SCOPED_TRACE(c.file);
+        GameState saved = FreshState();
+        saved.money = ++money;
+        WriteSave(std::string(c.file) + ".VSF", saved);
+        device.Type("x");
+        Run([&] { LoadGame(game, Keys(c.typed)); });
+        EXPECT_EQ(game.state.money, money);
+        fs::remove(std::string(c.file) + ".VSF");
+    }
+    // A letter is not its neighbour: ü is not u.
+    GameState other = FreshState();
+    other.money = 7;
+    WriteSave("Uber.VSF", other);
+    game.state.money = 0;
+    Run([&] { LoadGame(game, Keys("über")); });
+    EXPECT_EQ(game.state.money, 0);
+    EXPECT_TRUE(device.ScriptDone());
 }
 
 TEST_F(Scene, TheExactNameWinsOverAnotherCase) {

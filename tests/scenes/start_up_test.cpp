@@ -38,6 +38,25 @@ TEST_F(StartUpScene, ALongNameIsCutToTenAndNamesTheSave) {
     EXPECT_TRUE(std::filesystem::exists("Abcdefghij.VSF"));
 }
 
+TEST_F(StartUpScene, BlanksTypedBeforeTheNameStayPartOfIt) {
+    device.TypeLine("  matti");
+    EXPECT_EQ(Run([&] { NameEntry(game); }), -1);
+    EXPECT_EQ(TrimmedName(game.state), "  matti");
+    EXPECT_EQ(Row(1), "Anna etu- tai kutsumanimesi:  matti");
+    device.Type("  ");
+    Run([&] { TitleAndIntro(game); });
+    EXPECT_EQ(Row(1).rfind("  matti, tule välittömästi rehtorin kansliaan", 0), 0u) << Row(1);
+
+    // So a blank in front of the special name makes it another name.
+    game.state = FreshState();
+    device.TypeLine(" vorka");
+    EXPECT_EQ(Run([&] { NameEntry(game); }), -1);
+    EXPECT_EQ(TrimmedName(game.state), " vorka");
+    EXPECT_FALSE(game.bonusGiven);
+    EXPECT_EQ(game.state.money, 200);
+    EXPECT_TRUE(device.ScriptDone());
+}
+
 TEST_F(StartUpScene, AnEmptyOrBlankNameEndsTheProgram) {
     device.TypeLine("");
     EXPECT_EQ(Run([&] { NameEntry(game); }), 0);

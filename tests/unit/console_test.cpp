@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/scripted_device.hpp"
 #include "screen/console.hpp"
@@ -171,11 +173,20 @@ TEST_F(ConsoleTest, SleepEndsAtAKeyAndLeavesItWaiting) {
     const auto start = device.Now();
     console.Sleep(20);
     EXPECT_EQ(device.Now() - start, 1'500'000);
-    EXPECT_EQ(console.PollKey(), "z");
-    const auto again = device.Now();
+    // The key still waits, and the next sleep runs its whole time: only a key
+    // pressed during a sleep ends it.
+    auto again = device.Now();
     device.Idle(30'000);
     console.Sleep(2);
     EXPECT_EQ(device.Now() - again, 2'000'000);
+    EXPECT_EQ(console.PollKey(), "z");
+    // Nor does a key that sits in the keyboard before the sleep begins.
+    device.TypeAhead("y");
+    again = device.Now();
+    console.Sleep(3);
+    EXPECT_EQ(device.Now() - again, 3'000'000);
+    EXPECT_EQ(console.PollKey(), "y");
+    EXPECT_EQ(console.PollKey(), "");
 }
 
 TEST_F(ConsoleTest, DelaysCountTicks) {
@@ -250,6 +261,57 @@ TEST_F(ConsoleTest, CountdownEndsASleep) {
         EXPECT_EQ(end.status, 7);
     }
     EXPECT_EQ(device.Now() - start, 3'000'000);
+}
+
+// A countdown that falls due in the middle of any wait or delay strikes right
+// there, on time; a poll serves it too.
+TEST_F(ConsoleTest, CountdownStrikesInEveryWaitAndDelay) {
+    struct Case {
+        const char* name;
+        std::function<void(Console&)> wait;
+    };
+    const std::vector<Case> cases = {
+        {"delay in ticks", [](Console& c) { c.DelayTicks(200); }},
+        {"delay in seconds", [](Console& c) { c.DelaySeconds(20); }},
+        {"empty-count pause", [](Console& c) { c.Pause(20'000 * Console::kPauseIterationsPerMilli); }},
+        {"tone", [](Console& c) { c.Tone(50, 18.2 * 20); }},
+        {"tune", [](Console& c) { c.PlayTune("MFl1o2cdefgabcdefgab"); }},
+        {"beeps", [](Console& c) { for (int i = 0; i < 200; ++i) c.Beep(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice fresh;
+        Console freshConsole{fresh};
+        std::int64_t firedAt = -1;
+        freshConsole.Countdown().Register(3'000'000, [&] {
+            firedAt = fresh.Now();
+            throw ProgramEnd{5, {}};
+        });
+        const auto start = fresh.Now();
+        freshConsole.SwitchOnCountdown();
+        fresh.Idle(60'000);
+        EXPECT_THROW(c.wait(freshConsole), ProgramEnd);
+        EXPECT_EQ(firedAt - start, 3'000'000);
+    }
+}
+
+// A poll never waits, but a countdown already due strikes there: a loop that
+// only polls still meets it.
+TEST(ConsoleCountdown, APollServesADueCountdown) {
+    struct LateClock : ScriptedDevice {
+        std::int64_t late = 0;
+        std::int64_t MonotonicMicros() override { return ScriptedDevice::MonotonicMicros() + late; }
+    } device;
+    Console console{device};
+    int fired = 0;
+    console.Countdown().Register(1'000'000, [&] { ++fired; });
+    console.SwitchOnCountdown();
+    EXPECT_EQ(console.PollKey(), "");
+    EXPECT_EQ(fired, 0);
+    device.late = 1'000'000;
+    device.TypeAhead("k");
+    EXPECT_EQ(console.PollKey(), "k");
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(ConsoleTest, QuitFromTheDeviceEndsTheProgram) {
