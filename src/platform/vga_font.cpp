@@ -1,18 +1,21 @@
 // fonts-pc ships the VGA ROM font as a TrueType outline whose contours trace
-// the ROM's pixels, so sampling the outline at each pixel centre gives the
-// ROM bitmap back exactly. Only what such a font uses is read: the table
-// directory, the Unicode character map, simple and composite glyphs with
-// their quadratic curves. Every read is bounds-checked, so a short or
-// garbled file ends as a clear message.
+// the ROM's pixels: one em is one 16-line character cell, 8 pixels wide.
+// FreeType renders it monochrome at exactly that size, which gives the ROM
+// bitmaps back. FreeType is forgiving with broken files (a cut glyph table
+// just draws nothing), so the file is also checked for being whole and for
+// being the 8x16 cell font it should be: one that is not is called damaged,
+// never drawn blank.
 #include "platform/vga_font.hpp"
 
-#include <algorithm>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "screen/cp437.hpp"
@@ -21,288 +24,93 @@ namespace vorka::window {
 
 namespace {
 
-struct Point {
-    double x = 0;
-    double y = 0;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
+using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+// Thrown inside the loader, turned into "damaged" with the file's name.
+struct Damage : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
-struct Edge {
-    Point a;
-    Point b;
+// FreeType's own words for its error codes, from its list of them.
+struct ErrorText {
+    int code;
+    const char* text;
 };
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+constexpr ErrorText kErrorTexts[] =
+#include FT_ERRORS_H
 
-// Big-endian reads that refuse to leave the file.
-class FontBytes {
-public:
-    explicit FontBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    std::uint32_t U8(std::size_t at) const { Need(at, 1); return bytes_[at]; }
-    std::uint32_t U16(std::size_t at) const {
-        Need(at, 2);
-        return (static_cast<std::uint32_t>(bytes_[at]) << 8) | bytes_[at + 1];
+std::string FreeTypeError(const char* what, FT_Error error) {
+    for (const ErrorText& e : kErrorTexts)
+        if (e.text && e.code == error) return std::string(what) + ": " + e.text;
+    return std::string(what) + ": FreeType error " + std::to_string(error);
+}
+
+// A TrueType file carries its own check: its 32-bit words add up to this
+// (the head table's checkSumAdjustment is set so that they do). FreeType
+// does not look, and draws nothing where a table was cut short or garbled.
+constexpr std::uint32_t kWholeFontSum = 0xB1B0AFBA;
+
+bool IsWhole(const std::vector<FT_Byte>& bytes) {
+    std::uint32_t sum = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k) word = (word << 8) | (at + k < bytes.size() ? bytes[at + k] : 0);
+        sum += word;
     }
-    std::int32_t S16(std::size_t at) const { return static_cast<std::int16_t>(U16(at)); }
-    std::int32_t S8(std::size_t at) const { return static_cast<std::int8_t>(U8(at)); }
-    std::uint32_t U32(std::size_t at) const { return (U16(at) << 16) | U16(at + 2); }
+    return sum == kWholeFontSum;
+}
 
-private:
-    void Need(std::size_t at, std::size_t n) const {
-        if (at > bytes_.size() || n > bytes_.size() - at) throw std::out_of_range("past the end");
-    }
-    std::vector<std::uint8_t> bytes_;
-};
+// Sets the size at which one em is one character cell, 16 lines tall.
+// Returns the baseline's line in the cell, counted from the top.
+int SetCellSize(FT_Face face) {
+    if (!FT_IS_SCALABLE(face)) throw Damage("not an outline font");
+    const int units = face->ascender - face->descender;
+    if (units <= 0 || face->units_per_EM == 0) throw Damage("no line height");
+    // Pixels per em so that ascender to descender is one cell.
+    const FT_UInt ppem = static_cast<FT_UInt>(kCellHeight * face->units_per_EM / units);
+    if (const FT_Error e = FT_Set_Pixel_Sizes(face, ppem, ppem)) throw Damage(FreeTypeError("size", e));
+    if (ppem * static_cast<unsigned>(units) != kCellHeight * static_cast<unsigned>(face->units_per_EM) ||
+        (face->size->metrics.max_advance >> 6) != kCellWidth)
+        throw Damage("not an 8x16 character cell font");
+    return static_cast<int>(face->size->metrics.ascender >> 6);
+}
 
-class TrueType {
-public:
-    explicit TrueType(FontBytes bytes) : f_(std::move(bytes)) {
-        const std::uint32_t tables = f_.U16(4);
-        for (std::uint32_t i = 0; i < tables; ++i) {
-            const std::size_t entry = 12 + 16 * static_cast<std::size_t>(i);
-            const std::uint32_t tag = f_.U32(entry);
-            const std::uint32_t offset = f_.U32(entry + 8);
-            if (tag == Tag("head")) head_ = offset;
-            if (tag == Tag("hhea")) hhea_ = offset;
-            if (tag == Tag("maxp")) maxp_ = offset;
-            if (tag == Tag("cmap")) cmap_ = offset;
-            if (tag == Tag("loca")) loca_ = offset;
-            if (tag == Tag("glyf")) glyf_ = offset;
-        }
-        if (!head_ || !hhea_ || !maxp_ || !cmap_ || !loca_ || !glyf_)
-            throw std::out_of_range("a table is missing");
-        longLoca_ = f_.S16(head_ + 50) != 0;
-        glyphCount_ = f_.U16(maxp_ + 4);
-        ascender_ = f_.S16(hhea_ + 4);
-        const std::int32_t descender = f_.S16(hhea_ + 6);
-        pixel_ = (ascender_ - descender) / 16.0;
-        if (pixel_ <= 0) throw std::out_of_range("no line height");
-        FindCharacterMap();
-    }
-
-    Glyph Draw(char32_t cp) const {
-        std::vector<Edge> edges;
-        Outline(GlyphIndex(cp), 0, Transform{}, edges);
-        Glyph glyph{};
-        for (int row = 0; row < 16; ++row) {
-            const double y = ascender_ - (row + 0.5) * pixel_;
-            for (int col = 0; col < 8; ++col) {
-                const double x = (col + 0.5) * pixel_;
-                if (Winding(edges, x, y) != 0) glyph[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> col);
-            }
-        }
-        return glyph;
-    }
-
-private:
-    struct Transform {
-        double xx = 1, xy = 0, yx = 0, yy = 1, dx = 0, dy = 0;
-        Point Apply(Point p) const { return {xx * p.x + yx * p.y + dx, xy * p.x + yy * p.y + dy}; }
-    };
-
-    static constexpr std::uint32_t Tag(const char (&s)[5]) {
-        return (static_cast<std::uint32_t>(s[0]) << 24) | (static_cast<std::uint32_t>(s[1]) << 16) |
-               (static_cast<std::uint32_t>(s[2]) << 8) | static_cast<std::uint32_t>(s[3]);
-    }
-
-    void FindCharacterMap() {
-        const std::uint32_t count = f_.U16(cmap_ + 2);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t entry = cmap_ + 4 + 8 * static_cast<std::size_t>(i);
-            const std::uint32_t platform = f_.U16(entry);
-            const std::uint32_t encoding = f_.U16(entry + 2);
-            const std::size_t sub = cmap_ + f_.U32(entry + 4);
-            const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
-            const std::uint32_t format = f_.U16(sub);
-            if (unicode && (format == 4 || format == 12) && (!map_ || format == 12)) {
-                map_ = sub;
-                mapFormat_ = format;
-            }
-        }
-        if (!map_) throw std::out_of_range("no Unicode character map");
-    }
-
-    std::uint32_t GlyphIndex(char32_t cp) const {
-        if (mapFormat_ == 12) {
-            const std::uint32_t groups = f_.U32(map_ + 12);
-            for (std::uint32_t g = 0; g < groups; ++g) {
-                const std::size_t at = map_ + 16 + 12 * static_cast<std::size_t>(g);
-                const std::uint32_t first = f_.U32(at);
-                if (cp >= first && cp <= f_.U32(at + 4)) return f_.U32(at + 8) + (cp - first);
-            }
-            return 0;
-        }
-        if (cp > 0xFFFF) return 0;
-        const std::size_t segments = f_.U16(map_ + 6) / 2;
-        const std::size_t ends = map_ + 14;
-        const std::size_t starts = ends + 2 * segments + 2;
-        const std::size_t deltas = starts + 2 * segments;
-        const std::size_t ranges = deltas + 2 * segments;
-        for (std::size_t s = 0; s < segments; ++s) {
-            if (f_.U16(ends + 2 * s) < cp) continue;
-            const std::uint32_t start = f_.U16(starts + 2 * s);
-            if (start > cp) return 0;
-            const std::uint32_t delta = f_.U16(deltas + 2 * s);
-            const std::uint32_t range = f_.U16(ranges + 2 * s);
-            if (range == 0) return (cp + delta) & 0xFFFF;
-            const std::uint32_t glyph = f_.U16(ranges + 2 * s + range + 2 * (cp - start));
-            return glyph == 0 ? 0 : (glyph + delta) & 0xFFFF;
-        }
-        return 0;
-    }
-
-    std::size_t GlyphOffset(std::uint32_t index) const {
-        return longLoca_ ? f_.U32(loca_ + 4 * static_cast<std::size_t>(index))
-                         : 2 * static_cast<std::size_t>(f_.U16(loca_ + 2 * static_cast<std::size_t>(index)));
-    }
-
-    void Outline(std::uint32_t index, int depth, const Transform& t, std::vector<Edge>& edges) const {
-        if (index >= glyphCount_ || depth > 8) return;
-        const std::size_t start = GlyphOffset(index);
-        if (GlyphOffset(index + 1) <= start) return;  // an empty glyph, such as the blank
-        const std::size_t at = glyf_ + start;
-        const std::int32_t contours = f_.S16(at);
-        if (contours < 0)
-            Components(at + 10, depth, t, edges);
-        else
-            Contours(at, contours, t, edges);
-    }
-
-    void Components(std::size_t at, int depth, const Transform& t, std::vector<Edge>& edges) const {
-        for (;;) {
-            const std::uint32_t flags = f_.U16(at);
-            const std::uint32_t index = f_.U16(at + 2);
-            at += 4;
-            Transform part;
-            if (flags & 0x0001) {
-                part.dx = f_.S16(at);
-                part.dy = f_.S16(at + 2);
-                at += 4;
-            } else {
-                part.dx = f_.S8(at);
-                part.dy = f_.S8(at + 1);
-                at += 2;
-            }
-            if (!(flags & 0x0002)) part.dx = part.dy = 0;  // anchored by points: not in pixel fonts
-            auto f2dot14 = [&](std::size_t p) { return f_.S16(p) / 16384.0; };
-            if (flags & 0x0008) {
-                part.xx = part.yy = f2dot14(at);
-                at += 2;
-            } else if (flags & 0x0040) {
-                part.xx = f2dot14(at);
-                part.yy = f2dot14(at + 2);
-                at += 4;
-            } else if (flags & 0x0080) {
-                part.xx = f2dot14(at);
-                part.xy = f2dot14(at + 2);
-                part.yx = f2dot14(at + 4);
-                part.yy = f2dot14(at + 6);
-                at += 8;
-            }
-            Transform both;  // the part's transform, then the parent's
-            both.xx = t.xx * part.xx + t.yx * part.xy;
-            both.xy = t.xy * part.xx + t.yy * part.xy;
-            both.yx = t.xx * part.yx + t.yx * part.yy;
-            both.yy = t.xy * part.yx + t.yy * part.yy;
-            const Point offset = t.Apply({part.dx, part.dy});
-            both.dx = offset.x;
-            both.dy = offset.y;
-            Outline(index, depth + 1, both, edges);
-            if (!(flags & 0x0020)) return;
+Glyph Draw(FT_Face face, char32_t cp, int baseline) {
+    Glyph glyph{};
+    const FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (index == 0) return glyph;  // not in the font: blank, as the ROM's unused cells
+    if (const FT_Error e = FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+        throw Damage(FreeTypeError("glyph", e));
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.rows == 0 || bitmap.width == 0) return glyph;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) throw Damage("no monochrome glyph");
+    for (unsigned r = 0; r < bitmap.rows; ++r) {
+        const int row = baseline - slot->bitmap_top + static_cast<int>(r);
+        if (row < 0 || row >= kCellHeight) continue;
+        const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
+        for (unsigned c = 0; c < bitmap.width; ++c) {
+            const int col = slot->bitmap_left + static_cast<int>(c);
+            if (col < 0 || col >= kCellWidth || !((line[c / 8] >> (7 - c % 8)) & 1)) continue;
+            glyph[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> col);
         }
     }
-
-    void Contours(std::size_t at, std::int32_t contours, const Transform& t, std::vector<Edge>& edges) const {
-        std::vector<std::uint32_t> ends;
-        for (std::int32_t c = 0; c < contours; ++c) ends.push_back(f_.U16(at + 10 + 2 * static_cast<std::size_t>(c)));
-        const std::size_t points = contours == 0 ? 0 : ends.back() + 1;
-        std::size_t p = at + 10 + 2 * static_cast<std::size_t>(contours);
-        p += 2 + f_.U16(p);  // past the hinting instructions
-        std::vector<std::uint8_t> flags;
-        while (flags.size() < points) {
-            const auto flag = static_cast<std::uint8_t>(f_.U8(p++));
-            flags.push_back(flag);
-            if (flag & 0x08)
-                for (std::uint32_t r = f_.U8(p++); r > 0 && flags.size() < points; --r) flags.push_back(flag);
-        }
-        std::vector<Point> xy(points);
-        auto coordinates = [&](int shortBit, int sameBit, double Point::*axis) {
-            double value = 0;
-            for (std::size_t i = 0; i < points; ++i) {
-                if (flags[i] & shortBit) {
-                    const double d = f_.U8(p++);
-                    value += (flags[i] & sameBit) ? d : -d;
-                } else if (!(flags[i] & sameBit)) {
-                    value += f_.S16(p);
-                    p += 2;
-                }
-                xy[i].*axis = value;
-            }
-        };
-        coordinates(0x02, 0x10, &Point::x);
-        coordinates(0x04, 0x20, &Point::y);
-
-        std::size_t first = 0;
-        for (std::uint32_t end : ends) {
-            if (end < first || end >= points) throw std::out_of_range("bad contour");
-            std::vector<std::pair<Point, bool>> ring;  // with the implied on-curve midpoints
-            for (std::size_t i = first; i <= end; ++i) {
-                const std::size_t next = i == end ? first : i + 1;
-                const bool on = flags[i] & 1;
-                ring.emplace_back(t.Apply(xy[i]), on);
-                if (!on && !(flags[next] & 1)) {
-                    const Point a = t.Apply(xy[i]), b = t.Apply(xy[next]);
-                    ring.emplace_back(Point{(a.x + b.x) / 2, (a.y + b.y) / 2}, true);
-                }
-            }
-            first = end + 1;
-            auto onCurve = std::find_if(ring.begin(), ring.end(), [](const auto& q) { return q.second; });
-            if (onCurve == ring.end()) continue;
-            std::rotate(ring.begin(), onCurve, ring.end());
-            const std::size_t n = ring.size();
-            Point current = ring[0].first;
-            for (std::size_t i = 1; i <= n;) {
-                const auto& [q, on] = ring[i % n];
-                if (on) {
-                    edges.push_back({current, q});
-                    current = q;
-                    ++i;
-                    continue;
-                }
-                const Point r = ring[(i + 1) % n].first;
-                Point last = current;
-                for (int s = 1; s <= 8; ++s) {  // the curve as eight straight pieces
-                    const double u = s / 8.0, v = 1 - u;
-                    const Point b{v * v * current.x + 2 * u * v * q.x + u * u * r.x,
-                                  v * v * current.y + 2 * u * v * q.y + u * u * r.y};
-                    edges.push_back({last, b});
-                    last = b;
-                }
-                current = r;
-                i += 2;
-            }
-        }
-    }
-
-    static int Winding(const std::vector<Edge>& edges, double x, double y) {
-        int winding = 0;
-        for (const Edge& e : edges) {
-            const double side = (e.b.x - e.a.x) * (y - e.a.y) - (x - e.a.x) * (e.b.y - e.a.y);
-            if (e.a.y <= y) {
-                if (e.b.y > y && side > 0) ++winding;
-            } else if (e.b.y <= y && side < 0) {
-                --winding;
-            }
-        }
-        return winding;
-    }
-
-    FontBytes f_;
-    std::size_t head_ = 0, hhea_ = 0, maxp_ = 0, cmap_ = 0, loca_ = 0, glyf_ = 0;
-    std::size_t map_ = 0;
-    std::uint32_t mapFormat_ = 0;
-    bool longLoca_ = false;
-    std::uint32_t glyphCount_ = 0;
-    std::int32_t ascender_ = 0;
-    double pixel_ = 1;
-};
+    return glyph;
+}
 
 }  // namespace
 
@@ -329,15 +137,37 @@ std::optional<std::string> FindVgaFont() {
 }
 
 VgaFont LoadVgaFont(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read the font file " + path);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<FT_Byte> bytes;
     try {
-        const TrueType font{FontBytes(std::move(bytes))};
+        // Only a regular file is opened: a pipe or a device could block for good.
+        if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("not a file");
+        std::ifstream file(path, std::ios::binary);
+        if (!file) throw std::runtime_error("unreadable");
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        throw std::runtime_error("cannot read the font file " + path);
+    }
+    FT_Library rawLibrary = nullptr;
+    if (const FT_Error e = FT_Init_FreeType(&rawLibrary))
+        throw std::runtime_error(FreeTypeError("cannot start FreeType", e));
+    const Library library(rawLibrary);
+    try {
+        FT_Face rawFace = nullptr;
+        if (const FT_Error e = FT_New_Memory_Face(library.get(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &rawFace))
+            throw Damage(FreeTypeError("open", e));
+        const Face face(rawFace);
+        if (!IsWhole(bytes)) throw Damage("its checksum is wrong: cut short or changed");
+        if (const FT_Error e = FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE))
+            throw Damage(FreeTypeError("no Unicode character map", e));
+        const int baseline = SetCellSize(face.get());
         VgaFont vga;
-        for (int b = 0; b < 256; ++b) vga.glyphs[static_cast<std::size_t>(b)] = font.Draw(kCp437ToUnicode[static_cast<std::size_t>(b)]);
+        for (std::size_t b = 0; b < vga.glyphs.size(); ++b) vga.glyphs[b] = Draw(face.get(), kCp437ToUnicode[b], baseline);
+        // The ROM font's full block fills its cell; a file cut short draws it blank.
+        if (vga.glyphs[0xDB] != Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFF, 0xFF, 0xFF})
+            throw Damage("its full block does not fill the cell");
         return vga;
-    } catch (const std::out_of_range& e) {
+    } catch (const Damage& e) {
         throw std::runtime_error("the font file " + path + " is damaged (" + e.what() + ")");
     }
 }

@@ -1,8 +1,8 @@
 // The VGA ROM font, as Debian's fonts-pc ships it: a TrueType file whose
-// outlines trace the ROM's pixels. Reading the outlines back at 8x16 gives
-// the very bitmaps the card drew, for all 256 code page 437 characters
-// (bytes 0-31 as their glyphs too). No font library is needed for that: the
-// file is read by hand, and a damaged file is an error, not a crash.
+// outlines trace the ROM's pixels. FreeType renders them monochrome at 8x16,
+// which gives the very bitmaps the card drew, for all 256 code page 437
+// characters (bytes 0-31 as their glyphs too). A missing, damaged or wrong
+// file is an error with the file's name, never a blank or garbled screen.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ inline constexpr std::string_view kFontFile = "Px_IBM_VGA8.ttf";
 std::optional<std::string> FindVgaFont();
 
 // Reads the TrueType file and draws every code page 437 character at 8x16.
-// Throws std::runtime_error when the file is unreadable or damaged.
+// Throws std::runtime_error when the file is unreadable, damaged or not an
+// 8x16 cell font.
 VgaFont LoadVgaFont(const std::string& path);
 
 }  // namespace vorka::window

@@ -41,20 +41,52 @@ TEST(VgaFont, GlyphsAreTheRomBitmaps) {
     for (const Case& c : cases) EXPECT_EQ(Font().glyphs[c.byte], c.rows) << "byte " << int(c.byte);
 }
 
-TEST(VgaFont, BrokenOrMissingFileIsAClearError) {
+TEST(VgaFont, BrokenMissingOrWrongFileIsAClearError) {
     if (!FindVgaFont()) GTEST_SKIP() << "fonts-pc is not installed";
-    std::ifstream whole(*FindVgaFont(), std::ios::binary);
+    const std::filesystem::path font = *FindVgaFont();
+    std::ifstream whole(font, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
-    const auto cut = std::filesystem::temp_directory_path() / ("vorka-cut-font-" + std::to_string(::getpid()) + ".ttf");
-    std::ofstream(cut, std::ios::binary).write(bytes.data(), 4000);  // the tables point past the end
-    try {
-        LoadVgaFont(cut.string());
-        ADD_FAILURE() << "a cut font loaded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+    ASSERT_GT(bytes.size(), 30000u);
+    std::string changed = bytes;
+    changed[30000] = static_cast<char>(changed[30000] ^ 0x55);  // inside the glyph outlines
+    const auto dir = std::filesystem::temp_directory_path() / ("vorka-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string name;
+        std::string bytes;  // written to the file
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"cut-at-4000.ttf", bytes.substr(0, 4000), "damaged"},          // the tables point past the end
+        {"one-byte-short.ttf", bytes.substr(0, bytes.size() - 1), "damaged"},  // FreeType alone draws this
+        {"one-byte-changed.ttf", changed, "damaged"},
+        {"empty.ttf", "", "damaged"},
+        {"not-a-font.ttf", "Px_IBM_VGA8\n", "damaged"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+        try {
+            LoadVgaFont((dir / c.name).string());
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << c.name << ": " << e.what();
+        }
     }
-    std::filesystem::remove(cut);
-    EXPECT_THROW(LoadVgaFont("/nonexistent/Px_IBM_VGA8.ttf"), std::runtime_error);
+    std::filesystem::remove_all(dir);
+    // A font of the same family with another cell is no VGA font.
+    const auto nine = font.parent_path() / "Px_IBM_VGA9.ttf";
+    if (std::filesystem::exists(nine)) {
+        EXPECT_THROW(LoadVgaFont(nine.string()), std::runtime_error);
+    }
+    for (const std::string missing : {"/nonexistent/Px_IBM_VGA8.ttf", "/"}) {
+        try {
+            LoadVgaFont(missing);
+            ADD_FAILURE() << missing << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot read the font file " + missing), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(EgaColours, StandardPaletteIsTheVgaSixteen) {

@@ -1,0 +1,201 @@
+// vorka-icon: draws the game's menu icon when the game is built. The icon
+// is the V of the title screen's VORKA logo: the game draws its logo from
+// MAIN.DAT onto a console, and the V's cells are painted with the window's
+// VGA font in their own colours, the way the window shows them. The V's
+// eight lines of block characters are 15 cells wide, 128 VGA pixels tall:
+// at 128 pixels and above each VGA pixel is a whole square of the icon's
+// pixels, and below it each icon pixel is the average of the VGA pixels it
+// covers (the half blocks fall on whole pixels at every multiple of 16).
+//
+//   vorka-icon FONT SIZE OUT.png    run in the folder that holds MAIN.DAT
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/labels.hpp"
+#include "platform/scripted_device.hpp"
+#include "platform/vga_font.hpp"
+#include "platform/window_picture.hpp"
+#include "screen/console.hpp"
+#include "screen/screen_script.hpp"
+
+namespace {
+
+constexpr int kArt = 128;             // the icon's picture, in VGA pixels each way
+constexpr int kArtColumns = kArt / 8;  // cells across
+constexpr int kArtRows = kArt / 16;    // lines down
+constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kShadow = 0xB1;  // the logo's shade under and beside its letters
+
+struct Picture {
+    int size = 0;
+    std::vector<std::uint32_t> rgb;  // row-major 0xRRGGBB
+    std::uint32_t& At(int x, int y) {
+        return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+    }
+    std::uint32_t At(int x, int y) const { return const_cast<Picture&>(*this).At(x, y); }
+};
+
+bool Inked(std::uint8_t ch) { return ch != kBlank && ch != 0; }
+
+// The logo's first letter: the columns from its first inked one to the next
+// column that is blank on every line, and its lines with more than shade.
+Picture DrawLetter(const vorka::Console& console, const vorka::window::VgaFont& font) {
+    auto inkedColumn = [&](int col) {
+        for (int row = 1; row <= console.Rows(); ++row)
+            if (Inked(console.CellAt(row, col).ch)) return true;
+        return false;
+    };
+    int first = 1;
+    while (first <= vorka::kColumns && !inkedColumn(first)) ++first;
+    if (first > vorka::kColumns) throw std::runtime_error("the logo is empty");
+    int last = first;
+    while (last < vorka::kColumns && inkedColumn(last + 1)) ++last;
+
+    std::vector<int> lines;
+    int bodyLeft = last, bodyRight = first;  // the letter without its shade
+    for (int row = 1; row <= console.Rows(); ++row) {
+        bool body = false;
+        for (int col = first; col <= last; ++col) {
+            const std::uint8_t ch = console.CellAt(row, col).ch;
+            if (Inked(ch) && ch != kShadow) {
+                body = true;
+                bodyLeft = std::min(bodyLeft, col);
+                bodyRight = std::max(bodyRight, col);
+            }
+        }
+        if (body) lines.push_back(row);
+    }
+    if (last - first + 1 > kArtColumns || static_cast<int>(lines.size()) > kArtRows)
+        throw std::runtime_error("the logo's first letter no longer fits 16x8 cells");
+
+    // The letter's body centred across in whole cells, its lines centred down.
+    const int left = (kArtColumns - (bodyRight - bodyLeft + 1)) / 2 - (bodyLeft - first);
+    const int top = (kArtRows - static_cast<int>(lines.size())) / 2;
+    Picture art{kArt, std::vector<std::uint32_t>(kArt * kArt, 0x000000)};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (int col = first; col <= last; ++col) {
+            const vorka::Cell& cell = console.CellAt(lines[i], col);
+            const int x0 = (left + col - first) * 8;
+            const int y0 = (top + static_cast<int>(i)) * 16;
+            if (x0 < 0 || x0 + 8 > kArt) continue;
+            const auto& glyph = font.glyphs[cell.ch];
+            const std::uint32_t fg = vorka::window::EgaRgb(vorka::kStandardPalette[cell.fg & 15]);
+            const std::uint32_t bg = vorka::window::EgaRgb(vorka::kStandardPalette[cell.bg & 7]);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 8; ++x)
+                    art.At(x0 + x, y0 + y) = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? fg : bg;
+        }
+    }
+    return art;
+}
+
+// Each icon pixel is the average of the picture's pixels under it, weighed
+// by how much of each it covers.
+Picture Scale(const Picture& art, int size) {
+    Picture icon{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size))};
+    const double step = static_cast<double>(art.size) / size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::array<double, 3> sum{};
+            double weight = 0;
+            for (int ay = static_cast<int>(y * step); ay < art.size && ay < (y + 1) * step; ++ay) {
+                const double h = std::min<double>(ay + 1, (y + 1) * step) - std::max<double>(ay, y * step);
+                for (int ax = static_cast<int>(x * step); ax < art.size && ax < (x + 1) * step; ++ax) {
+                    const double w = h * (std::min<double>(ax + 1, (x + 1) * step) - std::max<double>(ax, x * step));
+                    const std::uint32_t c = art.At(ax, ay);
+                    sum[0] += w * (c >> 16);
+                    sum[1] += w * ((c >> 8) & 0xFF);
+                    sum[2] += w * (c & 0xFF);
+                    weight += w;
+                }
+            }
+            std::uint32_t c = 0;
+            for (double channel : sum) c = (c << 8) | static_cast<std::uint32_t>(std::lround(channel / weight));
+            icon.At(x, y) = c;
+        }
+    }
+    return icon;
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void Chunk(std::string& png, const char* type, const std::string& data) {
+    Put32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    png += typed;
+    Put32(png, static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// An 8-bit RGB PNG without a time stamp: every build makes the same bytes.
+std::string EncodePng(const Picture& picture) {
+    std::string raw;
+    for (int y = 0; y < picture.size; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < picture.size; ++x) {
+            const std::uint32_t c = picture.At(x, y);
+            raw.push_back(static_cast<char>(c >> 16));
+            raw.push_back(static_cast<char>((c >> 8) & 0xFF));
+            raw.push_back(static_cast<char>(c & 0xFF));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not pack the picture");
+    packed.resize(packedSize);
+
+    std::string header;
+    Put32(header, static_cast<std::uint32_t>(picture.size));
+    Put32(header, static_cast<std::uint32_t>(picture.size));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, standard filters, not interlaced
+    std::string png = "\x89PNG\r\n\x1a\n";
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", packed);
+    Chunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vorka-icon FONT SIZE OUT.png\n");
+        return 2;
+    }
+    try {
+        const int size = std::stoi(argv[2]);
+        if (size < 16 || size % 16 != 0 || size > 1024)
+            throw std::runtime_error("the size must be a multiple of 16 up to 1024");
+        const vorka::window::VgaFont font = vorka::window::LoadVgaFont(argv[1]);
+        vorka::ScriptedDevice device;
+        vorka::Console console(device);
+        console.Clear();
+        vorka::ShowSection(console, vorka::label::Logo1.name);
+        const std::string png = EncodePng(Scale(DrawLetter(console, font), size));
+        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    } catch (const vorka::ProgramEnd& end) {
+        std::fprintf(stderr, "vorka-icon: the logo could not be drawn from MAIN.DAT: %s\n", end.message.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vorka-icon: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
