@@ -6,9 +6,12 @@
 # Uses sudo only when not already root.
 set -euo pipefail
 what=${1:-}
-play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev fonts-pc)
+play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev zlib1g-dev fonts-pc)
+# The package checks (tools/check-install.sh) need git, lintian and the
+# freedesktop and AppStream validators besides what the tests use.
 test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
-      xvfb xauth xdotool x11-apps)
+      xvfb xauth xdotool x11-apps
+      git dpkg-dev lintian desktop-file-utils appstream)
 case $what in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
@@ -24,4 +27,6 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
+# Waits for another apt or dpkg to finish instead of failing at once.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+  -o DPkg::Lock::Timeout=300 "${packages[@]}"

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# A new player's first hour, checked on this machine: the README's play
+# command exactly as written, in a clean clone, with the game asked only for
+# its version; then the Debian package of that build: lintian, apt-get
+# install, an ordinary user who plays from the home folder to the lobby in a
+# real terminal (tmux) and saves, and apt-get remove.
+#
+# It installs and removes a package and adds and deletes a user, so it runs
+# as root on a machine meant for it (CI runs it after tools/check.sh).
+# VORKA_JOBS, when set, is what nproc says to the README's build.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "$0: run as root: it installs the package and adds a user" >&2
+  exit 1
+fi
+
+work=$(mktemp -d /tmp/vorka-install.XXXXXX)
+player=vorkaplayer$$
+tmux_player() { runuser -u "$player" -- tmux -L vorka "$@"; }
+cleanup() {
+  tmux_player kill-server 2>/dev/null || true
+  if id "$player" >/dev/null 2>&1; then userdel -r "$player" 2>/dev/null || true; fi
+  if dpkg -s vorka >/dev/null 2>&1 && [ -n "${installed_here:-}" ]; then
+    apt-get remove -y -qq vorka >/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+step() { echo; echo "== $*"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+step "the README's play command in a clean clone"
+git clone -q "$top" "$work/clone"
+# The command is the one line of the first sh block after "## Play".
+command=$(awk '/^## Play/ { play = 1 } play && /^```sh$/ { inside = 1; next }
+               inside && /^```$/ { exit } inside { print }' "$work/clone/README.md")
+[ "$(printf '%s\n' "$command" | wc -l)" -eq 1 ] || fail "the Play section has no one-line command: $command"
+case $command in
+  *" ./vorka") ;;
+  *) fail "the play command does not end by starting ./vorka: $command" ;;
+esac
+echo "$command --version"
+if [ -n "${VORKA_JOBS:-}" ]; then
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\necho %s\n' "$VORKA_JOBS" >"$work/bin/nproc"
+  chmod +x "$work/bin/nproc"
+  export PATH="$work/bin:$PATH"
+fi
+version=$(sed -n 's/^project(vorka VERSION \([0-9.]*\).*/\1/p' "$work/clone/CMakeLists.txt")
+said=$(cd "$work/clone" && bash -c "$command --version" | tail -n 1)
+[ "$said" = "vorka $version" ] || fail "the game said '$said', not 'vorka $version'"
+echo "$said"
+
+step "cpack -G DEB in the build folder"
+(cd "$work/clone/build" && cpack -G DEB >/dev/null)
+deb="$work/clone/build/vorka_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/clone/build"/*.deb 2>/dev/null)"
+dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Section\|Version\):/ \1:/p'
+for wanted in ./usr/games/vorka ./usr/share/games/vorka/MAIN.DAT ./usr/share/games/vorka/VSTRA-1.DAT \
+    ./usr/share/games/vorka/VSTRA-1.TAB ./usr/share/man/man6/vorka.6.gz \
+    ./usr/share/applications/fi.vorka.Vorka.desktop ./usr/share/metainfo/fi.vorka.Vorka.metainfo.xml \
+    ./usr/share/icons/hicolor/16x16/apps/vorka.png ./usr/share/icons/hicolor/256x256/apps/vorka.png \
+    ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz; do
+  dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -qxF "$wanted" || fail "the package lacks $wanted"
+done
+dpkg-deb --field "$deb" Depends | grep -qw fonts-pc || fail "the package does not depend on fonts-pc"
+
+step "lintian"
+said=$(lintian --fail-on error --display-info "$deb" 2>&1) && clean=1 || clean=
+printf '%s\n' "$said" | grep -v 'running with root privileges is not recommended' || true
+[ -n "$clean" ] || fail "lintian found errors"
+echo "no errors"
+
+step "apt-get install ./$(basename "$deb")"
+[ ! -e /usr/games/vorka ] || fail "/usr/games/vorka is there before installing"
+installed_here=1
+(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")" >/dev/null)
+said=$(/usr/games/vorka --version)
+[ "$said" = "vorka $version" ] || fail "/usr/games/vorka --version said '$said'"
+echo "$said"
+
+step "an ordinary user plays from the home folder to the lobby and saves"
+useradd --create-home --shell /bin/bash "$player"
+home=$(getent passwd "$player" | cut -d: -f6)
+before=$(ls -A "$home")
+screen() { tmux_player capture-pane -p -t play; }
+wait_for() {
+  local i
+  for i in $(seq 100); do
+    if screen | grep -q -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  screen
+  fail "the screen never showed: $1"
+}
+# A login shell, as a player's terminal has: /usr/games on the PATH, home the
+# current folder.
+tmux_player new-session -d -s play -x 80 -y 25 -c "$home" -e LANG=C.UTF-8 \
+  "exec bash -lc 'cd && exec vorka --mute'"
+tmux_player set-option -t play remain-on-exit on >/dev/null
+wait_for "Anna etu- tai kutsumanimesi:"
+tmux_player send-keys -t play -l "Pelaaja"
+tmux_player send-keys -t play Enter
+wait_for "Updated version"
+tmux_player send-keys -t play Space
+wait_for "tule välittömästi rehtorin kansliaan"
+tmux_player send-keys -t play Space
+wait_for "Minne haluat mennä?"
+tmux_player send-keys -t play -l 9
+tmux_player send-keys -t play Enter
+wait_for "Valintasi:"
+tmux_player send-keys -t play -l 2
+tmux_player send-keys -t play Enter
+wait_for "Peli tallennettu nimelle Pelaaja"
+tmux_player send-keys -t play Space
+wait_for "Minne haluat mennä?"
+tmux_player send-keys -t play -l 9
+tmux_player send-keys -t play Enter
+wait_for "Valintasi:"
+tmux_player send-keys -t play -l 3
+tmux_player send-keys -t play Enter
+for i in $(seq 50); do
+  [ "$(tmux_player display-message -p -t play '#{pane_dead}')" = 1 ] && break
+  sleep 0.1
+done
+status=$(tmux_player display-message -p -t play '#{pane_dead_status}')
+[ "$status" = 0 ] || { screen; fail "the game ended with status '$status'"; }
+tmux_player kill-server
+
+saves="$home/.local/share/vorka"
+new=$(comm -13 <(printf '%s\n' "$before" | sort) <(ls -A "$home" | sort) | grep -v '^\.' || true)
+if [ -f "$saves/Pelaaja.VSF" ] && [ -z "$new" ]; then
+  echo "the save is $saves/Pelaaja.VSF, $(stat -c %s "$saves/Pelaaja.VSF") bytes; nothing new in $home itself"
+  [ "$(stat -c %a "$saves")" = 700 ] || fail "$saves has mode $(stat -c %a "$saves"), not 700"
+elif [ -f "$home/Pelaaja.VSF" ] && ! /usr/games/vorka --help | grep -q '\.local/share'; then
+  # This game still saves in the current folder and says so in its --help.
+  echo "PENDING: the save went to $home/Pelaaja.VSF: this vorka does not yet save in ~/.local/share/vorka"
+else
+  ls -la "$home" "$saves" 2>&1 || true
+  fail "the save is not in $saves, or the game left files in $home: ${new:-none}"
+fi
+
+step "apt-get remove vorka"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vorka >/dev/null
+installed_here=
+! dpkg -s vorka >/dev/null 2>&1 || fail "vorka is still installed"
+for gone in /usr/games/vorka /usr/share/games/vorka /usr/share/doc/vorka /usr/share/man/man6/vorka.6.gz \
+    /usr/share/applications/fi.vorka.Vorka.desktop /usr/share/metainfo/fi.vorka.Vorka.metainfo.xml \
+    /usr/share/icons/hicolor/16x16/apps/vorka.png; do
+  [ ! -e "$gone" ] || fail "$gone is left after removing the package"
+done
+echo "removed; nothing of it is left"
+echo
+echo "install check passed"
