@@ -120,12 +120,15 @@ tmux_player send-keys -t play Enter
 wait_for "Valintasi:"
 tmux_player send-keys -t play -l 3
 tmux_player send-keys -t play Enter
-for i in $(seq 50); do
-  [ "$(tmux_player display-message -p -t play '#{pane_dead}')" = 1 ] && break
+# tmux marks the pane dead when the terminal closes, and knows the status
+# once it has reaped the game, a moment later.
+status=
+for i in $(seq 100); do
+  status=$(tmux_player display-message -p -t play '#{pane_dead_status}#{pane_dead_signal}')
+  [ -n "$status" ] && break
   sleep 0.1
 done
-status=$(tmux_player display-message -p -t play '#{pane_dead_status}')
-[ "$status" = 0 ] || { screen; fail "the game ended with status '$status'"; }
+[ "$status" = 0 ] || { screen; fail "the game ended with status '$status' (a signal's name when killed)"; }
 tmux_player kill-server
 
 saves="$home/.local/share/vorka"
