@@ -95,10 +95,9 @@ wait_for() {
   fail "the screen never showed: $1"
 }
 # A login shell, as a player's terminal has: /usr/games on the PATH, home the
-# current folder.
+# current folder. The shell shows the exit status when the game has ended.
 tmux_player new-session -d -s play -x 80 -y 25 -c "$home" -e LANG=C.UTF-8 \
-  "exec bash -lc 'cd && exec vorka --mute'"
-tmux_player set-option -t play remain-on-exit on >/dev/null
+  "exec bash -lc 'cd && vorka --mute; echo \"vorka ended: \$?\"; exec sleep 600'"
 wait_for "Anna etu- tai kutsumanimesi:"
 tmux_player send-keys -t play -l "Pelaaja"
 tmux_player send-keys -t play Enter
@@ -120,15 +119,9 @@ tmux_player send-keys -t play Enter
 wait_for "Valintasi:"
 tmux_player send-keys -t play -l 3
 tmux_player send-keys -t play Enter
-# tmux marks the pane dead when the terminal closes, and knows the status
-# once it has reaped the game, a moment later.
-status=
-for i in $(seq 100); do
-  status=$(tmux_player display-message -p -t play '#{pane_dead_status}#{pane_dead_signal}')
-  [ -n "$status" ] && break
-  sleep 0.1
-done
-[ "$status" = 0 ] || { screen; fail "the game ended with status '$status' (a signal's name when killed)"; }
+wait_for "vorka ended: "
+status=$(screen | sed -n 's/^vorka ended: //p')
+[ "$status" = 0 ] || { screen; fail "the game ended with status '$status'"; }
 tmux_player kill-server
 
 saves="$home/.local/share/vorka"
