@@ -1,17 +1,30 @@
 // VORKA: picks the device, builds the game, runs it, and turns the end of the
 // program into an exit status once the terminal is restored.
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/saved_games.hpp"
 #include "core/start_up.hpp"
 #include "platform/curses_device.hpp"
+#include "platform/record_device.hpp"
+#include "platform/replay_device.hpp"
+#include "platform/replay_folder.hpp"
 #include "screen/console.hpp"
+#include "screen/screen_script.hpp"
+#include "shop/picture_viewer.hpp"
+#include "shop/quiz.hpp"
+#include "terminal/door_game.hpp"
 #ifdef VORKA_HAVE_SDL
 #include "platform/audible_device.hpp"
 #include "platform/sdl_audio.hpp"
@@ -25,8 +38,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Käyttö: vorka [--window] [--mute]\n"
-    "Usage:  vorka [--window] [--mute]\n"
+    "Käyttö: vorka [--window] [--mute] [--record FILE]\n"
+    "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
+    "Usage:  vorka [--window] [--mute] [--record FILE]\n"
+    "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
     "\n"
     "VORKA, tekstiseikkailu 80x25-merkin päätteelle. A Finnish text adventure\n"
     "for an 80x25 colour terminal (use a UTF-8 locale).\n"
@@ -34,6 +49,15 @@ constexpr const char* kUsage =
     "  --window    play in a window of its own: the VGA font and colours\n"
     "              (needs a build with SDL2 and Debian's fonts-pc)\n"
     "  --mute      no sound (no speaker tones, no terminal bell)\n"
+    "  --record FILE  play as usual and write everything needed to play the\n"
+    "              game again exactly into FILE (a text file, see\n"
+    "              doc/recording-format.md)\n"
+    "  --replay FILE  play a recording back, as fast as it goes; the replay's\n"
+    "              saves go to a temporary folder, never over yours\n"
+    "  --replay-speed N  replay at N times the recorded pace (1: as played)\n"
+    "  --replay-dir DIR  replay in DIR (empty or new) and keep its files\n"
+    "  --check     with --replay: no screen; compare every screen with the\n"
+    "              recording's, report the first that differs (exit status 1)\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
@@ -56,11 +80,79 @@ int Play(vorka::Device& device, std::string& message, const std::function<void()
     }
 }
 
+// The files the game reads, and the player's files a recording carries.
+constexpr std::string_view kDataFiles[] = {vorka::kScreenScriptFile, vorka::kPictureFile, vorka::kQuizFile};
+
+bool IsPlayerFile(std::string_view name) {
+    if (name == vorka::kBestScoreFile) return true;
+    const std::string_view extension = vorka::kSaveExtension;
+    if (name.size() <= extension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
+    return true;
+}
+
+// --record FILE and --replay FILE: the wrapper around whichever frontend runs.
+struct Wrapping {
+    std::string recordPath;
+    std::FILE* recordFile = nullptr;
+    vorka::recording::Header recordHeader;
+
+    const vorka::recording::Recording* replay = nullptr;
+    double speed = 0;
+    bool replayAgrees = true;
+    std::string replayReport;
+
+    // Runs the game on the frontend, through the recorder or the replayer.
+    int Run(vorka::Device& frontend, std::string& message, const std::function<void()>& lastScreen = {}) {
+        if (recordFile) {
+            vorka::RecordDevice recorder(frontend, recordFile, recordHeader);
+            const int status = Play(recorder, message, lastScreen);
+            if (!recorder.Finish(status)) {
+                message += (message.empty() ? "" : "\n") + std::string("vorka: the recording ") + recordPath +
+                           " could not be written whole";
+            }
+            return status;
+        }
+        if (replay) {
+            vorka::ReplayDevice replayer(*replay, &frontend, speed);
+            const int status = Play(replayer, message, lastScreen);
+            replayAgrees = replayer.Agrees(status);
+            replayReport = replayer.Report();
+            return status;
+        }
+        return Play(frontend, message, lastScreen);
+    }
+};
+
+// An existing file is replaced only when it is an older recording.
+std::FILE* OpenRecording(const std::string& path, std::string& error) {
+    if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
+        char start[vorka::recording::kMagic.size()] = {};
+        const std::size_t got = std::fread(start, 1, sizeof start, old);
+        std::fclose(old);
+        if (std::string_view(start, got) != vorka::recording::kMagic) {
+            error = "vorka: " + path + " exists and is not a recording; not overwritten";
+            return nullptr;
+        }
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) error = "vorka: cannot write the recording " + path + ": " + std::strerror(errno);
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool mute = false;
     bool window = false;
+    bool check = false;
+    std::string recordPath;
+    std::string replayPath;
+    std::string replayDir;
+    double speed = 0;
+    bool speedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -75,6 +167,30 @@ int main(int argc, char** argv) {
             mute = true;
             continue;
         }
+        if (arg == "--check") {
+            check = true;
+            continue;
+        }
+        if (arg == "--record" || arg == "--replay" || arg == "--replay-speed" || arg == "--replay-dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "vorka: %s needs a value\n\n%s", argv[i], kUsage);
+                return 2;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--record") recordPath = value;
+            if (arg == "--replay") replayPath = value;
+            if (arg == "--replay-dir") replayDir = value;
+            if (arg == "--replay-speed") {
+                char* end = nullptr;
+                speed = std::strtod(value.c_str(), &end);
+                if (*end != '\0' || !std::isfinite(speed) || speed < 0) {
+                    std::fprintf(stderr, "vorka: --replay-speed wants a number of 0 or more (1: as played)\n");
+                    return 2;
+                }
+                speedGiven = true;
+            }
+            continue;
+        }
         if (arg == "--window") {
 #ifdef VORKA_HAVE_SDL
             window = true;
@@ -87,6 +203,77 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorka: tuntematon valitsin / unknown option: %s\n\n%s", argv[i], kUsage);
         return 2;
     }
+    if (!recordPath.empty() && !replayPath.empty()) {
+        std::fputs("vorka: --record and --replay do not go together\n", stderr);
+        return 2;
+    }
+    if (replayPath.empty() && (check || speedGiven || !replayDir.empty())) {
+        std::fputs("vorka: --check, --replay-speed and --replay-dir go with --replay FILE\n", stderr);
+        return 2;
+    }
+    if (check && (window || speedGiven)) {
+        std::fputs("vorka: --check replays without a screen, at full speed\n", stderr);
+        return 2;
+    }
+
+    Wrapping wrapping;
+    std::unique_ptr<vorka::recording::Recording> recording;
+    std::unique_ptr<vorka::recording::ReplayFolder> replayFolder;
+    if (!replayPath.empty()) {
+        auto loaded = vorka::recording::LoadRecording(replayPath);
+        if (auto* error = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "vorka: %s\n", error->c_str());
+            return 2;
+        }
+        recording = std::make_unique<vorka::recording::Recording>(std::get<vorka::recording::Recording>(std::move(loaded)));
+        if (recording->header.game != VORKA_VERSION)
+            std::fprintf(stderr, "vorka: %s was recorded by vorka %s, this is %s; it may not replay the same\n",
+                         replayPath.c_str(), recording->header.game.c_str(), VORKA_VERSION);
+        auto data = vorka::recording::CheckData(*recording);
+        if (auto* error = std::get_if<std::string>(&data)) {
+            std::fprintf(stderr, "vorka: %s: %s\n", replayPath.c_str(), error->c_str());
+            return 2;
+        }
+        auto entered = vorka::recording::ReplayFolder::Enter(
+            *recording, std::get<std::vector<std::filesystem::path>>(data), replayDir);
+        if (auto* error = std::get_if<std::string>(&entered)) {
+            std::fprintf(stderr, "vorka: %s\n", error->c_str());
+            return 2;
+        }
+        replayFolder = std::move(std::get<std::unique_ptr<vorka::recording::ReplayFolder>>(entered));
+        wrapping.replay = recording.get();
+        wrapping.speed = speed;
+    }
+    if (check) {
+        // No screen at all: the replayer is the device.
+        vorka::ReplayDevice replayer(*recording, nullptr, 0, stdout);
+        std::string message;
+        const int status = Play(replayer, message);
+        replayFolder.reset();
+        if (replayer.Agrees(status)) {
+            if (recording->hasScreens)
+                std::printf("vorka: %s replays as recorded: %ld waits, %ld screens, exit status %d\n",
+                            replayPath.c_str(), replayer.Waits(), replayer.Screens(), status);
+            return 0;
+        }
+        std::printf("vorka: %s: %s\n", replayPath.c_str(), replayer.Report().c_str());
+        return 1;
+    }
+    if (!recordPath.empty()) {
+        auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile);
+        if (auto* error = std::get_if<std::string>(&header)) {
+            std::fprintf(stderr, "vorka: %s; not recording\n", error->c_str());
+            return 2;
+        }
+        std::string error;
+        wrapping.recordFile = OpenRecording(recordPath, error);
+        if (!wrapping.recordFile) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        wrapping.recordPath = recordPath;
+        wrapping.recordHeader = std::get<vorka::recording::Header>(std::move(header));
+    }
 
     int status = 0;
     std::string message;
@@ -97,21 +284,28 @@ int main(int argc, char** argv) {
         if (window) {
             vorka::SdlDevice screen;
             vorka::AudibleDevice device(screen, audio.get());
-            status = Play(device, message);
+            status = wrapping.Run(device, message);
         } else {
             vorka::CursesDevice terminal(vorka::CursesOptions{mute});
             vorka::AudibleDevice device(terminal, audio.get());
-            status = Play(device, message, [&] { terminal.LeaveLastScreen(); });
+            status = wrapping.Run(device, message, [&] { terminal.LeaveLastScreen(); });
         }
 #else
         (void)window;
         vorka::CursesDevice terminal(vorka::CursesOptions{mute});
-        status = Play(terminal, message, [&] { terminal.LeaveLastScreen(); });
+        status = wrapping.Run(terminal, message, [&] { terminal.LeaveLastScreen(); });
 #endif
     } catch (const std::exception& e) {  // the device restored the terminal (or closed the window) on its way out
         status = 70;
         message = std::string("vorka: ") + e.what();
     }
+    if (wrapping.recordFile && std::fclose(wrapping.recordFile) != 0 && message.empty())
+        message = "vorka: the recording " + recordPath + " could not be written whole";
+    replayFolder.reset();
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!wrapping.replayAgrees) {
+        std::fprintf(stderr, "vorka: %s: %s\n", replayPath.c_str(), wrapping.replayReport.c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }
