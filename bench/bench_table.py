@@ -8,6 +8,9 @@
   and the peak memory: bench/lobby_bench.py in a pseudo-terminal.
 - The door game's frame period and CPU at the starting speed and after five
   "+": door_game_bench (real clock, nothing shown).
+- The CPU and wall time of checking each recorded game of tests/recordings
+  (`vorka --replay FILE --check`): the whole play-through replayed, every
+  screen compared.
 - The bytes the door game writes to a real terminal per frame: the real
   binary in tmux, from a prepared saved game through the keypad, the login,
   the modem and the door menu into the game; tmux's pipe-pane records every
@@ -15,7 +18,9 @@
 """
 import argparse
 import os
+import glob
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -78,6 +83,24 @@ def door_game_bytes(binary, seconds=5.0):
         game.close()
 
 
+def replay_check_times(binary):
+    """(recording, CPU seconds, wall seconds, what it says) for each recording."""
+    rows = []
+    for path in sorted(glob.glob(os.path.join(HERE, "..", "tests", "recordings", "*.vrec"))):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        start = time.monotonic()
+        result = subprocess.run([binary, "--replay", path, "--check"], cwd=os.path.dirname(binary),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        wall = time.monotonic() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        said = result.stdout.strip().splitlines()[-1] if result.stdout.strip() else ""
+        m = re.search(r"(\d+) waits, (\d+) screens", said)
+        what = f"{m.group(1)} waits, {m.group(2)} screens" if m and result.returncode == 0 else f"FAILED ({said})"
+        rows.append((os.path.basename(path), cpu, wall, what))
+    return rows
+
+
 def run(command):
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     return result.stdout
@@ -102,6 +125,9 @@ def main():
         if ":" in line:
             name, value = line.split(":", 1)
             rows.append(("door game, " + name.strip(), value.strip()))
+
+    for name, cpu, wall, what in replay_check_times(binary):
+        rows.append((f"replay --check {name}", f"{cpu * 1000:.0f} ms CPU, {wall * 1000:.0f} ms wall ({what})"))
 
     rows.append(("door game, bytes to the terminal per frame", f"{door_game_bytes(binary):.0f} bytes"))
 

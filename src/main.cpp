@@ -38,9 +38,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Käyttö: vorka [--window] [--mute] [--record FILE]\n"
+    "Käyttö: vorka [--window] [--mute] [--record FILE [--record-data]]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
-    "Usage:  vorka [--window] [--mute] [--record FILE]\n"
+    "Usage:  vorka [--window] [--mute] [--record FILE [--record-data]]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
     "\n"
     "VORKA, tekstiseikkailu 80x25-merkin päätteelle. A Finnish text adventure\n"
@@ -52,6 +52,8 @@ constexpr const char* kUsage =
     "  --record FILE  play as usual and write everything needed to play the\n"
     "              game again exactly into FILE (a text file, see\n"
     "              doc/recording-format.md)\n"
+    "  --record-data  with --record: keep the data files in the recording too,\n"
+    "              so that it replays on any data (tests use this)\n"
     "  --replay FILE  play a recording back, as fast as it goes; the replay's\n"
     "              saves go to a temporary folder, never over yours\n"
     "  --replay-speed N  replay at N times the recorded pace (1: as played)\n"
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
     bool mute = false;
     bool window = false;
     bool check = false;
+    bool carryData = false;
     std::string recordPath;
     std::string replayPath;
     std::string replayDir;
@@ -169,6 +172,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--check") {
             check = true;
+            continue;
+        }
+        if (arg == "--record-data") {
+            carryData = true;
             continue;
         }
         if (arg == "--record" || arg == "--replay" || arg == "--replay-speed" || arg == "--replay-dir") {
@@ -205,6 +212,10 @@ int main(int argc, char** argv) {
     }
     if (!recordPath.empty() && !replayPath.empty()) {
         std::fputs("vorka: --record and --replay do not go together\n", stderr);
+        return 2;
+    }
+    if (recordPath.empty() && carryData) {
+        std::fputs("vorka: --record-data goes with --record FILE\n", stderr);
         return 2;
     }
     if (replayPath.empty() && (check || speedGiven || !replayDir.empty())) {
@@ -260,7 +271,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!recordPath.empty()) {
-        auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile);
+        auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile, carryData);
         if (auto* error = std::get_if<std::string>(&header)) {
             std::fprintf(stderr, "vorka: %s; not recording\n", error->c_str());
             return 2;

@@ -170,6 +170,42 @@ std::optional<std::string> ReadWait(std::span<const std::string_view> words, Wai
     return "'" + std::string(kind) + "' is no kind of wait (n, k, q) nor the end line";
 }
 
+// The `x` lines that follow a file's line, up to its size and digest.
+std::optional<ParseError> ReadHexBytes(Reader& reader, const std::string& name, std::uint64_t size,
+                                       std::uint64_t hash, std::string& bytes) {
+    const int fileLine = reader.Line();
+    while (bytes.size() < size) {
+        const auto line = reader.Next();
+        if (!line) return Missing(reader, "the bytes of " + name);
+        if (line->size() < 4 || line->substr(0, 2) != "x " || line->size() % 2 != 0 ||
+            (line->size() - 2) / 2 > kBytesPerHexLine || bytes.size() + (line->size() - 2) / 2 > size)
+            return ParseError{reader.Line(), "expected 'x' and up to 64 bytes of " + name + " in hex"};
+        for (std::size_t i = 2; i < line->size(); i += 2) {
+            const int high = HexValue((*line)[i]);
+            const int low = HexValue((*line)[i + 1]);
+            if (high < 0 || low < 0) return ParseError{reader.Line(), "not a hexadecimal byte"};
+            bytes.push_back(static_cast<char>(high * 16 + low));
+        }
+    }
+    if (Fnv1a64(bytes) != hash) return ParseError{fileLine, "the bytes of " + name + " do not match their digest"};
+    return std::nullopt;
+}
+
+std::string HexLines(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
+        text += "x ";
+        for (std::size_t i = at; i < std::min(bytes.size(), at + kBytesPerHexLine); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            text.push_back(kDigits[b >> 4]);
+            text.push_back(kDigits[b & 15]);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 bool SafeFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
@@ -244,25 +280,16 @@ std::string HeaderLines(const Header& header) {
     text += "game " + EscapeBytes(header.game) + "\n";
     text += "clock " + std::to_string(header.startClock) + "\n";
     for (const DataFile& data : header.data) {
-        if (data.present)
-            text += "data " + EscapeBytes(data.name) + " " + std::to_string(data.size) + " " + Hex16(data.hash) + "\n";
-        else
+        if (!data.present) {
             text += "data " + EscapeBytes(data.name) + " missing\n";
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (const KeptFile& file : header.files) {
-        text += "file " + EscapeBytes(file.name) + " " + std::to_string(file.bytes.size()) + " " +
-                Hex16(Fnv1a64(file.bytes)) + "\n";
-        for (std::size_t at = 0; at < file.bytes.size(); at += kBytesPerHexLine) {
-            text += "x ";
-            for (std::size_t i = at; i < std::min(file.bytes.size(), at + kBytesPerHexLine); ++i) {
-                const auto b = static_cast<unsigned char>(file.bytes[i]);
-                text.push_back(kDigits[b >> 4]);
-                text.push_back(kDigits[b & 15]);
-            }
-            text += "\n";
+            continue;
         }
+        text += "data " + EscapeBytes(data.name) + " " + std::to_string(data.size) + " " + Hex16(data.hash);
+        text += data.bytes ? " carried\n" + HexLines(*data.bytes) : "\n";
     }
+    for (const KeptFile& file : header.files)
+        text += "file " + EscapeBytes(file.name) + " " + std::to_string(file.bytes.size()) + " " +
+                Hex16(Fnv1a64(file.bytes)) + "\n" + HexLines(file.bytes);
     text += "events\n";
     return text;
 }
@@ -336,14 +363,21 @@ std::variant<Recording, ParseError> Parse(std::string_view text) {
                 header.data.push_back(data);
                 continue;
             }
-            const auto size = words.size() == 4 ? Number<std::uint64_t>(words[2]) : std::nullopt;
-            const auto hash = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
+            const bool carried = words.size() == 5 && words[4] == "carried";
+            const bool fields = words.size() == 4 || carried;
+            const auto size = fields ? Number<std::uint64_t>(words[2]) : std::nullopt;
+            const auto hash = fields ? HexNumber(words[3]) : std::nullopt;
             if (!size || !hash)
                 return ParseError{reader.Line(), "a data line gives the size and the digest, or 'missing'"};
             data.present = true;
             data.size = *size;
             data.hash = *hash;
-            header.data.push_back(data);
+            if (carried) {
+                if (*size > kMaxCarriedDataBytes) return ParseError{reader.Line(), "a carried data file is at most 4 MiB"};
+                data.bytes.emplace();
+                if (auto error = ReadHexBytes(reader, data.name, *size, *hash, *data.bytes)) return *error;
+            }
+            header.data.push_back(std::move(data));
             continue;
         }
         if (words[0] == "file") {
@@ -353,23 +387,8 @@ std::variant<Recording, ParseError> Parse(std::string_view text) {
             if (!name || !SafeFileName(*name) || !size || !hash)
                 return ParseError{reader.Line(), "a file line gives a name, the size and the digest"};
             if (*size > kMaxKeptFileBytes) return ParseError{reader.Line(), "a kept file is at most 1 MiB"};
-            const int fileLine = reader.Line();
             KeptFile file{*name, {}};
-            while (file.bytes.size() < *size) {
-                line = reader.Next();
-                if (!line) return Missing(reader, "the bytes of " + file.name);
-                if (line->size() < 4 || line->substr(0, 2) != "x " || line->size() % 2 != 0 ||
-                    (line->size() - 2) / 2 > kBytesPerHexLine || file.bytes.size() + (line->size() - 2) / 2 > *size)
-                    return ParseError{reader.Line(), "expected 'x' and up to 64 bytes of " + file.name + " in hex"};
-                for (std::size_t i = 2; i < line->size(); i += 2) {
-                    const int high = HexValue((*line)[i]);
-                    const int low = HexValue((*line)[i + 1]);
-                    if (high < 0 || low < 0) return ParseError{reader.Line(), "not a hexadecimal byte"};
-                    file.bytes.push_back(static_cast<char>(high * 16 + low));
-                }
-            }
-            if (Fnv1a64(file.bytes) != *hash)
-                return ParseError{fileLine, "the bytes of " + file.name + " do not match their digest"};
+            if (auto error = ReadHexBytes(reader, file.name, *size, *hash, file.bytes)) return *error;
             header.files.push_back(std::move(file));
             continue;
         }

@@ -34,6 +34,7 @@ inline constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 // Saves and the best-score file are a few dozen bytes; a player file above
 // this is nothing the game wrote and is not carried along.
 inline constexpr std::size_t kMaxKeptFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxCarriedDataBytes = 4 << 20;
 // A key is a byte, or NUL and a scan byte; a little room beyond that.
 inline constexpr std::size_t kMaxKeyBytes = 16;
 
@@ -75,12 +76,15 @@ private:
 // the backslash) as \xHH.
 std::string EscapeBytes(std::string_view bytes);
 
-// A data file the game reads: recorded by size and digest, or as missing.
+// A data file the game reads: recorded by size and digest, or as missing;
+// carried whole when the recording is to replay on any data (the test
+// recordings, which must outlive a reworded text).
 struct DataFile {
     std::string name;
     bool present = false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
+    std::optional<std::string> bytes;
 };
 
 // A file of the player's folder at the start (a save, the best score),

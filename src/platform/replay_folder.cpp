@@ -40,7 +40,8 @@ bool WriteWhole(const fs::path& path, std::string_view bytes) {
 }  // namespace
 
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
-                                              const std::function<bool(std::string_view)>& isPlayerFile) {
+                                              const std::function<bool(std::string_view)>& isPlayerFile,
+                                              bool carryData) {
     Header header;
     header.game = std::string(game);
     for (std::string_view name : dataNames) {
@@ -50,10 +51,12 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         std::error_code ec;
         if (fs::exists(path, ec)) {
             const auto bytes = ReadWhole(path, kMaxDataBytes);
-            if (!bytes) return "cannot read the data file " + path.string();
+            if (!bytes || (carryData && bytes->size() > kMaxCarriedDataBytes))
+                return "cannot read the data file " + path.string();
             data.present = true;
             data.size = bytes->size();
             data.hash = Fnv1a64(*bytes);
+            if (carryData) data.bytes = *bytes;
         }
         header.data.push_back(std::move(data));
     }
@@ -88,6 +91,10 @@ std::variant<Recording, std::string> LoadRecording(const std::string& path) {
 std::variant<std::vector<fs::path>, std::string> CheckData(const Recording& recording) {
     std::vector<fs::path> paths;
     for (const DataFile& data : recording.header.data) {
+        if (data.bytes) {
+            paths.emplace_back();
+            continue;
+        }
         const fs::path found = DataFilePath(data.name);
         std::error_code ec;
         const bool here = fs::exists(found, ec);
@@ -138,6 +145,9 @@ std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(con
     }
     std::unique_ptr<ReplayFolder> entered(new ReplayFolder(folder, from, temporary));
     for (std::size_t i = 0; i < dataPaths.size() && i < recording.header.data.size(); ++i) {
+        const DataFile& data = recording.header.data[i];
+        if (data.bytes && !WriteWhole(folder / data.name, *data.bytes))
+            return "cannot write " + data.name + " into the replay's folder";
         if (dataPaths[i].empty()) continue;
         if (!fs::copy_file(dataPaths[i], folder / recording.header.data[i].name, ec))
             return "cannot copy " + dataPaths[i].string() + " into the replay's folder";

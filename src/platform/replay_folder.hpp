@@ -20,15 +20,17 @@ namespace vorka::recording {
 // The header of a recording made here and now: the data files where the game
 // will look for them, and the files of the current folder that
 // isPlayerFile picks (saves, the best score). An error text when one of
-// them cannot be read or is too large to carry.
+// them cannot be read or is too large to carry. With carryData the data
+// files go into the recording whole.
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
-                                              const std::function<bool(std::string_view)>& isPlayerFile);
+                                              const std::function<bool(std::string_view)>& isPlayerFile,
+                                              bool carryData = false);
 
 // Reads and checks a whole recording; the error says where it fails.
 std::variant<Recording, std::string> LoadRecording(const std::string& path);
 
 // Whether the data files the game would read here are the recorded ones.
-// Their paths (empty for a file recorded as missing), or why not.
+// Their paths (empty for a file recorded as missing or carried), or why not.
 std::variant<std::vector<std::filesystem::path>, std::string> CheckData(const Recording& recording);
 
 class ReplayFolder {

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""--record in a real terminal, then --replay: the game played with a saved
+game in the folder, the same game checked screen by screen, and a replay in
+the terminal that ends where the recording ended without touching the
+player's save."""
+import hashlib
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vorka_tmux  # noqa: E402
+
+BINARY = ""
+
+
+def folder_digest(folder):
+    digest = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and not name.startswith("."):
+            with open(path, "rb") as f:
+                digest[name] = hashlib.sha256(f.read()).hexdigest()
+    return digest
+
+
+class RecordAndReplay(unittest.TestCase):
+    def test_a_recorded_game_replays_and_leaves_the_save_alone(self):
+        def prepare(folder):
+            vorka_tmux.write_save(folder, "Matti", "1234", vorka_tmux.LOCK_CARD_PLAYER)
+            with open(os.path.join(folder, "notes.txt"), "w") as f:
+                f.write("not a recording\n")
+        g = vorka_tmux.Session(BINARY, "record", prepare=prepare, args=("--mute", "--record", "game.vrec"))
+        try:
+            g.wait_for(r"Anna etu- tai kutsumanimesi:")
+            g.line("Matti")
+            g.wait_for(r"Peli avattu")
+            g.keys("Space")
+            g.wait_for(r"Updated version 1\.2")
+            g.keys("Space")
+            g.wait_for(r"tule välittömästi rehtorin kansliaan")
+            g.keys("Space")
+            g.wait_for(r"Minne haluat mennä\?")
+            g.line("9")
+            g.wait_for(r"Valintasi:")
+            g.line("2")
+            g.wait_for(r"Peli tallennettu nimelle Matti")
+            g.keys("Space")
+            g.wait_for(r"Minne haluat mennä\?")
+            g.line("9")
+            g.wait_for(r"Valintasi:")
+            g.line("3")
+            self.assertEqual(g.wait_exit(), 0)
+            recording = os.path.join(g.folder, "game.vrec")
+            with open(recording) as f:
+                lines = f.read().splitlines()
+            self.assertEqual(lines[0], "VORKA-RECORDING 1")
+            self.assertTrue(any(line.startswith("file Matti.VSF 64 ") for line in lines), lines[:12])
+            self.assertTrue(lines[-1].startswith("end 0 "), lines[-1])
+
+            # The player plays on: the save is no longer the recorded one.
+            with open(os.path.join(g.folder, "Matti.VSF"), "r+b") as f:
+                f.seek(54)
+                f.write(b"\x10\x27")
+            before = folder_digest(g.folder)
+            check = subprocess.run([BINARY, "--replay", "game.vrec", "--check"], cwd=g.folder,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            self.assertEqual(check.returncode, 0, check.stdout)
+            self.assertIn("replays as recorded", check.stdout)
+            self.assertEqual(folder_digest(g.folder), before)
+
+            # A file that is not a recording is not written over.
+            refused = subprocess.run([BINARY, "--record", "notes.txt"], cwd=g.folder,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            self.assertEqual(refused.returncode, 2, refused.stdout)
+            self.assertIn("not a recording", refused.stdout)
+        finally:
+            g.close()
+
+        # The replay in a terminal, at full speed: the game's last screen.
+        def copy_recording(folder):
+            with open(os.path.join(folder, "game.vrec"), "w") as f:
+                f.write("\n".join(lines) + "\n")
+        r = vorka_tmux.Session(BINARY, "replay", prepare=copy_recording, args=("--mute", "--replay", "game.vrec"))
+        try:
+            self.assertEqual(r.wait_exit(), 0)
+            self.assertEqual(os.listdir(r.folder).count("Matti.VSF"), 0)
+            self.assertIn("Valintasi:3", r.screen())
+        finally:
+            r.close()
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()

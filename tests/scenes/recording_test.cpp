@@ -1,0 +1,329 @@
+// Recording a game and playing it back: a short game on the scripted device
+// is recorded in-process, then replayed by the replayer and by the real
+// binary's --check, from a folder that holds the built data files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+#include "platform/record_device.hpp"
+#include "platform/record_format.hpp"
+#include "platform/replay_device.hpp"
+#include "platform/replay_folder.hpp"
+#include "platform/scripted_device.hpp"
+#include "screen/console.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+using recording::Recording;
+
+constexpr std::string_view kData[] = {"MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB"};
+
+bool IsSave(std::string_view name) { return name.ends_with(".VSF") || name == "TOPONE.DAT"; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Folder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+// A text with its end line made right again, after a test changed a line.
+std::string Reseal(std::string text) {
+    const std::size_t end = text.rfind("end ");
+    std::string head = text.substr(0, end);
+    std::string endLine = text.substr(end);
+    const std::size_t lastBlank = endLine.rfind(' ');
+    return head + endLine.substr(0, lastBlank + 1) + recording::Hex16(recording::Fnv1a64(head)) + "\n";
+}
+
+struct Outcome {
+    int status = 0;
+    std::string output;
+};
+
+class Recordings : public ::testing::Test {
+protected:
+    Recordings() {
+        previous_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "vorka-recording-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        for (std::string_view name : kData) fs::copy_file(fs::path(VORKA_GAME_DIR) / name, folder_ / name);
+        fs::current_path(folder_);
+    }
+    ~Recordings() override {
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Plays the script's game under the recorder; the recording's text.
+    std::string Record(ScriptedDevice& device, int& status) {
+        auto header = recording::GatherStart("1.2.0", kData, IsSave);
+        EXPECT_TRUE(std::holds_alternative<recording::Header>(header));
+        std::FILE* out = std::tmpfile();
+        {
+            RecordDevice recorder(device, out, std::get<recording::Header>(header));
+            status = PlayOn(recorder);
+            EXPECT_TRUE(recorder.Finish(status));
+        }
+        std::rewind(out);
+        std::string text;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+        std::fclose(out);
+        return text;
+    }
+
+    static int PlayOn(Device& device) {
+        Console console(device);
+        Game game(console);
+        try {
+            StartUp(game);
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+    }
+
+    static Recording Parsed(const std::string& text) {
+        auto parsed = recording::Parse(text);
+        if (auto* error = std::get_if<recording::ParseError>(&parsed))
+            ADD_FAILURE() << "line " << error->line << ": " << error->what;
+        return std::get<Recording>(parsed);
+    }
+
+    // The real binary, run in the test's folder; stdout and stderr together.
+    Outcome Vorka(const std::string& arguments) {
+        const std::string command = std::string("'") + VORKA_BINARY + "' " + arguments + " 2>&1";
+        Outcome run;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+        const int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return run;
+    }
+
+    // A player who saves the game, waits a little here and there, and quits
+    // from the game menu.
+    static void SaveAndQuit(ScriptedDevice& device) {
+        device.SetTimeOfDay(36000.25);  // the device adds its start second
+        device.TypeLine("Testaaja");
+        device.Idle(1500);
+        device.Type(" ");
+        device.Idle(700);
+        device.Type(" ");
+        device.TypeLine("9");
+        device.TypeLine("2");
+        device.Idle(300);
+        device.Type(" ");
+        device.TypeLine("9");
+        device.TypeLine("3");
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+TEST_F(Recordings, AGameReplaysWithTheSameScreensAndTheReplayerKeepsTheGameClock) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    EXPECT_EQ(status, 0);
+    const Recording recorded = Parsed(text);
+    EXPECT_TRUE(recorded.hasScreens);
+    EXPECT_EQ(recorded.header.startClock, 36'001'250'000);
+    ASSERT_TRUE(fs::exists("Testaaja.VSF"));
+    const std::string saved = ReadFile("Testaaja.VSF");
+    fs::remove("Testaaja.VSF");
+
+    ReplayDevice replayer(recorded, nullptr, 0);
+    EXPECT_EQ(PlayOn(replayer), 0);
+    EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+    EXPECT_EQ(replayer.Waits(), recorded.totalWaits);
+    // The scripted clock and the game clock moved alike: both idled the same.
+    EXPECT_EQ(replayer.MonotonicMicros() - recorded.header.startClock, device.Now() - 1'000'000);
+    EXPECT_EQ(ReadFile("Testaaja.VSF"), saved);
+}
+
+TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDiffers) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+
+    // The keypad code of a game is drawn from the clock at the start and
+    // goes into the save: the recorded clock gives the recorded save, another
+    // start clock another code.
+    const std::string saved = ReadFile("Testaaja.VSF");
+    fs::remove("Testaaja.VSF");
+    std::string otherClock = text;
+    const std::size_t at = otherClock.find("clock 36001250000");
+    ASSERT_NE(at, std::string::npos);
+    otherClock.replace(at, 17, "clock 36001750000");
+    const Recording moved = Parsed(Reseal(otherClock));
+    ReplayDevice clockReplay(moved, nullptr, 0);
+    PlayOn(clockReplay);
+    EXPECT_TRUE(clockReplay.Agrees(0)) << clockReplay.Report();  // no screen shows the code
+    ASSERT_TRUE(fs::exists("Testaaja.VSF"));
+    EXPECT_NE(ReadFile("Testaaja.VSF").substr(30, 4), saved.substr(30, 4));
+    fs::remove("Testaaja.VSF");
+
+    std::string otherKey = text;
+    const std::size_t quit = otherKey.rfind("k 3 ");
+    ASSERT_NE(quit, std::string::npos);
+    otherKey.replace(quit, 4, "k 5 ");
+    const Recording changed = Parsed(Reseal(otherKey));
+    ReplayDevice keyReplay(changed, nullptr, 0);
+    PlayOn(keyReplay);
+    EXPECT_FALSE(keyReplay.Agrees(0));
+    EXPECT_NE(keyReplay.Report().find("the screens differ at wait"), std::string::npos) << keyReplay.Report();
+    EXPECT_NE(keyReplay.Report().find("|Valintasi:5"), std::string::npos) << keyReplay.Report();
+    EXPECT_NE(keyReplay.Report().find("The last screen both showed"), std::string::npos);
+}
+
+TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t events = text.find("events\n") + 7;
+    const int eventsLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(events), '\n'));
+
+    struct Case {
+        std::string name;
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const std::string firstWait = text.substr(events, text.find('\n', events) + 1 - events);
+    const Case cases[] = {
+        {"cut after a whole line", text.substr(0, text.rfind("end ")), lines, "ends too early"},
+        {"cut inside a line", text.substr(0, text.size() - 5), lines, "cut off"},
+        {"a changed digit", [&] {
+             std::string t = text;
+             t[t.find("@") + 1] = t[t.find("@") + 1] == '9' ? '8' : '9';
+             return t;
+         }(), lines, "damaged"},
+        {"another format", "VORKA-RECORDING 2\n" + text.substr(text.find('\n') + 1), 1, "format 2"},
+        {"not a recording", "MZ\x90\n", 1, "not a VORKA recording"},
+        {"an unknown wait", Reseal(text.substr(0, events) + "w 12\n" + text.substr(events)), eventsLine + 1, "no kind of wait"},
+        {"a key of no bytes", Reseal(text.substr(0, events) + "k \\x\n" + text.substr(events)), eventsLine + 1, "1 to 16 bytes"},
+        {"a count that does not add up", Reseal(text.substr(0, events) + firstWait + text.substr(events)), lines + 1, "counts"},
+        {"a line after the end", text + "n\n", lines + 1, "nothing may follow"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = recording::Parse(c.text);
+        const auto* error = std::get_if<recording::ParseError>(&parsed);
+        ASSERT_NE(error, nullptr) << c.name;
+        EXPECT_EQ(error->line, c.line) << c.name << ": " << error->what;
+        EXPECT_NE(error->what.find(c.says), std::string::npos) << c.name << ": " << error->what;
+    }
+
+    // The binary refuses a cut recording before anything is played.
+    WriteFile("cut.vrec", text.substr(0, text.size() - 5));
+    const Outcome run = Vorka("--replay cut.vrec --check");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cut.vrec, line " + std::to_string(lines) + ": "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("replays as recorded"), std::string::npos) << run.output;
+}
+
+TEST_F(Recordings, TheBinaryChecksARecordingAndLeavesThePlayersFolderAlone) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    WriteFile("TOPONE.DAT", "ICE\r\n50\r\n");
+    const std::string text = Record(device, status);
+    WriteFile("game.vrec", text);
+    // The player plays on after recording: their save is no longer the one
+    // the recorded game wrote, and the replay must not write over it.
+    WriteFile("Testaaja.VSF", std::string(64, '\x07'));
+    const auto before = Folder(folder_);
+
+    const Outcome agreed = Vorka("--replay game.vrec --check");
+    EXPECT_EQ(agreed.status, 0) << agreed.output;
+    EXPECT_NE(agreed.output.find("replays as recorded"), std::string::npos) << agreed.output;
+    EXPECT_EQ(Folder(folder_), before);
+
+    // Told where, the replay keeps its folder: the recorded starting files
+    // and the save the replayed game wrote.
+    const Outcome kept = Vorka("--replay game.vrec --check --replay-dir kept");
+    EXPECT_EQ(kept.status, 0) << kept.output;
+    EXPECT_EQ(ReadFile("kept/TOPONE.DAT"), "ICE\r\n50\r\n");
+    EXPECT_EQ(ReadFile("kept/Testaaja.VSF").size(), 64u);
+    EXPECT_NE(ReadFile("kept/Testaaja.VSF"), ReadFile("Testaaja.VSF"));
+    const Outcome occupied = Vorka("--replay game.vrec --check --replay-dir kept");
+    EXPECT_EQ(occupied.status, 2) << occupied.output;
+    fs::remove_all("kept");
+
+    // Another data file: refused, and said which.
+    std::string data = ReadFile("MAIN.DAT");
+    data[data.size() / 2] ^= 1;
+    WriteFile("MAIN.DAT", data);
+    const Outcome refused = Vorka("--replay game.vrec --check");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("MAIN.DAT is not the one the game was recorded with"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(Folder(folder_).at("Testaaja.VSF"), before.at("Testaaja.VSF"));
+}
+
+TEST_F(Recordings, ACarriedRecordingReplaysOnOtherDataAndAPlainOnePrintsItsDigests) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    auto header = recording::GatherStart("1.2.0", kData, IsSave, true);
+    ASSERT_TRUE(std::holds_alternative<recording::Header>(header));
+    std::FILE* out = std::fopen("carried.vrec", "wb");
+    {
+        RecordDevice recorder(device, out, std::get<recording::Header>(header));
+        ASSERT_TRUE(recorder.Finish(PlayOn(recorder)));
+    }
+    std::fclose(out);
+    fs::remove("Testaaja.VSF");
+    WriteFile("MAIN.DAT", "@LBL:NOTHING\r\n@EOF\r\n");
+    const Outcome carried = Vorka("--replay carried.vrec --check");
+    EXPECT_EQ(carried.status, 0) << carried.output;
+
+    // Without digests the check has nothing to compare: it prints one line
+    // for every screen, and the same lines every time.
+    std::string text = ReadFile("carried.vrec");
+    std::string plain;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (const std::size_t digest = line.find(" ="); digest != std::string::npos && line[0] != 'x') line.resize(digest);
+        plain += line + "\n";
+    }
+    WriteFile("plain.vrec", Reseal(plain));
+    const Outcome first = Vorka("--replay plain.vrec --check");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("wait 1 line "), std::string::npos) << first.output;
+    EXPECT_GE(std::count(first.output.begin(), first.output.end(), '\n'), 10) << first.output;
+    EXPECT_EQ(Vorka("--replay plain.vrec --check").output, first.output);
+}
+
+}  // namespace
+}  // namespace vorka
