@@ -95,10 +95,21 @@ bool IsPlayerFile(std::string_view name) {
     return true;
 }
 
+// An existing file is replaced only when it is an older recording.
+bool MayRecordInto(const std::string& path, std::string& error) {
+    std::FILE* old = std::fopen(path.c_str(), "rb");
+    if (!old) return true;
+    char start[vorka::recording::kMagic.size()] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, old);
+    std::fclose(old);
+    if (std::string_view(start, got) == vorka::recording::kMagic) return true;
+    error = "vorka: " + path + " exists and is not a recording; not overwritten";
+    return false;
+}
+
 // --record FILE and --replay FILE: the wrapper around whichever frontend runs.
 struct Wrapping {
-    std::string recordPath;
-    std::FILE* recordFile = nullptr;
+    std::string recordPath;  // empty: no recording
     vorka::recording::Header recordHeader;
 
     const vorka::recording::Recording* replay = nullptr;
@@ -108,13 +119,25 @@ struct Wrapping {
 
     // Runs the game on the frontend, through the recorder or the replayer.
     int Run(vorka::Device& frontend, std::string& message, const std::function<void()>& lastScreen = {}) {
-        if (recordFile) {
-            vorka::RecordDevice recorder(frontend, recordFile, recordHeader);
-            const int status = Play(recorder, message, lastScreen);
-            if (!recorder.Finish(status)) {
+        if (!recordPath.empty()) {
+            // Opened only now that the frontend is there: a terminal that
+            // cannot be used leaves an older recording as it was.
+            std::FILE* file = std::fopen(recordPath.c_str(), "wb");
+            if (!file) {
+                message = "vorka: cannot write the recording " + recordPath + ": " + std::strerror(errno);
+                return 2;
+            }
+            int status = 0;
+            bool whole = false;
+            {
+                vorka::RecordDevice recorder(frontend, file, recordHeader);
+                status = Play(recorder, message, lastScreen);
+                whole = recorder.Finish(status);
+            }
+            if (std::fclose(file) != 0) whole = false;
+            if (!whole)
                 message += (message.empty() ? "" : "\n") + std::string("vorka: the recording ") + recordPath +
                            " could not be written whole";
-            }
             return status;
         }
         if (replay) {
@@ -127,22 +150,6 @@ struct Wrapping {
         return Play(frontend, message, lastScreen);
     }
 };
-
-// An existing file is replaced only when it is an older recording.
-std::FILE* OpenRecording(const std::string& path, std::string& error) {
-    if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
-        char start[vorka::recording::kMagic.size()] = {};
-        const std::size_t got = std::fread(start, 1, sizeof start, old);
-        std::fclose(old);
-        if (std::string_view(start, got) != vorka::recording::kMagic) {
-            error = "vorka: " + path + " exists and is not a recording; not overwritten";
-            return nullptr;
-        }
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) error = "vorka: cannot write the recording " + path + ": " + std::strerror(errno);
-    return file;
-}
 
 }  // namespace
 
@@ -277,8 +284,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::string error;
-        wrapping.recordFile = OpenRecording(recordPath, error);
-        if (!wrapping.recordFile) {
+        if (!MayRecordInto(recordPath, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -310,8 +316,6 @@ int main(int argc, char** argv) {
         status = 70;
         message = std::string("vorka: ") + e.what();
     }
-    if (wrapping.recordFile && std::fclose(wrapping.recordFile) != 0 && message.empty())
-        message = "vorka: the recording " + recordPath + " could not be written whole";
     replayFolder.reset();
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     if (!wrapping.replayAgrees) {

@@ -82,7 +82,11 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
             if (agreedWait_ > 0)
                 what += "The last screen both showed (wait " + std::to_string(agreedWait_) + "):\n" +
                         Boxed(agreed_, agreedRows_);
-            what += "The screen of this replay at wait " + std::to_string(waits_) + ":\n" + Boxed(cells_, rows_);
+            if (agreedWait_ > 0 && shown == agreedDigest_)
+                what += "This replay still shows that screen at wait " + std::to_string(waits_) +
+                        ", where the recording's had changed.\n";
+            else
+                what += "The screen of this replay at wait " + std::to_string(waits_) + ":\n" + Boxed(cells_, rows_);
             Differ(std::move(what));
             return Input{Input::Kind::Quit, {}, 1};
         }
@@ -91,6 +95,7 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
             agreed_ = cells_;
             agreedRows_ = rows_;
             agreedWait_ = waits_;
+            agreedDigest_ = shown;
         }
     } else if (!anyReported_ || shown != reported_) {
         anyReported_ = true;

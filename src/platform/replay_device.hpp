@@ -71,6 +71,7 @@ private:
     std::vector<Cell> agreed_;     // the last screen both showed
     int agreedRows_ = kTextRows;
     long agreedWait_ = 0;
+    std::uint64_t agreedDigest_ = 0;
 
     bool differs_ = false;
     bool stoppedByViewer_ = false;
