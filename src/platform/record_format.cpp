@@ -395,6 +395,7 @@ std::variant<Recording, ParseError> Parse(std::string_view text) {
         return ParseError{reader.Line(), "expected a 'data' or 'file' line, or 'events'"};
     }
 
+    std::int64_t stepped = 0;  // bounded, so that no sum of steps can overflow the clock
     for (;;) {
         line = reader.Next();
         if (!line) return Missing(reader, "the 'end' line; it was not recorded to the end");
@@ -417,6 +418,8 @@ std::variant<Recording, ParseError> Parse(std::string_view text) {
         Wait wait;
         wait.line = reader.Line();
         if (auto error = ReadWait(words, wait)) return ParseError{reader.Line(), *error};
+        stepped += wait.step.value_or(0);
+        if (stepped > kMaxStep) return ParseError{reader.Line(), "the clock steps add up to more than a hundred days"};
         recording.totalWaits += wait.count;
         if (wait.screen) recording.hasScreens = true;
         recording.waits.push_back(std::move(wait));
