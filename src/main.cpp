@@ -20,8 +20,10 @@
 #include "platform/record_device.hpp"
 #include "platform/replay_device.hpp"
 #include "platform/replay_folder.hpp"
+#include "platform/terminal_guard.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_script.hpp"
+#include "screen/visible_text.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/quiz.hpp"
 #include "terminal/door_game.hpp"
@@ -40,8 +42,10 @@ namespace {
 constexpr const char* kUsage =
     "Käyttö: vorka [--window] [--mute] [--record FILE [--record-data]]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
+    "        vorka [-h | --help] [--version]\n"
     "Usage:  vorka [--window] [--mute] [--record FILE [--record-data]]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
+    "        vorka [-h | --help] [--version]\n"
     "\n"
     "VORKA, tekstiseikkailu 80x25-merkin päätteelle. A Finnish text adventure\n"
     "for an 80x25 colour terminal (use a UTF-8 locale).\n"
@@ -60,8 +64,14 @@ constexpr const char* kUsage =
     "  --replay-dir DIR  replay in DIR (empty or new) and keep its files\n"
     "  --check     with --replay: no screen; compare every screen with the\n"
     "              recording's, report the first that differs (exit status 1)\n"
-    "  --help      this text\n"
+    "  -h, --help  this text\n"
     "  --version   the version\n"
+    "\n"
+    "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
+    "stopped (STOP), or --check found the replay differs; 2 a data file is\n"
+    "missing, a recording is refused, or a wrong option; 70 the game cannot run\n"
+    "here (no usable terminal or window, or an internal error); 128+N ended by\n"
+    "signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
     "\n"
     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
     "current folder, or when they are not there from share/games/vorka next to\n"
@@ -151,6 +161,13 @@ struct Wrapping {
     }
 };
 
+// Every message for the player's terminal goes out here, with whatever came
+// from outside (a path, an option, a library's words) made harmless.
+void Say(std::FILE* to, std::string_view text) {
+    const std::string shown = vorka::VisibleLines(text);
+    std::fwrite(shown.data(), 1, shown.size(), to);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,7 +204,7 @@ int main(int argc, char** argv) {
         }
         if (arg == "--record" || arg == "--replay" || arg == "--replay-speed" || arg == "--replay-dir") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                std::fprintf(stderr, "vorka: %s needs a value\n\n%s", argv[i], kUsage);
+                Say(stderr, "vorka: " + std::string(argv[i]) + " needs a value\n\n" + kUsage);
                 return 2;
             }
             const std::string value = argv[++i];
@@ -210,11 +227,12 @@ int main(int argc, char** argv) {
             window = true;
             continue;
 #else
-            std::fputs("vorka: this vorka was built without SDL2, so it has no window\n", stderr);
+            Say(stderr, "vorka: tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa "
+                        "(this vorka was built without SDL2, so it has no window)\n");
             return 2;
 #endif
         }
-        std::fprintf(stderr, "vorka: tuntematon valitsin / unknown option: %s\n\n%s", argv[i], kUsage);
+        Say(stderr, "vorka: tuntematon valitsin / unknown option: " + std::string(argv[i]) + "\n\n" + kUsage);
         return 2;
     }
     if (!recordPath.empty() && !replayPath.empty()) {
@@ -240,22 +258,22 @@ int main(int argc, char** argv) {
     if (!replayPath.empty()) {
         auto loaded = vorka::recording::LoadRecording(replayPath);
         if (auto* error = std::get_if<std::string>(&loaded)) {
-            std::fprintf(stderr, "vorka: %s\n", error->c_str());
+            Say(stderr, "vorka: " + *error + "\n");
             return 2;
         }
         recording = std::make_unique<vorka::recording::Recording>(std::get<vorka::recording::Recording>(std::move(loaded)));
         if (recording->header.game != VORKA_VERSION)
-            std::fprintf(stderr, "vorka: %s was recorded by vorka %s, this is %s; it may not replay the same\n",
-                         replayPath.c_str(), recording->header.game.c_str(), VORKA_VERSION);
+            Say(stderr, "vorka: " + replayPath + " was recorded by vorka " + recording->header.game + ", this is " +
+                            VORKA_VERSION + "; it may not replay the same\n");
         auto data = vorka::recording::CheckData(*recording);
         if (auto* error = std::get_if<std::string>(&data)) {
-            std::fprintf(stderr, "vorka: %s: %s\n", replayPath.c_str(), error->c_str());
+            Say(stderr, "vorka: " + replayPath + ": " + *error + "\n");
             return 2;
         }
         auto entered = vorka::recording::ReplayFolder::Enter(
             *recording, std::get<std::vector<std::filesystem::path>>(data), replayDir);
         if (auto* error = std::get_if<std::string>(&entered)) {
-            std::fprintf(stderr, "vorka: %s\n", error->c_str());
+            Say(stderr, "vorka: " + *error + "\n");
             return 2;
         }
         replayFolder = std::move(std::get<std::unique_ptr<vorka::recording::ReplayFolder>>(entered));
@@ -270,22 +288,23 @@ int main(int argc, char** argv) {
         replayFolder.reset();
         if (replayer.Agrees(status)) {
             if (recording->hasScreens)
-                std::printf("vorka: %s replays as recorded: %ld waits, %ld screens, exit status %d\n",
-                            replayPath.c_str(), replayer.Waits(), replayer.Screens(), status);
+                Say(stdout, "vorka: " + replayPath + " replays as recorded: " + std::to_string(replayer.Waits()) +
+                                " waits, " + std::to_string(replayer.Screens()) + " screens, exit status " +
+                                std::to_string(status) + "\n");
             return 0;
         }
-        std::printf("vorka: %s: %s\n", replayPath.c_str(), replayer.Report().c_str());
+        Say(stdout, "vorka: " + replayPath + ": " + replayer.Report() + "\n");
         return 1;
     }
     if (!recordPath.empty()) {
         auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile, carryData);
         if (auto* error = std::get_if<std::string>(&header)) {
-            std::fprintf(stderr, "vorka: %s; not recording\n", error->c_str());
+            Say(stderr, "vorka: " + *error + "; not recording\n");
             return 2;
         }
         std::string error;
         if (!MayRecordInto(recordPath, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            Say(stderr, error + "\n");
             return 2;
         }
         wrapping.recordPath = recordPath;
@@ -317,10 +336,13 @@ int main(int argc, char** argv) {
         message = std::string("vorka: ") + e.what();
     }
     replayFolder.reset();
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) Say(stderr, message + "\n");
     if (!wrapping.replayAgrees) {
-        std::fprintf(stderr, "vorka: %s: %s\n", replayPath.c_str(), wrapping.replayReport.c_str());
+        Say(stderr, "vorka: " + replayPath + ": " + wrapping.replayReport + "\n");
         if (status == 0) status = 1;
     }
+    // A signal that asked the game to quit ends the program as that signal,
+    // now that the terminal is back, so that whoever started it knows.
+    vorka::tty::EndAsQuitSignalAsked(status);
     return status;
 }

@@ -20,10 +20,12 @@
 #include <utility>
 
 #include "platform/curses_keys.hpp"
+#include "platform/key_decoder.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal_colours.hpp"
 #include "platform/terminal_guard.hpp"
 #include "platform/terminal_text.hpp"
+#include "platform/terminal_type.hpp"
 
 namespace vorka {
 
@@ -32,6 +34,10 @@ namespace {
 using tty::ColourModel;
 using tty::Look;
 using tty::TermColour;
+
+// How long the bytes of one typed character may straggle: a terminal sends
+// them in one write, a slow link may split them.
+constexpr std::int64_t kRestOfCharacterMicros = 100'000;
 
 void AddLeaveCapability(const char* name) {
     const char* text = tigetstr(name);
@@ -64,6 +70,8 @@ struct CursesDevice::Impl {
     bool tooSmall = false;
     std::deque<Input> pending;  // keys typed, kept while the terminal is too small
     std::optional<Input> quit;
+    std::unique_ptr<tty::KeyDecoder> decoder;
+    std::int64_t lastByteMicros = 0;
 
     int ShownRows() const { return std::min(rows, kTextRows); }
 
@@ -155,13 +163,31 @@ struct CursesDevice::Impl {
             pending.push_back(std::move(*input));
     }
 
+    void TakeCharacters(const std::u32string& characters) {
+        for (char32_t ch : characters) TakeKey(OK, static_cast<wint_t>(ch));
+    }
+
+    // The terminal's bytes come one at a time (function keys already
+    // recognised by the library) and are read as characters here, in the
+    // locale's own character set.
     void ReadAvailable() {
-        wint_t wch = 0;
+        std::u32string characters;
         for (;;) {
-            const int status = get_wch(&wch);
-            if (status == ERR) break;
-            TakeKey(status, wch);
+            const int key = getch();
+            if (key == ERR) break;
+            if (key >= KEY_MIN) {
+                decoder->Flush(characters);
+                TakeCharacters(characters);
+                characters.clear();
+                TakeKey(KEY_CODE_YES, static_cast<wint_t>(key));
+                continue;
+            }
+            decoder->Feed(static_cast<std::uint8_t>(key), characters);
+            lastByteMicros = SteadyMicros();
         }
+        if (decoder->Waiting() && SteadyMicros() - lastByteMicros >= kRestOfCharacterMicros)
+            decoder->Flush(characters);
+        TakeCharacters(characters);
         if (tty::TakeResized()) {
             // Where the library did not notice the new size itself.
             winsize size{};
@@ -171,6 +197,12 @@ struct CursesDevice::Impl {
                 Reshow();
             }
         }
+    }
+
+    // How long a wait may last while a character's bytes are still coming.
+    int RestOfCharacterMs() const {
+        const std::int64_t left = kRestOfCharacterMicros - (SteadyMicros() - lastByteMicros);
+        return static_cast<int>(std::max<std::int64_t>(1, (left + 999) / 1000));
     }
 
     // Gives the terminal back: colours, mode, signal handlers.
@@ -204,18 +236,23 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     d.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    d.decoder = std::make_unique<tty::KeyDecoder>(codeset != nullptr ? codeset : "");
 
     // Keys are waited for with poll on standard input: a file or a pipe there
     // would be ready for ever and make the wait spin.
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error("peli tarvitsee päätteen: syötettä ja tulostetta ei voi ohjata muualle "
                                  "(the game needs a terminal for its input and output)");
+
+    // The terminal's description first, without touching the terminal.
+    if (const auto problem = tty::TerminalTypeProblem()) throw std::runtime_error(*problem);
+
     tty::PrepareGuard(STDIN_FILENO);
 
     d.screen = newterm(nullptr, stdout, stdin);
     if (d.screen == nullptr) {
         tty::CloseGuard();
-        throw std::runtime_error("päätettä ei voi käyttää, tarkista TERM (the terminal type is unknown)");
+        throw std::runtime_error(tty::UnknownTerminalMessage());
     }
     set_term(d.screen);
     raw();
@@ -232,7 +269,9 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     d.colours.Start();
     d.map = d.colours.MapPalette(kStandardPalette);
 
-    for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddLeaveCapability(capability);
+    // The cursor last: leaving the other screen may bring back the cursor mode
+    // saved when it was entered, which was hidden.
+    for (const char* capability : {"sgr0", "rmkx", "rmcup", "cnorm"}) AddLeaveCapability(capability);
     if (d.colours.Model() == ColourModel::Redefine) AddLeaveCapability("oc");
     tty::ArmGuard();
 
@@ -344,6 +383,7 @@ std::optional<Input> CursesDevice::WaitInput(int timeoutMs) {
             if (left.count() <= 0) return std::nullopt;
             waitMs = static_cast<int>(left.count());
         }
+        if (d.decoder->Waiting()) waitMs = waitMs < 0 ? d.RestOfCharacterMs() : std::min(waitMs, d.RestOfCharacterMs());
         if (!tty::WaitForTerminal(waitMs))
             return Input{Input::Kind::Quit, {}, 128 + SIGHUP};  // the terminal went away
     }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/quiet_stderr.hpp"
 #include "platform/system_clock.hpp"
 #include "screen/cp437.hpp"
 
@@ -71,7 +72,10 @@ struct SdlDevice::Impl {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (videoStarted) {
+            QuietStderr quiet;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
 
     int PictureHeight() const { return rows * kCellHeight; }
@@ -222,6 +226,31 @@ struct SdlDevice::Impl {
     }
 };
 
+namespace {
+
+// Why no window opened, naming the displays that were tried (the name is
+// made visible where the message is printed).
+std::string NoDisplayMessage(const std::string& why) {
+    std::string tried;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        if (!tried.empty()) tried += ", ";
+        tried += std::string(variable) + "=" + value;
+    }
+    std::string message;
+    if (tried.empty())
+        message = "ikkunaa ei voi avata: näyttöä ei ole, DISPLAY ja WAYLAND_DISPLAY puuttuvat "
+                  "(cannot open a window: there is no display, DISPLAY and WAYLAND_DISPLAY are not set)";
+    else
+        message = "ikkunaa ei voi avata: näyttöön " + tried + " ei saatu yhteyttä (cannot open a window: the display " +
+                  tried + " could not be opened)";
+    if (!why.empty()) message += ": " + why;
+    return message;
+}
+
+}  // namespace
+
 SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     const auto fontPath = window::FindVgaFont();
@@ -232,15 +261,21 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
 
     // Ctrl-C in the terminal the game was started from ends it the plain way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // SDL's own log and the display libraries' complaints stay out of the
+    // player's terminal; what went wrong is the game's message below.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(NoDisplayMessage(SDL_GetError()));
+    }
     d.videoStarted = true;
     // Without a display SDL falls back to drawing into memory, and the game
     // would run where nobody can see it; only someone who asked for that gets it.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
-        throw std::runtime_error("cannot open a window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+        throw std::runtime_error(NoDisplayMessage({}));
 
     int scale = options.scale;
     if (scale <= 0) {
@@ -251,7 +286,8 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     }
     d.window = SDL_CreateWindow("VORKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * scale,
                                 kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!d.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!d.window)
+        throw std::runtime_error(std::string("ikkunaa ei voi avata (cannot open a window): ") + SDL_GetError());
     SDL_SetWindowMinimumSize(d.window, kPixelWidth / 2, kPixelHeight / 2);
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);

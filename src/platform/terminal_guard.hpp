@@ -1,13 +1,24 @@
 // The terminal's way back, kept where a signal handler can reach it.
 //
-// Whatever ends the program (its own end, Ctrl-C, SIGTERM, SIGHUP, a crash)
-// must leave the shell's terminal in the mode it had. A handler may only do
-// what is async-signal-safe, so everything it needs is prepared beforehand:
-// the shell's terminal mode, the bytes that leave full-screen mode, and a
-// pipe that wakes the device's poll. Quit signals and resizes are only
-// noted; the device picks them up at its next wait. There is one terminal,
-// so this is one set of globals, serving the live CursesDevice.
+// Whatever ends the program (its own end, Ctrl-C, any signal whose default
+// action ends a process, a crash) must leave the shell's terminal in the
+// mode it had: echo and line editing on, the normal screen, the cursor
+// shown, the terminal's own colours. A handler may only do what is
+// async-signal-safe, so everything it needs is prepared beforehand: the
+// shell's terminal mode, the bytes that leave full-screen mode, and a pipe
+// that wakes the device's poll.
+//
+// The signals come in two kinds. SIGTERM, SIGHUP and SIGINT ask the game to
+// quit: they are noted, the device ends the game at its next wait, and once
+// the terminal is back the program ends of that signal (EndBySignal). Every
+// other signal that would end the process, a fault of the program included,
+// restores the terminal in the handler and then ends the process by that
+// same signal, so the parent sees the status it would have seen without us.
+// A signal the shell left ignored stays ignored. There is one terminal, so
+// this is one set of globals, serving the live CursesDevice.
 #pragma once
+
+#include <span>
 
 namespace vorka::tty {
 
@@ -42,6 +53,20 @@ void RestoreTerminalFromAnywhere();
 
 // The quit signal (SIGTERM, SIGHUP or SIGINT) that arrived, or 0.
 int QuitSignal();
+
+// Ends the process by sig with its default action, as if it had never been
+// caught; _exit(128 + sig) should the signal not end it. Async-signal-safe.
+[[noreturn]] void EndBySignal(int sig);
+
+// For the end of the program, once the terminal is back: when a quit signal
+// asked for the end that gave status, ends the process by that signal, so
+// that whoever started the game sees it ended by the signal. Returns
+// otherwise.
+void EndAsQuitSignalAsked(int status);
+
+// The signals that end the process by default and that the guard catches:
+// the three quit signals first, then the rest (real-time signals included).
+std::span<const int> GuardedSignals();
 
 // Whether the terminal was resized since the last call.
 bool TakeResized();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/curses_device.hpp"
+#include "platform/terminal_guard.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
 
@@ -124,6 +125,8 @@ int main() {
     try {
         return vorka::Run();
     } catch (const vorka::ProgramEnd& end) {
+        // As the game does: a quit signal ends the fixture as that signal.
+        vorka::tty::EndAsQuitSignalAsked(end.status);
         return end.status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorka_term_fixture: %s\n", e.what());

@@ -162,18 +162,39 @@ class Tmux:
         self.run("kill-server", check=False)
 
 
-def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None, extra_env=""):
+def fixture_command(out, term="tmux-256color", lang="C.UTF-8", typescript=None, extra_env="", shell_setup="",
+                    linger=False):
     """The fixture under sh, writing its exit status and the terminal mode after it to `out`.
 
-    With a typescript the fixture runs under script(1), which keeps every
-    byte it sends, and without TMUX in its environment.
+    The status is the shell's ($?, 128 + N after signal N); a small Python
+    parent also writes to `out`.how whether the fixture ended of a signal
+    ("signal N") or exited ("exit N"). With a typescript the fixture runs
+    under script(1), which keeps every byte it sends, and without TMUX in its
+    environment. shell_setup runs in the shell first (a trap, say). With
+    linger the shell stays a while after: tmux reports a dead pane's cursor
+    as hidden.
     """
     run = f"env TERM={term} LANG={lang} LC_ALL={lang} {extra_env} {shlex.quote(FIXTURE)}"
     if typescript:
         run = f"script -q -e -f -c {shlex.quote('env -u TMUX ' + run)} {shlex.quote(typescript)}"
+    else:
+        run = f"{shlex.quote(sys.executable)} -c {shlex.quote(REPORTER)} {shlex.quote(out + '.how')} {run}"
     part = shlex.quote(out + ".part")
-    script = f'ulimit -c 0; {run}; rc=$?; {{ echo "rc=$rc"; stty -a; }} > {part}; mv {part} {shlex.quote(out)}'
+    script = (f'ulimit -c 0; {shell_setup} {run}; rc=$?; {{ echo "rc=$rc"; stty -a; }} > {part}; '
+              f'mv {part} {shlex.quote(out)}' + ("; sleep 10" if linger else ""))
     return "sh -c " + shlex.quote(script)
+
+
+# Runs the rest of its arguments and writes how the child ended. Signals
+# the shell left ignored stay ignored for the child; SIGPIPE and SIGXFSZ,
+# which Python ignores for itself, are given back their defaults.
+REPORTER = """
+import subprocess, sys
+code = subprocess.call(sys.argv[2:])
+with open(sys.argv[1], "w") as f:
+    f.write(f"signal {-code}" if code < 0 else f"exit {code}")
+sys.exit(128 - code if code < 0 else code)
+"""
 
 
 def stty_flags(text):
@@ -209,8 +230,9 @@ class TerminalTest(unittest.TestCase):
         self.fail(f"timed out waiting for {what}; screen was:\n{screen}")
 
     def wait_for_key(self, n, hexbytes, row=4):
-        expected = f"näppäin {n}: {hexbytes}"
-        return self.wait_for(lambda s: s.text(row).rstrip() == expected, what=repr(expected))
+        # The word is "nappain" where the locale shows only ASCII.
+        expected = {f"näppäin {n}: {hexbytes}", f"nappain {n}: {hexbytes}"}
+        return self.wait_for(lambda s: s.text(row).rstrip() in expected, what=repr(expected))
 
     def wait_for_exit(self, timeout=10.0):
         deadline = time.monotonic() + timeout
@@ -384,6 +406,28 @@ class TerminalTest(unittest.TestCase):
         TMUX.keys(self.session, "z")
         self.wait_for_key(n + 1, "7A")
 
+    def test_typed_bytes_are_read_in_the_locale_character_set(self):
+        # (locale, the bytes the terminal sends at once, how many keys they
+        # make, the last key). In the C locale a byte above 127 starts a
+        # UTF-8 character when the next bytes say so and is Latin-1 when
+        # they do not; a byte that makes nothing is dropped alone.
+        cases = {
+            "C": [("e4", 1, "84"), ("c3 a4", 1, "84"), ("d6", 1, "99"), ("c5", 1, "8F"),
+                  ("58 e4 69", 3, "69"), ("c3 84 e5", 2, "86")],
+            "C.UTF-8": [("c3 b6", 1, "94"), ("ff 61", 1, "61"), ("e4 62", 1, "62"), ("c3 c3 a5", 1, "86"),
+                        ("80 bf 63", 1, "63")],
+        }
+        for lang, sends in cases.items():
+            with self.subTest(lang=lang):
+                self.start(lang=lang)
+                n = 0
+                for hexbytes, keys, last in sends:
+                    with self.subTest(bytes=hexbytes):
+                        TMUX.run("send-keys", "-t", self.session, "-H", *hexbytes.split())
+                        n += keys
+                        self.wait_for_key(n, last)
+                TMUX.kill_session(self.session)
+
     def test_waiting_for_a_key_uses_no_cpu(self):
         screen = self.start()
         pid = self.fixture_pid(screen)
@@ -444,17 +488,47 @@ class TerminalTest(unittest.TestCase):
         self.assert_terminal_sane(flags)
         self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
 
-    def test_termination_signals_quit_and_restore_the_terminal(self):
-        for sig, status in ((signal.SIGTERM, 143), (signal.SIGHUP, 129)):
-            with self.subTest(sig=sig):
-                if os.path.exists(self.out):
-                    os.remove(self.out)
-                screen = self.start()
+    def how_it_ended(self):
+        with open(self.out + ".how") as f:
+            return f.read().strip()
+
+    def test_every_terminating_signal_restores_the_terminal_and_ends_as_itself(self):
+        # Each signal whose default action ends a process: the terminal gets
+        # echo, line mode, the normal screen and the cursor back, and the
+        # fixture then ends of that very signal, as it would have without us.
+        names = ["SIGTERM", "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS",
+                 "SIGFPE", "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGXCPU", "SIGXFSZ",
+                 "SIGVTALRM", "SIGPROF", "SIGSYS", "SIGSTKFLT", "SIGIO", "SIGPWR"]
+        cases = [(name, getattr(signal, name)) for name in names if hasattr(signal, name)]
+        cases += [("SIGRTMIN", signal.SIGRTMIN), ("SIGRTMIN+3", signal.SIGRTMIN + 3), ("SIGRTMAX", signal.SIGRTMAX)]
+        for name, sig in cases:
+            with self.subTest(sig=name):
+                for leftover in (self.out, self.out + ".how"):
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
+                screen = self.start(linger=True)
+                self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "1")
                 os.kill(self.fixture_pid(screen), sig)
-                got, flags = self.wait_for_exit()
-                self.assertEqual(got, status)
+                status, flags = self.wait_for_exit()
+                self.assertEqual(status, 128 + sig)
+                self.assertEqual(self.how_it_ended(), f"signal {int(sig)}")
                 self.assert_terminal_sane(flags)
+                self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+                self.assertEqual(TMUX.display(self.session, "#{cursor_flag}"), "1")
                 TMUX.kill_session(self.session)
+
+    def test_a_signal_the_shell_ignores_stays_ignored(self):
+        # As under nohup, or for a job started in the background.
+        screen = self.start(shell_setup="trap '' USR1 QUIT;")
+        pid = self.fixture_pid(screen)
+        os.kill(pid, signal.SIGUSR1)
+        os.kill(pid, signal.SIGQUIT)
+        TMUX.keys(self.session, "a")
+        self.wait_for_key(1, "61")
+        TMUX.keys(self.session, "q")
+        status, flags = self.wait_for_exit()
+        self.assertEqual(status, 0)
+        self.assert_terminal_sane(flags)
 
     def test_crash_restores_the_terminal(self):
         for key, sig in (("x", signal.SIGABRT), ("s", signal.SIGSEGV)):
@@ -467,8 +541,32 @@ class TerminalTest(unittest.TestCase):
                 TMUX.keys(self.session, key)
                 status, flags = self.wait_for_exit()
                 self.assertEqual(status, 128 + sig)
+                self.assertEqual(self.how_it_ended(), f"signal {int(sig)}")
                 self.assert_terminal_sane(flags)
                 self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+                TMUX.kill_session(self.session)
+
+    def test_terminal_that_cannot_move_the_cursor_is_refused(self):
+        # dumb has no cursor movement at all, glasstty only relative moves,
+        # tty33 prints on paper. The last two come with the larger terminfo
+        # set and are tried where it is installed.
+        terms = ["dumb"] + [t for t in ("glasstty", "tty33")
+                            if shutil.which("infocmp") and
+                            subprocess.run(["infocmp", t], capture_output=True).returncode == 0]
+        for term in terms:
+            with self.subTest(term=term):
+                if os.path.exists(self.out):
+                    os.remove(self.out)
+                self.start(term=term, wait=False)
+                status, flags = self.wait_for_exit()
+                self.assertEqual(status, 70)
+                self.assert_terminal_sane(flags)
+                shown = " ".join(TMUX.run("capture-pane", "-p", "-J", "-S", "-", "-t", self.session).stdout.split())
+                self.assertIn(f"pääte TERM={term} ei osaa siirtää kohdistinta", shown)
+                self.assertIn(f"the terminal TERM={term} cannot move the cursor", shown)
+                # Refused before anything was sent to the terminal.
+                self.assertEqual(TMUX.display(self.session, "#{alternate_on}"), "0")
+                self.assertNotIn("pid ", shown)
                 TMUX.kill_session(self.session)
 
     def test_unusable_terminal_is_refused_without_harm(self):

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The game where the terminal, the locale or the folder is not the usual:
+signals that end it, a terminal that cannot move the cursor, a folder named
+with escape sequences, a name typed in a C locale, a window with no display."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vorka_tmux  # noqa: E402
+
+BINARY = ""
+
+
+def child_of(parent):
+    """The process id of the one child of parent (the game under the pane's shell)."""
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == parent:
+                return int(entry)
+        time.sleep(0.05)
+    raise AssertionError(f"process {parent} has no child")
+
+
+def assert_sane(test, stty):
+    for flag in ("echo", "icanon", "isig", "icrnl", "opost"):
+        test.assertRegex(stty, rf"(?<![-\w]){flag}\b")
+
+
+class Signals(unittest.TestCase):
+    def test_signals_give_the_terminal_back_and_end_the_game_as_themselves(self):
+        for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE, signal.SIGTERM):
+            with self.subTest(sig=sig.name):
+                game = vorka_tmux.Session(BINARY, "signal")
+                try:
+                    game.wait_for(r"Anna etu- tai kutsumanimesi:")
+                    self.assertEqual(game.tmux("display", "-p", "#{alternate_on}").strip(), "1")
+                    os.kill(child_of(int(game.tmux("display", "-p", "#{pane_pid}"))), sig)
+                    self.assertEqual(game.wait_exit(), 128 + sig)
+                    assert_sane(self, game.stty())
+                    self.assertEqual(game.tmux("display", "-p", "#{alternate_on} #{cursor_flag}").strip(), "0 1")
+                finally:
+                    game.close()
+
+
+class OddTerminals(unittest.TestCase):
+    def test_a_terminal_that_cannot_move_the_cursor_gets_a_message(self):
+        game = vorka_tmux.Session(BINARY, "dumb", env={"TERM": "dumb"})
+        try:
+            self.assertEqual(game.wait_exit(), 70)
+            shown = " ".join(game.tmux("capture-pane", "-p", "-J", "-S", "-").split())
+            self.assertIn("vorka: pääte TERM=dumb ei osaa siirtää kohdistinta", shown)
+            self.assertIn("(the terminal TERM=dumb cannot move the cursor", shown)
+            self.assertNotIn("Anna etu-", shown)
+            assert_sane(self, game.stty())
+        finally:
+            game.close()
+
+    def test_a_name_typed_in_the_c_locale_keeps_its_letters(self):
+        # Latin-1 bytes and UTF-8 bytes alike; the save's name shows what arrived.
+        cases = [("58 e4 69 74 69", "Xäiti", b"X\x84iti"), ("c3 a4 69 74 69", "Äiti", b"\x8eiti"),
+                 ("d6 ff 6c 6a 79", "Öÿljy", b"\x99\x98ljy")]
+        for typed, name, record_name in cases:
+            with self.subTest(name=name):
+                game = vorka_tmux.Session(BINARY, "c-locale", env={"LANG": "C", "LC_ALL": "C"})
+                try:
+                    game.wait_for(r"Anna etu- tai kutsumanimesi:")
+                    game.tmux("send-keys", "-H", *typed.split())
+                    game.keys("Enter")
+                    game.wait_for(r"Updated version 1\.2")
+                    game.keys("Space")
+                    game.wait_for(r"tule v.litt.m.sti rehtorin kansliaan")
+                    game.keys("Space")
+                    game.wait_for(r"Minne haluat menn.\?")
+                    game.line("9")
+                    game.wait_for(r"Valintasi:")
+                    game.line("2")
+                    game.wait_for(r"Peli tallennettu nimelle")
+                    save = os.path.join(game.folder, name + ".VSF")
+                    self.assertTrue(os.path.exists(save), os.listdir(game.folder))
+                    with open(save, "rb") as f:
+                        self.assertEqual(f.read()[42:52], record_name.ljust(10))
+                finally:
+                    game.close()
+
+
+class OutsideText(unittest.TestCase):
+    EVIL = "\x1b]2;pwned\x07\x1b[31m"
+
+    def test_a_folder_named_with_escapes_is_shown_not_obeyed(self):
+        # A copy of the game with no data anywhere near it, started in a
+        # folder whose name sets the terminal's title and colour.
+        lonely = tempfile.mkdtemp(prefix="vorka-e2e-lonely-")
+        try:
+            binary = os.path.join(lonely, "vorka")
+            shutil.copy(BINARY, binary)
+            game = vorka_tmux.Session(binary, "evil", run_in=self.EVIL,
+                                      prepare=lambda folder: os.mkdir(os.path.join(folder, self.EVIL)))
+            try:
+                # The data may be missed at once or only when first drawn.
+                if vorka_tmux.wait_any(game, [r"Anna etu- tai kutsumanimesi:", r"MAIN\.DAT"])[0] == 0:
+                    game.line("Matti")
+                status = game.wait_exit()
+                shown = game.tmux("capture-pane", "-p", "-J", "-S", "-")
+                if status == 0 or "Updated version" in shown:
+                    self.skipTest("the game found installed data files")
+                self.assertEqual(status, 2)
+                self.assertIn("MAIN.DAT", shown)
+                self.assertIn(r"\x1B]2;pwned\x07\x1B[31m", shown)
+                self.assertNotIn("pwned", game.tmux("display", "-p", "#{pane_title}"))
+                self.assertNotRegex(game.tmux("capture-pane", "-p", "-e", "-S", "-"), r"\x1b\[31m")
+            finally:
+                game.close()
+        finally:
+            shutil.rmtree(lonely, ignore_errors=True)
+
+    def test_an_unknown_option_is_shown_not_obeyed(self):
+        run = subprocess.run([BINARY, "--x" + self.EVIL], stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(rb"unknown option: --x\x1B]2;pwned\x07\x1B[31m", run.stderr)
+        self.assertNotIn(b"\x1b", run.stderr)
+        self.assertNotIn(b"\x07", run.stderr)
+
+    def test_a_window_without_a_display_says_which_one_it_tried(self):
+        # The X and Wayland libraries keep memory a sanitizer build would report.
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER")}
+        base["ASAN_OPTIONS"] = "detect_leaks=0"
+        cases = [({}, "näyttöä ei ole, DISPLAY ja WAYLAND_DISPLAY puuttuvat",
+                  "there is no display, DISPLAY and WAYLAND_DISPLAY are not set"),
+                 ({"DISPLAY": ":4093"}, "näyttöön DISPLAY=:4093 ei saatu yhteyttä",
+                  "the display DISPLAY=:4093 could not be opened")]
+        for extra, finnish, english in cases:
+            with self.subTest(env=extra):
+                run = subprocess.run([BINARY, "--window", "--mute"], env={**base, **extra}, stdin=subprocess.DEVNULL,
+                                     capture_output=True, timeout=30)
+                text = run.stderr.decode()
+                if "without SDL2" in text:
+                    self.skipTest("built without the window")
+                self.assertEqual(run.returncode, 70)
+                # One line, the game's own: nothing from the libraries below.
+                self.assertEqual(len(text.splitlines()), 1, text)
+                self.assertTrue(text.startswith("vorka: ikkunaa ei voi avata: "), text)
+                self.assertIn(finnish, text)
+                self.assertIn(english, text)
+                self.assertEqual(run.stdout, b"")
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
