@@ -1,5 +1,6 @@
 // VORKA: picks the device, builds the game, runs it, and turns the end of the
 // program into an exit status once the terminal is restored.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,17 +18,21 @@
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
 #include "core/start_up.hpp"
-#include "platform/curses_device.hpp"
 #include "platform/record_device.hpp"
 #include "platform/replay_device.hpp"
 #include "platform/replay_folder.hpp"
-#include "platform/terminal_guard.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_script.hpp"
 #include "screen/visible_text.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/quiz.hpp"
 #include "terminal/door_game.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_device.hpp"
+#else
+#include "platform/curses_device.hpp"
+#include "platform/terminal_guard.hpp"
+#endif
 #ifdef VORKA_HAVE_SDL
 #include "platform/audible_device.hpp"
 #include "platform/sdl_audio.hpp"
@@ -168,11 +174,79 @@ void Say(std::FILE* to, std::string_view text) {
     std::fwrite(shown.data(), 1, shown.size(), to);
 }
 
+struct Options {
+    bool mute = false;
+};
+
+// --- the frontends: each builds its device and runs the game on it ---
+
+#ifdef __EMSCRIPTEN__
+// The web page plays one game after another; the tab is never left.
+int RunWebPage(const Options&, Wrapping& wrapping, std::string&) {
+    try {
+        vorka::WebDevice device;
+        for (;;) {
+            std::string said;
+            const int status = wrapping.Run(device, said);
+            device.AwaitNextGame(status, said);
+        }
+    } catch (const std::exception& e) {
+        vorka::ShowPageFailure(e.what());
+    }
+    return 70;
+}
+#else
+int RunTerminal(const Options& options, Wrapping& wrapping, std::string& message) {
+#ifdef VORKA_HAVE_SDL
+    // The sound card first, before curses owns the terminal.
+    const std::unique_ptr<vorka::SdlAudio> audio = options.mute ? nullptr : vorka::SdlAudio::Open();
+    vorka::CursesDevice terminal(vorka::CursesOptions{options.mute});
+    vorka::AudibleDevice device(terminal, audio.get());
+    return wrapping.Run(device, message, [&] { terminal.LeaveLastScreen(); });
+#else
+    vorka::CursesDevice terminal(vorka::CursesOptions{options.mute});
+    return wrapping.Run(terminal, message, [&] { terminal.LeaveLastScreen(); });
+#endif
+}
+#endif
+
+#ifdef VORKA_HAVE_SDL
+int RunWindow(const Options& options, Wrapping& wrapping, std::string& message) {
+    const std::unique_ptr<vorka::SdlAudio> audio = options.mute ? nullptr : vorka::SdlAudio::Open();
+    vorka::SdlDevice screen;
+    vorka::AudibleDevice device(screen, audio.get());
+    return wrapping.Run(device, message);
+}
+#endif
+
+struct Frontend {
+    std::string_view option;  // the command-line option that picks it; "" for the default
+    int (*run)(const Options&, Wrapping&, std::string& message);
+};
+
+// The first one is the default.
+constexpr Frontend kFrontends[] = {
+#ifdef __EMSCRIPTEN__
+    {"", RunWebPage},
+#else
+    {"", RunTerminal},
+#endif
+#ifdef VORKA_HAVE_SDL
+    {"--window", RunWindow},
+#endif
+};
+
+const Frontend* FrontendOf(std::string_view option) {
+    const auto found = std::find_if(std::begin(kFrontends), std::end(kFrontends),
+                                    [&](const Frontend& f) { return !f.option.empty() && f.option == option; });
+    return found == std::end(kFrontends) ? nullptr : found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool mute = false;
-    bool window = false;
+    Options options;
+    const Frontend* frontend = &kFrontends[0];
     bool check = false;
     bool carryData = false;
     std::string recordPath;
@@ -191,7 +265,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--mute") {
-            mute = true;
+            options.mute = true;
             continue;
         }
         if (arg == "--check") {
@@ -222,15 +296,14 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        if (arg == "--window") {
-#ifdef VORKA_HAVE_SDL
-            window = true;
+        if (const Frontend* picked = FrontendOf(arg)) {
+            frontend = picked;
             continue;
-#else
+        }
+        if (arg == "--window") {
             Say(stderr, "vorka: tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa "
                         "(this vorka was built without SDL2, so it has no window)\n");
             return 2;
-#endif
         }
         Say(stderr, "vorka: tuntematon valitsin / unknown option: " + std::string(argv[i]) + "\n\n" + kUsage);
         return 2;
@@ -247,7 +320,7 @@ int main(int argc, char** argv) {
         std::fputs("vorka: --check, --replay-speed and --replay-dir go with --replay FILE\n", stderr);
         return 2;
     }
-    if (check && (window || speedGiven)) {
+    if (check && (frontend != &kFrontends[0] || speedGiven)) {
         std::fputs("vorka: --check replays without a screen, at full speed\n", stderr);
         return 2;
     }
@@ -314,23 +387,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string message;
     try {
-#ifdef VORKA_HAVE_SDL
-        // The sound card first, before curses owns the terminal.
-        const std::unique_ptr<vorka::SdlAudio> audio = mute ? nullptr : vorka::SdlAudio::Open();
-        if (window) {
-            vorka::SdlDevice screen;
-            vorka::AudibleDevice device(screen, audio.get());
-            status = wrapping.Run(device, message);
-        } else {
-            vorka::CursesDevice terminal(vorka::CursesOptions{mute});
-            vorka::AudibleDevice device(terminal, audio.get());
-            status = wrapping.Run(device, message, [&] { terminal.LeaveLastScreen(); });
-        }
-#else
-        (void)window;
-        vorka::CursesDevice terminal(vorka::CursesOptions{mute});
-        status = wrapping.Run(terminal, message, [&] { terminal.LeaveLastScreen(); });
-#endif
+        status = frontend->run(options, wrapping, message);
     } catch (const std::exception& e) {  // the device restored the terminal (or closed the window) on its way out
         status = 70;
         message = std::string("vorka: ") + e.what();
@@ -341,8 +398,10 @@ int main(int argc, char** argv) {
         Say(stderr, "vorka: " + replayPath + ": " + wrapping.replayReport + "\n");
         if (status == 0) status = 1;
     }
+#ifndef __EMSCRIPTEN__
     // A signal that asked the game to quit ends the program as that signal,
     // now that the terminal is back, so that whoever started it knows.
     vorka::tty::EndAsQuitSignalAsked(status);
+#endif
     return status;
 }

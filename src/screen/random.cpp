@@ -4,6 +4,7 @@
 #include "screen/random.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace vorka {
 
@@ -24,7 +25,9 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 void Random::Seed(double seed) {
     // -0.0 and 0.0 are the same moment of the day; keep them one sequence.
     if (seed == 0.0) seed = 0.0;
-    state_ = SplitMix64(std::bit_cast<std::uint64_t>(seed));
+    std::uint64_t bits = 0;  // the double's bytes (memcpy: the browser's library has no bit_cast)
+    std::memcpy(&bits, &seed, sizeof bits);
+    state_ = SplitMix64(bits);
 }
 
 float Random::Next() {

@@ -1,0 +1,79 @@
+// The web device's calls into the page. Each one hands its work to the page
+// script (web/vorka.js), which sets Module.page before the program starts;
+// the two that wait return promises, and the program sleeps (Asyncify) until
+// they are settled.
+mergeInto(LibraryManager.library, {
+  // Puts `lines` lines of the 640-pixel-wide RGBA picture, from `firstLine`
+  // on, on the canvas, which is `height` lines high (400 text, 480 graphics).
+  vorka_page_show: function(rgba, firstLine, lines, height) {
+    Module.page.show(HEAPU8, rgba, firstLine, lines, height);
+  },
+
+  // The screen's rows as UTF-8 text, one line each.
+  vorka_page_text: function(utf8, length) {
+    Module.page.text(UTF8ToString(utf8, length));
+  },
+
+  // Where the device keeps what it shows (for the tests' pixel comparisons):
+  // cells of three bytes (character, foreground, background), 640x480 pixel
+  // indexes, 16 palette values.
+  vorka_page_model: function(graphics, rows, cursorRow, cursorCol, cells, pixels, palette) {
+    Module.page.model({graphics: !!graphics, rows: rows, cursorRow: cursorRow, cursorCol: cursorCol,
+                       cells: cells, pixels: pixels, palette: palette});
+  },
+
+  // The next key typed (see WebDevice), or -1 when none is waiting.
+  vorka_page_poll_key: function() {
+    return Module.page.pollKey();
+  },
+
+  // Waits up to timeoutMs milliseconds (negative: without limit) for a key;
+  // -1 when the time ran out.
+  vorka_page_wait_key__sig: 'ii',
+  vorka_page_wait_key: function(timeoutMs) {
+    return Asyncify.handleAsync(function() { return Module.page.waitKey(timeoutMs); });
+  },
+
+  vorka_page_seconds_since_midnight: function() {
+    var now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) + now.getMilliseconds() / 1000;
+  },
+
+  // A square wave of the given length; 0 Hz is a rest that cuts the tone.
+  vorka_page_tone: function(hertz, milliseconds) {
+    Module.page.tone(hertz, milliseconds);
+  },
+
+  // The game ended: says so beside the last screen and waits until the
+  // player asks for another game.
+  vorka_page_end__sig: 'vii',
+  vorka_page_end: function(status, message) {
+    var text = UTF8ToString(message);
+    return Asyncify.handleAsync(function() { return Module.page.end(status, text); });
+  },
+
+  // A new game begins: the keys typed before it are forgotten.
+  vorka_page_restart: function() {
+    Module.page.restart();
+  },
+
+  vorka_page_fail: function(message) {
+    Module.page.fail(UTF8ToString(message));
+  },
+
+  // fsync of a file in the saves' folder: the folder is written to the
+  // browser's storage before the call returns, and a refusal (storage full,
+  // private browsing) is an I/O error, so a save that was not kept says so.
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) {
+    var stream = SYSCALLS.getStreamFromFD(fd);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      Module.page.persist().then(function(ok) { wakeUp(ok ? 0 : {{{ cDefine('EIO') }}}); });
+    });
+  },
+});

@@ -1,0 +1,566 @@
+// The page around the game: it fetches the data files and the glyphs, keeps
+// the saves in the browser's storage, puts the game's picture on the canvas,
+// collects the keys, plays the speaker's tones and says how a game ended.
+// The program (vorka.js, vorka.wasm) calls the functions of `page` below
+// through its device (src/platform/web_device_library.js).
+'use strict';
+
+(function () {
+  const DATA_FILES = ['MAIN.DAT', 'VSTRA-1.DAT', 'VSTRA-1.TAB'];
+  const GLYPH_FILE = 'VGA8X16.FNT';
+  const SAVE_FOLDER = '/vorka';   // the game's current folder, kept in IndexedDB
+  const PAGE_FOLDER = '/page';    // what only the device reads
+  const WIDTH = 640;
+  const EXTENDED_KEY = 0x110000;  // plus the scan letter: an arrow
+  const MAX_TYPED_AHEAD = 4096;
+  const QUIET_MILLIS = 2000;      // silence after which the sound card is let go
+  const VOLUME = 0.15;
+  const MAX_SAVE_BYTES = 65536;
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const screenArea = $('screen-area');
+  const message = $('message');
+  const messageText = $('message-text');
+  const again = $('again');
+  const status = $('status');
+  const keyboard = $('keyboard');
+
+  // --- for automation and screen readers ---
+
+  let screenText = '';
+  let model = null;
+  const vorka = {
+    ready: false,
+    // The rows as they are shown, 80 characters each, one line a row.
+    screenText: () => screenText,
+    // What the device shows (the cells, the pixels of the graphics screen,
+    // the palette, the cursor), for comparing the canvas with it.
+    model: () => readModel(),
+    firstScreenMillis: null,  // performance.now() when the first screen was drawn
+  };
+  window.vorka = vorka;
+
+  function hex(bytes) {
+    let out = '';
+    for (let i = 0; i < bytes.length; ++i) out += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+    return out;
+  }
+
+  function readModel() {
+    if (!model) return null;
+    const heap = Module.HEAPU8;
+    const cells = heap.subarray(model.cells, model.cells + model.rows * 80 * 3);
+    const pixels = model.graphics ? heap.subarray(model.pixels, model.pixels + WIDTH * 480) : null;
+    return {
+      graphics: model.graphics,
+      rows: model.rows,
+      cursorRow: model.cursorRow,
+      cursorCol: model.cursorCol,
+      cells: hex(cells),
+      pixels: pixels ? hex(pixels) : '',
+      palette: Array.from(heap.subarray(model.palette, model.palette + 16)),
+    };
+  }
+
+  // --- messages ---
+
+  function say(text) {
+    status.textContent = text;
+  }
+
+  function showMessage(text, isError) {
+    messageText.textContent = text;
+    message.classList.toggle('error', !!isError);
+    message.hidden = false;
+    $('loading').hidden = true;
+  }
+
+  let failed = false;
+  function fail(text) {
+    if (failed) return;
+    failed = true;
+    again.hidden = true;
+    showMessage(text, true);
+  }
+
+  // --- the picture ---
+
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = screenArea.clientWidth * ratio;
+    const height = screenArea.clientHeight * ratio;
+    const h = canvas.height;
+    const scale = Math.floor(Math.min(width / WIDTH, height / h));
+    let w, v;
+    if (scale >= 1) {
+      w = WIDTH * scale;
+      v = h * scale;
+    } else if (width * h < height * WIDTH) {
+      w = width;
+      v = width * h / WIDTH;
+    } else {
+      v = height;
+      w = height * WIDTH / h;
+    }
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (v / ratio) + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (screenArea.requestFullscreen) screenArea.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa.'));
+  }
+
+  // --- keys ---
+
+  const keys = [];
+  let waiting = null;   // the program's wait: { resolve, timer }
+  let ended = false;    // between games no key counts
+
+  function pushKey(code) {
+    if (ended || failed) return;
+    if (waiting) {
+      const w = waiting;
+      waiting = null;
+      if (w.timer !== null) clearTimeout(w.timer);
+      w.resolve(code);
+      return;
+    }
+    if (keys.length < MAX_TYPED_AHEAD) keys.push(code);
+  }
+
+  // A timer's callback resumes the program in a task of its own, so that
+  // the browser does not count the game's next timer as nested in this one
+  // (nested timers are held back to 4 ms, which would slow the door game).
+  const hop = new MessageChannel();
+  let hopped = null;
+  hop.port1.onmessage = () => {
+    const f = hopped;
+    hopped = null;
+    if (f) f();
+  };
+
+  const NAMED_KEYS = {
+    Enter: 13, Backspace: 8, Escape: 27,
+    ArrowUp: EXTENDED_KEY + 0x48, ArrowDown: EXTENDED_KEY + 0x50,
+    ArrowLeft: EXTENDED_KEY + 0x4B, ArrowRight: EXTENDED_KEY + 0x4D,
+    Up: EXTENDED_KEY + 0x48, Down: EXTENDED_KEY + 0x50, Left: EXTENDED_KEY + 0x4B, Right: EXTENDED_KEY + 0x4D,
+  };
+
+  // The game's key for a key the browser reports, from the character the key
+  // makes on the player's layout; null for what is not the game's.
+  function codeOfKey(key) {
+    if (key in NAMED_KEYS) return NAMED_KEYS[key];
+    const chars = Array.from(key);
+    if (chars.length === 1) return chars[0].codePointAt(0);
+    return null;
+  }
+
+  function onKeyDown(e) {
+    startAudio();
+    if (e.altKey && e.key === 'Enter') {
+      toggleFullScreen();
+      e.preventDefault();
+      return;
+    }
+    const t = e.target;
+    if (t && t !== keyboard && (t.tagName === 'BUTTON' || t.tagName === 'INPUT' || t.tagName === 'A')
+        && (e.key === 'Enter' || e.key === ' ')) return;  // the control's own key
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return;  // the browser's shortcuts
+    if (e.isComposing) return;
+    const code = codeOfKey(e.key);
+    if (code === null) return;  // dead keys, Tab, function keys; a touch keyboard's typing comes as input
+    e.preventDefault();
+    pushKey(code);
+  }
+  document.addEventListener('keydown', onKeyDown);
+
+  // A touch screen's keyboard types into the hidden field.
+  keyboard.addEventListener('beforeinput', (e) => {
+    if (e.inputType.startsWith('delete')) {
+      pushKey(8);
+      e.preventDefault();
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      pushKey(13);
+      e.preventDefault();
+    }
+  });
+  keyboard.addEventListener('input', () => {
+    for (const ch of keyboard.value) pushKey(ch === '\n' ? 13 : ch.codePointAt(0));
+    keyboard.value = '';
+  });
+
+  function openTouchKeyboard() {
+    keyboard.focus({ preventScroll: true });
+  }
+
+  let touchSeen = false;
+  document.addEventListener('pointerdown', (e) => {
+    startAudio();
+    if (e.pointerType === 'touch' && !touchSeen) {
+      touchSeen = true;
+      $('touch-keys').hidden = false;
+      layout();
+    }
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') openTouchKeyboard();
+  });
+  $('show-keyboard').addEventListener('click', openTouchKeyboard);
+  for (const button of document.querySelectorAll('#touch-keys button[data-key]')) {
+    button.addEventListener('click', () => {
+      const code = codeOfKey(button.dataset.key);
+      if (code !== null) pushKey(code);
+    });
+  }
+
+  // --- sound: the speaker as square waves ---
+
+  let audio = null;
+  let volume = null;
+  let tone = null;
+  let quiet = null;
+  let muted = false;
+  try {
+    muted = window.localStorage.getItem('vorka-mute') === '1';
+  } catch (e) { /* no storage: sound on */ }
+
+  // Browsers let a page sound only after the player did something: the
+  // first key or touch opens the sound.
+  function startAudio() {
+    if (audio || muted) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      volume = audio.createGain();
+      volume.gain.value = VOLUME;
+      volume.connect(audio.destination);
+      letAudioGoLater(0);
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  // A running audio context costs the machine even when silent.
+  function letAudioGoLater(millis) {
+    if (quiet !== null) clearTimeout(quiet);
+    quiet = setTimeout(() => {
+      quiet = null;
+      if (audio && audio.state === 'running') audio.suspend();
+    }, millis + QUIET_MILLIS);
+  }
+
+  function playTone(hertz, millis) {
+    if (tone) {
+      try { tone.stop(); } catch (e) { /* already over */ }
+      tone = null;
+    }
+    if (muted || !audio || !(hertz > 0) || !(millis > 0)) return;
+    if (audio.state !== 'running') audio.resume();
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = Math.min(hertz, audio.sampleRate / 2);
+    oscillator.connect(volume);
+    const start = audio.currentTime;
+    oscillator.start(start);
+    oscillator.stop(start + millis / 1000);
+    tone = oscillator;
+    letAudioGoLater(millis);
+  }
+
+  function showMute() {
+    const button = $('mute');
+    button.textContent = muted ? 'Ääni pois' : 'Ääni päällä';
+    button.setAttribute('aria-pressed', muted ? 'true' : 'false');
+  }
+  showMute();
+  $('mute').addEventListener('click', () => {
+    muted = !muted;
+    try { window.localStorage.setItem('vorka-mute', muted ? '1' : '0'); } catch (e) { /* kept for this visit */ }
+    if (muted && tone) playTone(0, 0);
+    showMute();
+    if (!muted) startAudio();
+    $('mute').blur();
+  });
+  $('fullscreen').addEventListener('click', () => {
+    toggleFullScreen();
+    $('fullscreen').blur();
+  });
+
+  // --- the saves, kept in the browser ---
+
+  let storageWorks = true;
+  let persisting = Promise.resolve(true);
+  let persistAgain = false;
+
+  // Writes the saves' folder to IndexedDB; true when it was kept. One write
+  // at a time, each in one transaction: the stored folder is always whole.
+  function persist() {
+    persisting = persisting.then(() => new Promise((resolve) => {
+      Module.FS.syncfs(false, (err) => {
+        if (err) {
+          storageWorks = false;
+          say('Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.');
+        }
+        resolve(!err);
+      });
+    }));
+    return persisting;
+  }
+
+  function isSave(name) {
+    return /\.vsf$/i.test(name);
+  }
+
+  function saveNames() {
+    try {
+      return Module.FS.readdir(SAVE_FOLDER).filter((n) => isSave(n) && !n.startsWith('.')
+        && Module.FS.isFile(Module.FS.stat(SAVE_FOLDER + '/' + n).mode)).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function listSaves() {
+    const list = $('save-list');
+    list.textContent = '';
+    const names = saveNames();
+    if (names.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = 'Ei tallennettuja pelejä.';
+      list.appendChild(item);
+    }
+    for (const name of names) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = '#';
+      link.textContent = name;
+      link.title = 'Download ' + name;
+      link.addEventListener('click', (e) => {
+        e.preventDefault();
+        download(name);
+        link.blur();
+      });
+      item.appendChild(link);
+      list.appendChild(item);
+    }
+  }
+
+  function download(name) {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(SAVE_FOLDER + '/' + name);
+    } catch (e) {
+      say('Tiedostoa ' + name + ' ei ole enää.');
+      listSaves();
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // A file from the player's disk becomes a save of this browser under its
+  // own name; the game checks its contents when it is loaded, as always.
+  async function upload(file) {
+    const name = file.name.replace(/[\/\\:*?\x00-\x1f\x7f]/g, '_');
+    if (!isSave(name) || name.startsWith('.')) {
+      say('Vain .VSF-tiedostoja voi tuoda. Only .VSF files can be brought in.');
+      return;
+    }
+    if (file.size > MAX_SAVE_BYTES) {
+      say(name + ' ei ole tallennettu peli (liian suuri). Not a saved game.');
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const target = SAVE_FOLDER + '/' + name;
+    const temp = SAVE_FOLDER + '/.' + name + '.upload';
+    const FS = Module.FS;
+    try {
+      FS.writeFile(temp, bytes);
+      FS.rename(temp, target);
+    } catch (e) {
+      say('Tiedoston ' + name + ' tuonti ei onnistunut.');
+      return;
+    }
+    const kept = await persist();
+    listSaves();
+    say(kept ? 'Tuotu: ' + name + '. Lataa se pelin valikosta kirjoittamalla nimesi.'
+             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).');
+  }
+
+  $('saves-button').addEventListener('click', () => {
+    const panel = $('saves');
+    panel.hidden = !panel.hidden;
+    $('saves-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
+    if (!panel.hidden) listSaves();
+    $('saves-button').blur();
+    layout();
+  });
+  $('upload').addEventListener('click', () => $('upload-file').click());
+  $('upload-file').addEventListener('change', () => {
+    const input = $('upload-file');
+    const file = input.files && input.files[0];
+    input.value = '';
+    if (file) upload(file);
+  });
+  window.addEventListener('pagehide', () => {
+    if (persistAgain) persist();
+  });
+
+  // --- what the program calls ---
+
+  const page = {
+    show(heap, rgba, firstLine, lines, height) {
+      if (canvas.height !== height) {
+        canvas.height = height;
+        layout();
+      }
+      if (lines > 0) {
+        const image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba + firstLine * WIDTH * 4, lines * WIDTH * 4), WIDTH, lines);
+        context.putImageData(image, 0, firstLine);
+      }
+      if (!vorka.ready) {
+        vorka.ready = true;
+        vorka.firstScreenMillis = performance.now();
+        $('loading').hidden = true;
+      }
+    },
+    text(utf8) {
+      screenText = utf8;
+    },
+    model(m) {
+      model = m;
+    },
+    pollKey() {
+      return keys.length ? keys.shift() : -1;
+    },
+    waitKey(timeoutMs) {
+      if (persistAgain) {  // the rename after a save's fsync
+        persistAgain = false;
+        persist();
+      }
+      if (keys.length) return Promise.resolve(keys.shift());
+      return new Promise((resolve) => {
+        const w = { resolve, timer: null };
+        if (timeoutMs >= 0) {
+          w.timer = setTimeout(() => {
+            hopped = () => {
+              if (waiting === w) {
+                waiting = null;
+                resolve(-1);
+              }
+            };
+            hop.port2.postMessage(0);
+          }, timeoutMs);
+        }
+        waiting = w;
+      });
+    },
+    tone(hertz, millis) {
+      playTone(hertz, millis);
+    },
+    persist() {
+      persistAgain = true;
+      return persist();
+    },
+    end(code, text) {
+      ended = true;
+      keys.length = 0;
+      if (tone) playTone(0, 0);
+      let words = text;
+      if (!words) words = code === 1 ? 'Ohjelma pysähtyi. The program stopped.' : 'Peli päättyi. The game is over.';
+      showMessage(words, code > 1);
+      again.hidden = false;
+      again.focus({ preventScroll: true });
+      return new Promise((resolve) => {
+        again.onclick = () => {
+          again.onclick = null;
+          again.blur();
+          resolve(0);
+        };
+      });
+    },
+    restart() {
+      message.hidden = true;
+      again.hidden = true;
+      keys.length = 0;
+      ended = false;
+    },
+    fail(text) {
+      fail('VORKA ei voi jatkaa. VORKA cannot go on.\n' + text);
+    },
+  };
+
+  // --- starting ---
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('Tämä selain ei osaa WebAssemblya, jolla VORKA toimii. This browser has no WebAssembly, which VORKA needs.');
+    return;
+  }
+
+  // Each file, or null when the server has none: a missing data file is
+  // the game's to report, as on any machine.
+  function fetchFile(name) {
+    return fetch(name, { cache: 'no-cache' })
+      .then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((b) => (b ? new Uint8Array(b) : null), () => null);
+  }
+  const files = Promise.all([...DATA_FILES, GLYPH_FILE].map(fetchFile));
+
+  window.Module = {
+    page: page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail('Ohjelma kaatui. The program failed: ' + what),
+    preRun: [() => {
+      const FS = Module.FS;
+      const IDBFS = FS.filesystems.IDBFS;
+      // The data files live in the game's folder for this visit only.
+      const getLocalSet = IDBFS.getLocalSet;
+      IDBFS.getLocalSet = (mount, callback) => getLocalSet(mount, (err, set) => {
+        if (set) for (const name of DATA_FILES) delete set.entries[SAVE_FOLDER + '/' + name];
+        callback(err, set);
+      });
+      FS.mkdir(SAVE_FOLDER);
+      FS.mkdir(PAGE_FOLDER);
+      FS.mount(IDBFS, {}, SAVE_FOLDER);
+      Module.addRunDependency('vorka-files');
+      let stored = false;
+      const loaded = new Promise((resolve) => FS.syncfs(true, (err) => {
+        stored = !err;
+        resolve();
+      }));
+      Promise.all([files, loaded]).then(([contents]) => {
+        if (!stored) {
+          storageWorks = false;
+          say('Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.');
+        }
+        DATA_FILES.forEach((name, i) => {
+          if (contents[i]) FS.writeFile(SAVE_FOLDER + '/' + name, contents[i]);
+        });
+        const glyphs = contents[DATA_FILES.length];
+        if (glyphs) FS.writeFile(PAGE_FOLDER + '/' + GLYPH_FILE, glyphs);
+        FS.chdir(SAVE_FOLDER);
+        Module.removeRunDependency('vorka-files');
+      });
+    }],
+  };
+
+  const script = document.createElement('script');
+  script.src = 'vorka.js';
+  script.onerror = () => fail('Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.');
+  document.body.appendChild(script);
+})();
