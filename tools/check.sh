@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: once as it ships, once with the
-# address and undefined-behaviour sanitizers. Warnings are errors here.
+# address and undefined-behaviour sanitizers, the fuzz targets, and the web
+# page in a browser. Warnings are errors here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VORKA_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -14,4 +15,9 @@ run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORKA_SANITIZE=ON
 # The fuzz targets, each for a bounded time (clang and its libFuzzer runtime).
 CXX=clang++ run "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORKA_FUZZ=ON -DVORKA_WINDOW=OFF
+# The web page: built with emscripten (its data made by a native step) and
+# played in a headless Chromium.
+emcmake cmake -S "$top" -B "$top/build-web-check" -DVORKA_WERROR=ON -DVORKA_REQUIRE_BROWSER=ON
+cmake --build "$top/build-web-check" -j "$jobs"
+ctest --test-dir "$top/build-web-check" --output-on-failure -j "$jobs"
 echo "all tests passed"

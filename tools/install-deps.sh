@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VORKA needs, on Debian 12.
 #   tools/install-deps.sh play   what building and playing the game needs
-#   tools/install-deps.sh test   that, and what every test needs
+#   tools/install-deps.sh web    that, and emscripten for the web page
+#   tools/install-deps.sh test   all of it, and what every test needs
 # Runs apt-get update first (a fresh machine knows no packages until then).
 # Uses sudo only when not already root.
 set -euo pipefail
@@ -11,11 +12,14 @@ play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-de
 # freedesktop and AppStream validators besides what the tests use.
 test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
-      git dpkg-dev lintian desktop-file-utils appstream)
+      git dpkg-dev lintian desktop-file-utils appstream
+      chromium chromium-driver python3-selenium)
+web=(emscripten)
 case $what in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  web) packages=("${play[@]}" "${web[@]}") ;;
+  test) packages=("${play[@]}" "${web[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
 esac
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()

@@ -35,17 +35,29 @@
     ready: false,
     // The rows as they are shown, 80 characters each, one line a row.
     screenText: () => screenText,
-    // What the device shows (the cells, the pixels of the graphics screen,
-    // the palette, the cursor), for comparing the canvas with it.
+    // What the device shows, for comparing the canvas with it: the cells as
+    // hex (character, foreground, background), the graphics screen's pixels
+    // as one hex digit each, the palette's 16 EGA values, the cursor.
     model: () => readModel(),
     firstScreenMillis: null,  // performance.now() when the first screen was drawn
   };
   window.vorka = vorka;
 
-  function hex(bytes) {
-    let out = '';
-    for (let i = 0; i < bytes.length; ++i) out += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
-    return out;
+  const DIGITS = '0123456789abcdef';
+
+  // Two hex digits a byte, or one a pixel (colour indexes 0-15).
+  function hex(bytes, digits) {
+    const parts = [];
+    for (let i = 0; i < bytes.length; i += 8192) {
+      let out = '';
+      const end = Math.min(bytes.length, i + 8192);
+      for (let j = i; j < end; ++j) {
+        const b = bytes[j];
+        out += digits === 1 ? DIGITS[b & 15] : DIGITS[b >> 4] + DIGITS[b & 15];
+      }
+      parts.push(out);
+    }
+    return parts.join('');
   }
 
   function readModel() {
@@ -58,8 +70,8 @@
       rows: model.rows,
       cursorRow: model.cursorRow,
       cursorCol: model.cursorCol,
-      cells: hex(cells),
-      pixels: pixels ? hex(pixels) : '',
+      cells: hex(cells, 2),
+      pixels: pixels ? hex(pixels, 1) : '',
       palette: Array.from(heap.subarray(model.palette, model.palette + 16)),
     };
   }
@@ -420,6 +432,21 @@
     if (persistAgain) persist();
   });
 
+  // --- between games ---
+
+  let againAsked = false;
+  let againWaiting = null;
+  again.addEventListener('click', () => {
+    if (!ended) return;
+    again.blur();
+    againAsked = true;
+    if (againWaiting) {
+      const resolve = againWaiting;
+      againWaiting = null;
+      resolve(1);
+    }
+  });
+
   // --- what the program calls ---
 
   const page = {
@@ -485,15 +512,24 @@
       showMessage(words, code > 1);
       again.hidden = false;
       again.focus({ preventScroll: true });
+      againAsked = false;
+    },
+    waitAgain(timeoutMs) {
+      if (againAsked) return Promise.resolve(1);
       return new Promise((resolve) => {
-        again.onclick = () => {
-          again.onclick = null;
-          again.blur();
-          resolve(0);
-        };
+        againWaiting = resolve;
+        if (timeoutMs >= 0) {
+          setTimeout(() => {
+            if (againWaiting === resolve) {
+              againWaiting = null;
+              resolve(0);
+            }
+          }, timeoutMs);
+        }
       });
     },
     restart() {
+      againAsked = false;
       message.hidden = true;
       again.hidden = true;
       keys.length = 0;

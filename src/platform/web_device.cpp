@@ -28,7 +28,8 @@ int vorka_page_poll_key();
 int vorka_page_wait_key(int timeoutMs);  // suspends
 double vorka_page_seconds_since_midnight();
 void vorka_page_tone(double hertz, int milliseconds);
-void vorka_page_end(int status, const char* message);  // suspends
+void vorka_page_end(int status, const char* message);
+int vorka_page_wait_again(int timeoutMs);  // suspends
 void vorka_page_restart();
 void vorka_page_fail(const char* message);
 }
@@ -288,8 +289,14 @@ void WebDevice::StartTone(double hertz, int milliseconds) { vorka_page_tone(hert
 void WebDevice::Beep() { vorka_page_tone(kBeepHertz, kBeepMillis); }
 
 void WebDevice::AwaitNextGame(int status, const std::string& message) {
-    vorka_page_end(status, message.c_str());
     Impl& d = *impl_;
+    vorka_page_end(status, message.c_str());
+    for (;;) {  // the last screen stays, blinking and all
+        const std::int64_t now = MonotonicMicros();
+        d.ServeBlink(now);
+        const int waitMs = d.blinkingCells > 0 ? static_cast<int>((window::NextBlinkChange(now) - now + 999) / 1000) : -1;
+        if (vorka_page_wait_again(waitMs)) break;
+    }
     d.haveFrame = false;
     std::fill(d.cells.begin(), d.cells.end(), Cell{});
     d.palette = kStandardPalette;

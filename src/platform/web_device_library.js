@@ -1,6 +1,6 @@
 // The web device's calls into the page. Each one hands its work to the page
 // script (web/vorka.js), which sets Module.page before the program starts;
-// the two that wait return promises, and the program sleeps (Asyncify) until
+// the ones that wait return promises, and the program sleeps (Asyncify) until
 // they are settled.
 mergeInto(LibraryManager.library, {
   // Puts `lines` lines of the 640-pixel-wide RGBA picture, from `firstLine`
@@ -44,12 +44,16 @@ mergeInto(LibraryManager.library, {
     Module.page.tone(hertz, milliseconds);
   },
 
-  // The game ended: says so beside the last screen and waits until the
-  // player asks for another game.
-  vorka_page_end__sig: 'vii',
+  // The game ended: says so beside the last screen and offers another.
   vorka_page_end: function(status, message) {
-    var text = UTF8ToString(message);
-    return Asyncify.handleAsync(function() { return Module.page.end(status, text); });
+    Module.page.end(status, UTF8ToString(message));
+  },
+
+  // Waits up to timeoutMs milliseconds (negative: without limit) for the
+  // player to ask for another game; 1 when asked, 0 when the time ran out.
+  vorka_page_wait_again__sig: 'ii',
+  vorka_page_wait_again: function(timeoutMs) {
+    return Asyncify.handleAsync(function() { return Module.page.waitAgain(timeoutMs); });
   },
 
   // A new game begins: the keys typed before it are forgotten.

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""The files of the browser's game: saves kept in IndexedDB across a reload,
+downloaded and brought back as the same 64-byte files, a damaged save
+refused, storage that refuses to keep a save, and files missing from the
+server.
+
+Usage: /usr/bin/python3 web_files_test.py BUILD-WEB/web
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+# Every write to IndexedDB fails, as when the storage is full.
+STORAGE_FULL = """
+IDBObjectStore.prototype.put = function () {
+  throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+};
+"""
+
+
+class Saves(web_page.PageTest, unittest.TestCase):
+    def save_in_the_game_menu(self):
+        p = self.page
+        p.line("9")
+        p.wait_for(r"2 = Talleta")
+        p.line("2")
+
+    def test_a_save_survives_a_reload_and_loads_back(self):
+        p = self.open_page()
+        self.start_game("Muisti")
+        self.save_in_the_game_menu()
+        p.wait_for(r"Peli tallennettu nimelle Muisti")
+        p.keys(" ")
+        p.wait_for(r"Minne haluat mennä\?")
+        p.driver.refresh()
+        self.start_game("Muisti", loaded=True)
+
+    def test_a_save_downloads_as_its_64_bytes_and_another_browser_plays_it(self):
+        downloads = tempfile.mkdtemp(prefix="vorka-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        p = self.open_page(downloads=downloads)
+        self.start_game("Kantaja")
+        self.save_in_the_game_menu()
+        p.wait_for(r"Peli tallennettu nimelle Kantaja")
+        p.keys(" ")
+        p.click("saves-button")
+        p.driver.find_element("link text", "Kantaja.VSF").click()
+        path = os.path.join(downloads, "Kantaja.VSF")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path):
+            self.assertLess(time.monotonic(), deadline, "no download: %s" % os.listdir(downloads))
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            record = f.read()
+        self.assertEqual(len(record), 64)
+        self.assertEqual(record[42:52], b"Kantaja   ")
+        self.assertEqual(record[18:20], b"\x03\x00", "three lives, as a new game has")
+        p.close()
+
+        # A browser of its own, with nothing stored, takes the file from the disk.
+        self.open_page()
+        self.page.wait_ready()
+        self.upload_save("Kantaja.VSF", record)
+        self.start_game("Kantaja", loaded=True)
+
+    def test_a_short_save_is_refused_and_the_game_goes_on(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.upload_save("Rikki.VSF", web_page.save_record("Rikki", "1234", web_page.LOCK_CARD_PLAYER)[:40])
+        p.line("Rikki")
+        p.wait_for(r"Tiedosto Rikki\.VSF on vaurioitunut \(liian lyhyt\), peliä ei avattu\.")
+        p.keys(" ")
+        p.wait_for(r"Updated version 1\.2")
+
+    def test_storage_that_refuses_a_save_leaves_the_old_one_and_the_game_goes_on(self):
+        profile = tempfile.mkdtemp(prefix="vorka-chromium-")  # one browser, opened three times
+        self.addCleanup(shutil.rmtree, profile, True)
+        p = self.open_page(profile=profile)
+        p.wait_ready()
+        record = web_page.save_record("Vanha", "1234", web_page.LOCK_CARD_PLAYER)
+        self.upload_save("Vanha.VSF", record)
+        p.close()
+
+        # The same browser again, now with its storage full.
+        full = web_page.Page(self.server.url, profile=profile, before_load=STORAGE_FULL)
+        self.addCleanup(full.close)
+        self.page = full
+        self.start_game("Vanha", loaded=True)
+        self.save_in_the_game_menu()
+        full.wait_for(r"Peliä ei voitu tallentaa tiedostoon Vanha\.VSF\.")
+        full.wait_for(r"Aiempi tallennus on ennallaan\.")
+        full.keys(" ")
+        full.wait_for(r"Minne haluat mennä\?")
+        full.close()
+
+        # Storage that works again holds the old save, whole.
+        downloads = tempfile.mkdtemp(prefix="vorka-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        again = web_page.Page(self.server.url, profile=profile, downloads=downloads)
+        self.addCleanup(again.close)
+        again.wait_ready()
+        again.click("saves-button")
+        again.driver.find_element("link text", "Vanha.VSF").click()
+        path = os.path.join(downloads, "Vanha.VSF")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path):
+            self.assertLess(time.monotonic(), deadline, "no download")
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), record)
+
+
+class MissingFiles(web_page.PageTest, unittest.TestCase):
+    CASES = [
+        # (the file the server lacks, what the page must say)
+        ("MAIN.DAT", r"tiedostoa MAIN\.DAT ei löytynyt.*The data file MAIN\.DAT was not found"),
+        (web_page.GLYPH_FILE, r"VGA8X16\.FNT\) is missing"),
+        ("vorka.wasm", r"The program failed"),
+        ("vorka.js", r"vorka\.js could not be loaded"),
+    ]
+
+    def test_a_missing_file_is_a_message_on_the_page(self):
+        for missing, said in self.CASES:
+            with self.subTest(missing=missing):
+                p = self.open_page(without=(missing,))
+                deadline = time.monotonic() + 10
+                while not p.message() and "kutsumanimesi:" not in p.text():
+                    self.assertLess(time.monotonic(), deadline, "neither a message nor the game")
+                    time.sleep(0.05)
+                if not p.message():
+                    p.line("Testaaja")  # the game finds out when it first draws from the file
+                p.wait_message(said)
+                self.assertTrue(p.driver.find_element("id", "message").is_displayed())
+                p.close()
+                self.server.close()
+
+
+if __name__ == "__main__":
+    web_page.main()

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""The picture in the browser: the lobby (text, cursor) and the keypad's
+graphics screen compared pixel for pixel with the device's model, on the
+canvas and on the screen at its whole scale without smoothing; the door game
+steered with the arrow keys.
+
+Usage: /usr/bin/python3 web_picture_test.py BUILD-WEB/web
+"""
+import os
+import random
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+SYMBOLS = "123456789#0*"
+SHOTS = os.environ.get("VORKA_WEB_SHOTS", "")  # a folder to keep the screenshots in, for looking at them
+
+
+def glyphs():
+    with open(os.path.join(web_page.WEB_DIR, web_page.GLYPH_FILE), "rb") as f:
+        return f.read()
+
+
+class Picture(web_page.PageTest, unittest.TestCase):
+    def prepared_player(self):
+        """A player with the lock card, at the keypad; returns its code."""
+        code = "".join(random.choice(SYMBOLS) for _ in range(4))
+        self.page.wait_ready()
+        self.upload_save("Kortti.VSF", web_page.save_record("Kortti", code, web_page.LOCK_CARD_PLAYER))
+        self.page.click("saves-button")  # the list closes again
+        self.start_game("Kortti", loaded=True)
+        self.page.line("2")
+        self.page.wait_for(r"SecPad 110-A4")
+        return code
+
+    def assertShowsModel(self, name):
+        """The canvas holds the model's picture exactly, and the screen shows
+        the canvas at a whole scale, every pixel a square of its colour."""
+        p = self.page
+        model, (width, height, canvas) = p.snapshot()
+        want = web_page.model_picture(model, glyphs())
+        self.assertEqual((width, height), (640, model["rows"] * 16), name)
+        if canvas != want:
+            cells = web_page.differing_cells(want, canvas, 640, model["rows"])
+            r, c = cells[0]
+            y, x = (r - 1) * 16, (c - 1) * 8
+            self.fail("%s: the canvas differs from the model at cells %s; at the first, the model says %s and "
+                      "the canvas %s" % (name, cells[:8], want[(y * 640 + x) * 3:(y * 640 + x + 8) * 3].hex(),
+                                        canvas[(y * 640 + x) * 3:(y * 640 + x + 8) * 3].hex()))
+
+        left, top, shown_width, shown_height, ratio = p.canvas_place()
+        self.assertEqual(ratio, 1)
+        scale = shown_width / 640
+        self.assertEqual(scale, int(scale), "%s: the canvas is not shown at a whole scale" % name)
+        self.assertEqual(shown_height, height * scale)
+        scale, left, top = int(scale), int(left), int(top)
+        self.assertGreaterEqual(scale, 1)
+        shot_width, _, shot = p.screenshot(os.path.join(SHOTS, name + ".png") if SHOTS else None)
+        wrong = 0
+        for source in range(height):
+            line = want[source * 640 * 3:(source + 1) * 640 * 3]
+            scaled = b"".join(line[x * 3:x * 3 + 3] * scale for x in range(640))
+            for y in range(source * scale, (source + 1) * scale):
+                at = ((top + y) * shot_width + left) * 3
+                wrong += shot[at:at + 640 * scale * 3] != scaled
+        self.assertEqual(wrong, 0, "%s: %d lines on the screen differ from the model at scale %d" % (name, wrong, scale))
+        return model
+
+    def test_the_lobby_and_its_cursor_are_the_model_pixel_for_pixel(self):
+        self.open_page()
+        self.start_game()
+        model = self.assertShowsModel("lobby")
+        prompt = "Minne haluat mennä? "
+        row = self.page.text().splitlines()[model["cursorRow"]]
+        self.assertTrue(row.startswith("Olet aulassa. " + prompt) or row.startswith(prompt), row)
+        self.assertEqual(model["cursorCol"], row.index(prompt) + len(prompt), "the cursor waits after the prompt")
+
+    def test_the_keypad_screen_is_the_model_pixel_for_pixel_and_its_lamps_light(self):
+        self.open_page()
+        code = self.prepared_player()
+        time.sleep(0.5)  # keys typed before the pad is ready do not count
+        model = self.assertShowsModel("keypad-ready")
+        self.assertTrue(model["graphics"])
+        self.assertEqual(model["rows"], 30)
+        pixels = model["pixels"]
+        self.assertEqual(pixels[175 * 640 + 300], "e", "the Ready lamp is yellow")
+        self.page.keys(code)
+        deadline = time.monotonic() + 5
+        while self.page.model()["pixels"][175 * 640 + 412] != "2":
+            self.assertLess(time.monotonic(), deadline, "the Correct lamp never lit")
+            time.sleep(0.02)
+        model = self.assertShowsModel("keypad-correct")
+        self.assertEqual(model["pixels"][175 * 640 + 300], "0", "Ready has gone out")
+
+    def test_the_door_game_is_steered_with_the_arrows(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        code = self.prepared_player()
+        time.sleep(0.5)
+        p.keys(code)
+        p.wait_for(r"Mitä teet\?", timeout=15)
+        p.line("1")
+        p.wait_for(r"Password:")
+        p.keys("kt4815")
+        p.wait_for(r"C:\\>", timeout=10)
+        p.line("term")
+        p.wait_for(r"Selection:", timeout=60)
+        p.line("3")
+        p.wait_for(r"Enter DOOR number", timeout=10)
+        p.line("1")
+        p.wait_for(r"peliin", timeout=15)  # the key help after the calibration
+        p.keys("x")
+        p.wait_for(r"Aika: ", timeout=5)
+
+        def player():
+            rows = p.text().splitlines()
+            at = [(r, line.index("@")) for r, line in enumerate(rows) if "@" in line]
+            return at[0] if at else None
+
+        def frames_left():
+            row = next(line for line in p.text().splitlines() if line.startswith("Aika:"))
+            return int(row.split()[1])
+
+        p.keys(Keys.ARROW_RIGHT)
+        deadline = time.monotonic() + 5
+        while player() is None or player()[1] < 25:
+            self.assertLess(time.monotonic(), deadline, "the player never went right")
+            time.sleep(0.02)
+        start_row, start_col = player()
+        p.keys(Keys.ARROW_DOWN)
+        deadline = time.monotonic() + 5
+        while player()[0] < start_row + 3:
+            self.assertLess(time.monotonic(), deadline, "the player never went down")
+            time.sleep(0.02)
+        row, col = player()
+        self.assertLessEqual(col - start_col, 3, "going down, the player no longer goes right")
+        p.keys("q")
+        p.wait_for(r"Sait\s+\d+ pistettä!", timeout=5)
+        # The best score the door made for itself is kept by the browser.
+        p.driver.refresh()
+        p.wait_ready()
+        self.assertTrue(p.js("return Module.FS.analyzePath('/vorka/TOPONE.DAT').exists"))
+
+
+if __name__ == "__main__":
+    web_page.main()

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Playing in the browser: keys typed ahead, the Finnish letters, the end of
+a game with its last screen, another game without a reload, and a blinking
+message at a missing label.
+
+Usage: /usr/bin/python3 web_play_test.py BUILD-WEB/web
+"""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+
+class Playing(web_page.PageTest, unittest.TestCase):
+    def test_keys_typed_ahead_arrive_in_order_with_the_finnish_letters(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        # The name, Enter, the keys past the title and the summons, the game
+        # menu and its "Tietosi": typed at once, long before the game asks.
+        # The game writes a name with a capital first and small letters after it.
+        p.keys("Äijä Öå", Keys.ENTER, " ", " ", "9", Keys.ENTER, "4", Keys.ENTER)
+        screen = p.wait_for(r"elämää jäljellä")
+        self.assertEqual(screen.splitlines()[0].rstrip(), "Äijä öå")
+
+    def test_the_last_screen_stays_and_another_game_begins_without_a_reload(self):
+        p = self.open_page()
+        self.start_game()
+        p.js("window.sameVisit = true;")
+        p.line("9")
+        p.wait_for(r"3 = Lopeta")
+        p.line("3")
+        self.assertRegex(p.wait_message(r"Peli päättyi"), r"The game is over")
+        last = p.text()
+        self.assertIn("3 = Lopeta", last, "the last screen stays")
+        p.keys("x")  # between games a key is nobody's
+        time.sleep(0.3)
+        self.assertEqual(p.text(), last)
+        p.click("again")
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        self.assertEqual(p.message(), "")
+        self.assertTrue(p.js("return window.sameVisit === true"), "the page was not loaded again")
+        self.assertNotIn("Lopeta", p.text())
+        self.start_game("Toinen")
+
+    def test_a_missing_label_blinks_its_message_and_ends_the_game(self):
+        p = self.open_page(prepare=lambda folder: web_page.cut_section(folder, "MAINSCREEN"))
+        self.start_game_to_the_fault()
+        model = p.model()
+        cells = bytes.fromhex(model["cells"])
+        rows = p.text().splitlines()
+        row = next(i for i, r in enumerate(rows) if "Vakava virhe tiedostossa" in r)
+        col = rows[row].index("V")
+        self.assertGreaterEqual(cells[(row * 80 + col) * 3 + 1], 16, "the message is in a blinking colour")
+        self.assertBlinks(col, row, "while the game waits for a key")
+        p.wait_for(r"Peli tallennettu nimelle Testaaja")  # the game is saved on its way out
+        p.keys(" ")
+        p.wait_message(r"Peli päättyi")
+        self.assertIn("Vakava virhe tiedostossa", p.text())
+        self.assertBlinks(col, row, "after the game ended")
+
+    def assertBlinks(self, col, row, when):
+        """The cell's pixels on the canvas: its glyph and its bare background take turns."""
+        seen = set()
+        deadline = time.monotonic() + 3
+        while len(seen) < 2 and time.monotonic() < deadline:
+            seen.add(self.page.js("""
+                var d = document.getElementById('screen').getContext('2d')
+                    .getImageData(arguments[0] * 8, arguments[1] * 16, 8, 16).data;
+                var lit = 0;
+                for (var i = 0; i < d.length; i += 4) lit += d[i] > 0x80 ? 1 : 0;
+                return lit > 0;""", col, row))
+            time.sleep(0.05)
+        self.assertEqual(seen, {True, False}, "the message does not blink " + when)
+
+    def start_game_to_the_fault(self):
+        p = self.page
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        p.line("Testaaja")
+        p.wait_for(r"Updated version 1\.2")
+        p.keys(" ")
+        p.wait_for(r"tule välittömästi rehtorin kansliaan")
+        p.keys(" ")
+        p.wait_for(r"Vakava virhe tiedostossa")
+
+
+if __name__ == "__main__":
+    web_page.main()
