@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """All the measurements a player would notice, in one table.
 
-    python3 bench/bench_table.py [--build build]
+    python3 bench/bench_table.py [--build build] [--web build-web/web]
 
 - CPU while the game waits at the lobby prompt (10 s), and the bytes one lobby
   redraw writes to the terminal, the start-up time to the first drawn screen
@@ -15,6 +15,10 @@
   binary in tmux, from a prepared saved game through the keypad, the login,
   the modem and the door menu into the game; tmux's pipe-pane records every
   byte, the game's own "Aika:" counter tells the frames.
+- The web page, when it is built (emcmake cmake -S . -B build-web): the bytes
+  of a first visit, the time to the first screen, the browser's CPU at the
+  lobby and the door game's frame period beside the native one, with their
+  goals: bench/web_bench.py in a headless Chromium.
 """
 import argparse
 import os
@@ -109,6 +113,8 @@ def run(command):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--web", default=os.path.join(HERE, "..", "build-web", "web"),
+                        help="the built web page; its figures are left out when it is not there")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     binary = os.path.join(build, "game", "vorka")
@@ -130,6 +136,17 @@ def main():
         rows.append((f"replay --check {name}", f"{cpu * 1000:.0f} ms CPU, {wall * 1000:.0f} ms wall ({what})"))
 
     rows.append(("door game, bytes to the terminal per frame", f"{door_game_bytes(binary):.0f} bytes"))
+
+    web = os.path.abspath(args.web)
+    if os.path.exists(os.path.join(web, "index.html")):
+        periods = re.findall(r"([\d.]+) ms a frame", door)
+        command = ["/usr/bin/python3", os.path.join(HERE, "web_bench.py"), "--web", web]
+        if len(periods) == 2:
+            command += ["--native-ms", periods[0], "--native-faster-ms", periods[1]]
+        for line in run(command).splitlines():
+            if ": " in line:
+                name, value = line.split(": ", 1)
+                rows.append((name.strip(), value.strip()))
 
     width = max(len(name) for name, _ in rows)
     print(f"{'measurement'.ljust(width)}  value")

@@ -213,16 +213,19 @@
   }
 
   let touchSeen = false;
+  let lastPointer = '';
   document.addEventListener('pointerdown', (e) => {
     startAudio();
+    lastPointer = e.pointerType;
     if (e.pointerType === 'touch' && !touchSeen) {
       touchSeen = true;
       $('touch-keys').hidden = false;
       layout();
     }
   });
-  canvas.addEventListener('pointerup', (e) => {
-    if (e.pointerType === 'touch' || e.pointerType === 'pen') openTouchKeyboard();
+  // On the click, after the tap's own focus changes are over.
+  canvas.addEventListener('click', () => {
+    if (lastPointer === 'touch' || lastPointer === 'pen') openTouchKeyboard();
   });
   $('show-keyboard').addEventListener('click', openTouchKeyboard);
   for (const button of document.querySelectorAll('#touch-keys button[data-key]')) {

@@ -43,7 +43,7 @@ def missing_tools():
     return None
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript"}
 
@@ -54,13 +54,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Server:
     """A copy of the page's folder served on 127.0.0.1 on a free port."""
 
-    def __init__(self, web_dir, without=()):
+    def __init__(self, web_dir, without=(), handler=QuietHandler):
         self.folder = tempfile.mkdtemp(prefix="vorka-web-")
         for name in os.listdir(web_dir):
             if name not in without and os.path.isfile(os.path.join(web_dir, name)):
                 shutil.copy(os.path.join(web_dir, name), self.folder)
-        handler = partial(_QuietHandler, directory=self.folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), partial(handler, directory=self.folder))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -81,7 +80,7 @@ def chromium_options(profile, width=1400, height=1100):
     for arg in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height),
-                "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
+                "--force-device-scale-factor=1",
                 "--disable-dev-shm-usage"):  # a container's small /dev/shm is not enough for Chromium
         options.add_argument(arg)
     if os.geteuid() == 0:  # Chromium's sandbox refuses to run as root
@@ -201,6 +200,22 @@ class Page:
 
 
 # --- the game's files ---
+
+# Keeps every tone the page starts in window.tones: {hz, start, stop} in
+# the audio clock's seconds.
+RECORD_TONES = """
+window.tones = [];
+(function () {
+  var create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    var o = create.call(this), start = o.start.bind(o), stop = o.stop.bind(o), entry = null;
+    o.start = function (t) { entry = {hz: o.frequency.value, type: o.type, start: t}; window.tones.push(entry); start(t); };
+    o.stop = function (t) { if (entry && entry.stop === undefined) entry.stop = t; stop(t); };
+    return o;
+  };
+})();
+"""
+
 
 def save_record(name, keypad_code, fields):
     """The 64 bytes of a saved game of the player `name` (at most 10

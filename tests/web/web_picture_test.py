@@ -95,6 +95,26 @@ class Picture(web_page.PageTest, unittest.TestCase):
         model = self.assertShowsModel("keypad-correct")
         self.assertEqual(model["pixels"][175 * 640 + 300], "0", "Ready has gone out")
 
+    def test_the_keypad_clicks_through_the_speaker_until_the_sound_is_turned_off(self):
+        p = self.open_page(before_load=web_page.RECORD_TONES)
+        code = self.prepared_player()
+        time.sleep(0.5)
+        p.keys(code[:2])
+        deadline = time.monotonic() + 5
+        while len(p.js("return window.tones")) < 2:
+            self.assertLess(time.monotonic(), deadline, "no tones: %r" % p.js("return window.tones"))
+            time.sleep(0.02)
+        p.click("mute")
+        self.assertEqual(p.driver.find_element("id", "mute").get_attribute("aria-pressed"), "true")
+        p.keys(code[2:])
+        p.wait_for(r"Mitä teet\?", timeout=15)
+        # A press clicks at 2000 Hz for one tick of the PC timer (55 ms), as
+        # the native game's speaker does; muted, the rest make no sound.
+        tones = p.js("return window.tones")
+        self.assertEqual([(t["hz"], t["type"]) for t in tones], [(2000, "square")] * 2)
+        for t in tones:
+            self.assertAlmostEqual(t["stop"] - t["start"], 0.055, places=3)
+
     def test_the_door_game_is_steered_with_the_arrows(self):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page()
@@ -137,6 +157,18 @@ class Picture(web_page.PageTest, unittest.TestCase):
             time.sleep(0.02)
         row, col = player()
         self.assertLessEqual(col - start_col, 3, "going down, the player no longer goes right")
+
+        def speed():
+            row = next(line for line in p.text().splitlines() if line.startswith("Nopeus:"))
+            return int(row.split()[1])
+
+        before = speed()
+        p.keys("+")
+        deadline = time.monotonic() + 5
+        while speed() == before:
+            self.assertLess(time.monotonic(), deadline, "+ did not change the speed")
+            time.sleep(0.02)
+        self.assertEqual(speed(), before - 1000)
         p.keys("q")
         p.wait_for(r"Sait\s+\d+ pistettä!", timeout=5)
         # The best score the door made for itself is kept by the browser.

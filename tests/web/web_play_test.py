@@ -27,6 +27,22 @@ class Playing(web_page.PageTest, unittest.TestCase):
         screen = p.wait_for(r"elämää jäljellä")
         self.assertEqual(screen.splitlines()[0].rstrip(), "Äijä öå")
 
+    def test_a_touch_opens_the_keyboard_and_its_typing_reaches_the_game(self):
+        p = self.open_page()
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        left, top, width, height, _ = p.canvas_place()
+        point = {"x": left + width / 2, "y": top + height / 2}
+        p.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        p.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.assertEqual(p.js("return document.activeElement.id"), "keyboard", "the typing field has the focus")
+        self.assertTrue(p.driver.find_element("id", "touch-keys").is_displayed())
+        # What a touch screen's keyboard types arrives as text in the field.
+        p.driver.execute_cdp_cmd("Input.insertText", {"text": "Näppi"})
+        p.wait_for(r"Anna etu- tai kutsumanimesi:\s?Näppi")
+        p.driver.find_element("css selector", "#touch-keys [data-key=Enter]").click()
+        p.wait_for(r"Updated version 1\.2")
+
     def test_the_last_screen_stays_and_another_game_begins_without_a_reload(self):
         p = self.open_page()
         self.start_game()

@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""What the web page costs a player: build-web/web served on 127.0.0.1 and
+played in a headless Chromium (Selenium), with the goals beside the figures.
+
+- first visit: every byte the page fetched from a fresh browser, and the same
+  files gzip-compressed (as a server that compresses would send them);
+  goal under 1 MB compressed.
+- first screen: from the navigation to the first drawn screen, the best and
+  the median of three fresh visits; goal under one second.
+- idle at the lobby: the CPU time of all the browser's processes (their own
+  counters in /proc) while the game waits 10 s at the lobby prompt, as a
+  share of one core; goal under 1 %.
+- the door game: its frame period at the starting speed and after five "+",
+  read from its "Aika:" counter; goal within 10 % of the native period
+  (given with --native-ms, as door_game_bench measures it).
+
+    /usr/bin/python3 bench/web_bench.py [--web build-web/web] [--native-ms 52.3]
+
+Run with Debian's python3: that is where python3-selenium lives.
+"""
+import argparse
+import gzip
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import web_page  # noqa: E402
+
+KEYPAD_CODE = "1234"
+IDLE_SECONDS = 10
+FRAMES = 200
+PLUS_PRESSES = 5
+
+
+class CountingServer(web_page.Server):
+    """The page's folder served as it is, counting what each request sent."""
+
+    def __init__(self, web_dir):
+        sent = self.sent = {}
+
+        class Handler(web_page.QuietHandler):
+            def copyfile(self, source, destination):
+                data = source.read()
+                destination.write(data)
+                name = self.path.lstrip("/").split("?")[0] or "index.html"
+                sent[name] = sent.get(name, 0) + len(data)
+
+        super().__init__(web_dir, handler=Handler)
+
+
+def browser_processes(page):
+    """The pids of Chromium and everything it started."""
+    root = page.driver.service.process.pid
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(name))
+        except OSError:
+            continue
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def cpu_seconds(pids):
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            continue
+    return total / ticks
+
+
+def to_lobby(page, name="Bench", loaded=False):
+    page.wait_ready()
+    page.wait_for(r"Anna etu- tai kutsumanimesi:")
+    page.line(name)
+    if loaded:
+        page.wait_for(r"Peli avattu")
+        page.keys(" ")
+    page.wait_for(r"Updated version 1\.2")
+    page.keys(" ")
+    page.wait_for(r"tule välittömästi rehtorin kansliaan")
+    page.keys(" ")
+    page.wait_for(r"Minne haluat mennä\?")
+
+
+def frames_left(page):
+    for line in page.text().splitlines():
+        if line.startswith("Aika:"):
+            return int(line.split()[1])
+    return None
+
+
+def frame_period(page, frames):
+    """Milliseconds a frame over `frames` frames, timed from one change of
+    the counter to another."""
+    def next_change():
+        first = frames_left(page)
+        while True:
+            now = frames_left(page)
+            if now != first:
+                return now, time.monotonic()
+
+    start, begun = next_change()
+    while True:
+        now, at = next_change()
+        if start - now >= frames:
+            return (at - begun) * 1000 / (start - now)
+
+
+def door_game(web_dir):
+    server = web_page.Server(web_dir)
+    page = web_page.Page(server.url)
+    try:
+        page.wait_ready()
+        folder = os.path.join(server.folder, "upload")
+        os.mkdir(folder)
+        path = os.path.join(folder, "Bench.VSF")
+        with open(path, "wb") as f:
+            f.write(web_page.save_record("Bench", KEYPAD_CODE, web_page.LOCK_CARD_PLAYER))
+        page.click("saves-button")
+        page.upload(path)
+        deadline = time.monotonic() + 10
+        while "Bench.VSF" not in page.js("return document.getElementById('save-list').textContent"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the save was not taken in")
+            time.sleep(0.05)
+        page.click("saves-button")
+        to_lobby(page, loaded=True)
+        page.line("2")
+        page.wait_for(r"SecPad 110-A4")
+        time.sleep(0.5)
+        page.keys(KEYPAD_CODE)
+        page.wait_for(r"Mitä teet\?", timeout=15)
+        page.line("1")
+        page.wait_for(r"Password:")
+        page.keys("KT4815")
+        page.wait_for(r"C:\\>", timeout=10)
+        page.line("term")
+        page.wait_for(r"Selection:", timeout=60)
+        page.line("3")
+        page.wait_for(r"Enter DOOR number", timeout=10)
+        page.line("1")
+        page.wait_for(r"peliin", timeout=20)
+        page.keys("x")
+        page.wait_for(r"Aika: ", timeout=5)
+        starting = frame_period(page, FRAMES)
+        page.keys("+" * PLUS_PRESSES)
+        time.sleep(0.5)
+        faster = frame_period(page, FRAMES)
+        page.keys("q")
+        return starting, faster
+    finally:
+        page.close()
+        server.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web", default=os.path.join(HERE, "..", "build-web", "web"))
+    parser.add_argument("--native-ms", type=float, help="the native door game's frame period at the starting speed")
+    parser.add_argument("--native-faster-ms", type=float, help="the same after five '+'")
+    args = parser.parse_args()
+    web_dir = os.path.abspath(args.web)
+    lacking = web_page.missing_tools()
+    if lacking:
+        sys.exit("web_bench: needs %s" % lacking)
+    if not os.path.exists(os.path.join(web_dir, "index.html")):
+        sys.exit("web_bench: no page in %s (emcmake cmake -S . -B build-web && cmake --build build-web)" % web_dir)
+    rows = []
+
+    # The first visits: bytes and the time to the first screen.
+    firsts = []
+    sent = None
+    for _ in range(3):
+        server = CountingServer(web_dir)
+        page = web_page.Page(server.url)
+        try:
+            page.wait_ready()
+            firsts.append(page.js("return window.vorka.firstScreenMillis"))
+            time.sleep(0.3)
+            sent = sent or dict(server.sent)
+        finally:
+            page.close()
+            server.close()
+    raw = sum(sent.values())
+    compressed = 0
+    for name in sent:
+        with open(os.path.join(web_dir, name), "rb") as f:
+            compressed += len(gzip.compress(f.read(), 9))
+    mark = lambda ok: "" if ok else "  (OVER THE GOAL)"  # noqa: E731
+    rows.append(("web page, first visit, all files (%d)" % len(sent), "%.0f kB, %.0f kB gzip-compressed; goal < 1000 kB compressed%s"
+                 % (raw / 1000, compressed / 1000, mark(compressed < 1_000_000))))
+    rows.append(("web page, navigation to the first drawn screen", "%.0f ms best, %.0f ms median of 3; goal < 1000 ms%s"
+                 % (min(firsts), statistics.median(firsts), mark(statistics.median(firsts) < 1000))))
+
+    # Idle at the lobby, and the same browser idle on an empty page.
+    def idle(at_lobby):
+        server = web_page.Server(web_dir)
+        page = web_page.Page(server.url)
+        try:
+            if at_lobby:
+                to_lobby(page)
+            else:
+                page.driver.get("about:blank")
+            time.sleep(1)
+            pids = browser_processes(page)
+            before, begun = cpu_seconds(pids), time.monotonic()
+            time.sleep(IDLE_SECONDS)
+            return cpu_seconds(pids) - before, time.monotonic() - begun, len(pids)
+        finally:
+            page.close()
+            server.close()
+
+    used, spent, processes = idle(True)
+    blank, blank_spent, _ = idle(False)
+    share = 100 * used / spent
+    rows.append(("web page, browser CPU at the lobby prompt",
+                 "%.2f s in %.0f s, %.2f %% of a core (%d processes; an empty page: %.2f %%); goal < 1 %%%s"
+                 % (used, spent, share, processes, 100 * blank / blank_spent, mark(share < 1))))
+
+    starting, faster = door_game(web_dir)
+    for label, period, native in (("starting speed", starting, args.native_ms),
+                                  ("after five \"+\"", faster, args.native_faster_ms)):
+        value = "%.2f ms a frame" % period
+        if native:
+            off = 100 * (period - native) / native
+            value += " (native %.2f ms, %+.1f %%); goal within 10 %%%s" % (native, off, mark(abs(off) <= 10))
+        rows.append(("web page, door game frame period, " + label, value))
+
+    for name, value in rows:
+        print("%s: %s" % (name, value))
+
+
+if __name__ == "__main__":
+    main()
