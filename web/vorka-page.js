@@ -78,8 +78,14 @@
 
   // --- messages ---
 
-  function say(text) {
+  let sayTimer = null;
+  function say(text, lasting) {
     status.textContent = text;
+    if (sayTimer !== null) clearTimeout(sayTimer);
+    sayTimer = lasting ? null : setTimeout(() => {
+      sayTimer = null;
+      status.textContent = '';
+    }, 10000);
   }
 
   function showMessage(text, isError) {
@@ -119,7 +125,8 @@
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (v / ratio) + 'px';
   }
-  window.addEventListener('resize', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);  // the window, the panels, full screen
+  else window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   layout();
 
@@ -220,7 +227,6 @@
     if (e.pointerType === 'touch' && !touchSeen) {
       touchSeen = true;
       $('touch-keys').hidden = false;
-      layout();
     }
   });
   // On the click, after the tap's own focus changes are over.
@@ -322,7 +328,7 @@
       Module.FS.syncfs(false, (err) => {
         if (err) {
           storageWorks = false;
-          say('Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.');
+          say('Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.', true);
         }
         resolve(!err);
       });
@@ -412,7 +418,7 @@
     }
     const kept = await persist();
     listSaves();
-    say(kept ? 'Tuotu: ' + name + '. Lataa se pelin valikosta kirjoittamalla nimesi.'
+    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.'
              : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).');
   }
 
@@ -422,7 +428,6 @@
     $('saves-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
     if (!panel.hidden) listSaves();
     $('saves-button').blur();
-    layout();
   });
   $('upload').addEventListener('click', () => $('upload-file').click());
   $('upload-file').addEventListener('change', () => {
@@ -563,7 +568,7 @@
     page: page,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('Ohjelma kaatui. The program failed: ' + what),
+    onAbort: (what) => fail('Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.\n(' + what + ')'),
     preRun: [() => {
       const FS = Module.FS;
       const IDBFS = FS.filesystems.IDBFS;
@@ -585,7 +590,7 @@
       Promise.all([files, loaded]).then(([contents]) => {
         if (!stored) {
           storageWorks = false;
-          say('Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.');
+          say('Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.', true);
         }
         DATA_FILES.forEach((name, i) => {
           if (contents[i]) FS.writeFile(SAVE_FOLDER + '/' + name, contents[i]);

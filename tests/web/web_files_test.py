@@ -116,19 +116,41 @@ class Saves(web_page.PageTest, unittest.TestCase):
             self.assertEqual(f.read(), record)
 
 
+# IndexedDB refuses to open at all, as in some private windows.
+STORAGE_REFUSED = """
+IDBFactory.prototype.open = function () {
+  throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+};
+"""
+
+
+class NoStorage(web_page.PageTest, unittest.TestCase):
+    def test_a_browser_that_keeps_nothing_says_so_and_the_game_goes_on(self):
+        p = self.open_page(before_load=STORAGE_REFUSED)
+        self.start_game("Haamu")
+        self.assertIn("ei säilytä tallennuksia", p.js("return document.getElementById('status').textContent"))
+        p.line("9")
+        p.wait_for(r"2 = Talleta")
+        p.line("2")
+        p.wait_for(r"Peliä ei voitu tallentaa tiedostoon Haamu\.VSF\.")
+        p.keys(" ")
+        p.wait_for(r"Minne haluat mennä\?")
+
+
 class MissingFiles(web_page.PageTest, unittest.TestCase):
     CASES = [
-        # (the file the server lacks, what the page must say)
-        ("MAIN.DAT", r"tiedostoa MAIN\.DAT ei löytynyt.*The data file MAIN\.DAT was not found"),
-        (web_page.GLYPH_FILE, r"VGA8X16\.FNT\) is missing"),
-        ("vorka.wasm", r"The program failed"),
-        ("vorka.js", r"vorka\.js could not be loaded"),
+        # (the file the server lacks, a script run before the page's own, what the page must say)
+        ("MAIN.DAT", None, r"tiedostoa MAIN\.DAT ei löytynyt.*The data file MAIN\.DAT was not found"),
+        (web_page.GLYPH_FILE, None, r"VGA8X16\.FNT\) is missing"),
+        ("vorka.wasm", None, r"The program failed"),
+        ("vorka.js", None, r"vorka\.js could not be loaded"),
+        (None, "delete window.WebAssembly;", r"This browser has no WebAssembly"),
     ]
 
-    def test_a_missing_file_is_a_message_on_the_page(self):
-        for missing, said in self.CASES:
-            with self.subTest(missing=missing):
-                p = self.open_page(without=(missing,))
+    def test_a_missing_file_or_feature_is_a_message_on_the_page(self):
+        for missing, before_load, said in self.CASES:
+            with self.subTest(missing=missing, before_load=before_load):
+                p = self.open_page(without=(missing,), before_load=before_load)
                 deadline = time.monotonic() + 10
                 while not p.message() and "kutsumanimesi:" not in p.text():
                     self.assertLess(time.monotonic(), deadline, "neither a message nor the game")

@@ -78,6 +78,32 @@ class Picture(web_page.PageTest, unittest.TestCase):
         self.assertTrue(row.startswith("Olet aulassa. " + prompt) or row.startswith(prompt), row)
         self.assertEqual(model["cursorCol"], row.index(prompt) + len(prompt), "the cursor waits after the prompt")
 
+    def test_full_screen_keeps_a_whole_scale_and_the_keys(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        p.wait_ready()
+        p.click("fullscreen")
+        deadline = time.monotonic() + 5
+        while p.js("return document.fullscreenElement ? document.fullscreenElement.id : ''") != "screen-area":
+            self.assertLess(time.monotonic(), deadline, "the page did not go full screen")
+            time.sleep(0.05)
+        time.sleep(0.3)
+        left, top, width, height, _ = p.canvas_place()
+        screen_width, screen_height = p.js("return [innerWidth, innerHeight]")
+        scale = width / 640
+        self.assertEqual(scale, int(scale))
+        self.assertEqual(int(scale), min(screen_width // 640, screen_height // 400))
+        self.assertAlmostEqual(left, (screen_width - width) / 2, delta=1)
+        self.assertAlmostEqual(top, (screen_height - height) / 2, delta=1)
+        p.line("Koko")
+        p.wait_for(r"Updated version 1\.2")
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(p.driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        deadline = time.monotonic() + 5
+        while p.js("return !!document.fullscreenElement"):
+            self.assertLess(time.monotonic(), deadline, "Alt-Enter did not leave full screen")
+            time.sleep(0.05)
+
     def test_the_keypad_screen_is_the_model_pixel_for_pixel_and_its_lamps_light(self):
         self.open_page()
         code = self.prepared_player()
