@@ -79,6 +79,7 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
         if (shown != expected_) {
             std::string what = "the screens differ at " + WaitName(wait) + ": the recording showed " +
                                recording::Hex16(expected_) + ", this replay shows " + recording::Hex16(shown) + ".\n";
+            if (!recentKeys_.empty()) what += "The keys just before (oldest first): " + recentKeys_ + "\n";
             if (agreedWait_ > 0)
                 what += "The last screen both showed (wait " + std::to_string(agreedWait_) + "):\n" +
                         Boxed(agreed_, agreedRows_);
@@ -120,6 +121,7 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
         case Wait::Kind::Nothing:
             return std::nullopt;
         case Wait::Kind::Key:
+            NoteKey(wait.key);
             return Input{Input::Kind::Key, wait.key, 0};
         case Wait::Kind::Quit:
             return Input{Input::Kind::Quit, {}, wait.status};
@@ -148,6 +150,14 @@ void ReplayDevice::Pace() {
         if (now >= target) break;
         heed(display_->WaitInput(static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, 1'000'000))));
     }
+}
+
+// The last few keys, written as the recording writes them, for a report.
+void ReplayDevice::NoteKey(const std::string& key) {
+    constexpr std::size_t kKept = 24;
+    if (++keysNoted_ > kKept) recentKeys_.erase(0, recentKeys_.find(' ') + 1);
+    if (!recentKeys_.empty()) recentKeys_ += ' ';
+    recentKeys_ += recording::EscapeBytes(key);
 }
 
 void ReplayDevice::StartTone(double hertz, int milliseconds) {

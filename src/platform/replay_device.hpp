@@ -48,6 +48,7 @@ public:
 private:
     void Differ(std::string what);
     void Pace();
+    void NoteKey(const std::string& key);
     std::string WaitName(const recording::Wait& wait) const;
 
     const recording::Recording& recording_;
@@ -72,6 +73,9 @@ private:
     int agreedRows_ = kTextRows;
     long agreedWait_ = 0;
     std::uint64_t agreedDigest_ = 0;
+
+    std::string recentKeys_;
+    std::size_t keysNoted_ = 0;
 
     bool differs_ = false;
     bool stoppedByViewer_ = false;

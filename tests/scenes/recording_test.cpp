@@ -202,6 +202,7 @@ TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDif
     EXPECT_NE(keyReplay.Report().find("the screens differ at wait"), std::string::npos) << keyReplay.Report();
     EXPECT_NE(keyReplay.Report().find("|Valintasi:5"), std::string::npos) << keyReplay.Report();
     EXPECT_NE(keyReplay.Report().find("The last screen both showed"), std::string::npos);
+    EXPECT_NE(keyReplay.Report().find("(oldest first): T e s t a a j a \\x0d"), std::string::npos) << keyReplay.Report();
 }
 
 TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
