@@ -16,6 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
 
 SYMBOLS = "123456789#0*"
+# A player who holds the office key and all seven parts of the bomb.
+BOMB_MAKER = {4: 1, 10: 1, 12: 1, 14: 1, 16: 1, 18: 3, 24: 1, 38: 1, 54: 200, 60: 1}
+RIGHT_ORDER = "68174523"
 SHOTS = os.environ.get("VORKA_WEB_SHOTS", "")  # a folder to keep the screenshots in, for looking at them
 
 
@@ -140,6 +143,40 @@ class Picture(web_page.PageTest, unittest.TestCase):
         self.assertEqual([(t["hz"], t["type"]) for t in tones], [(2000, "square")] * 2)
         for t in tones:
             self.assertAlmostEqual(t["stop"] - t["start"], 0.055, places=3)
+
+    def test_the_ending_runs_its_blue_through_the_palette_on_the_canvas(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.upload_save("Pommi.VSF", web_page.save_record("Pommi", "1234", BOMB_MAKER))
+        self.page.click("saves-button")
+        self.start_game("Pommi", loaded=True)
+        p.line("3")
+        p.wait_for(r"Mitä teet\?")
+        p.line("3")
+        p.wait_for(r"Syötä oikea työjärjestys")
+        p.line(RIGHT_ORDER)
+        time.sleep(0.5)
+        p.keys(" ")  # past the explosion, into the colour run
+        # Snapshots while the blue entry runs through the card's 64 colours.
+        shots, blues = [], set()
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            model, canvas = p.snapshot()
+            blue = model["palette"][1]
+            if blue not in blues:
+                blues.add(blue)
+                shots.append((model, canvas))
+            if len(blues) > 16 and blue == 1:
+                break
+        self.assertGreater(len(blues), 16, "the colour run showed %s" % sorted(blues))
+        font = glyphs()
+        for model, (width, height, pixels) in shots[1::max(1, len(shots) // 4)]:
+            self.assertEqual(model["rows"], 25)
+            want = web_page.model_picture(model, font)
+            self.assertTrue(pixels == want, "blue as EGA %d: the canvas differs from the model at cells %s"
+                            % (model["palette"][1], web_page.differing_cells(want, pixels, 640, 25)[:8]))
+        p.keys(" ")
+        p.wait_message(r"Peli päättyi")
 
     def test_the_door_game_is_steered_with_the_arrows(self):
         from selenium.webdriver.common.keys import Keys
