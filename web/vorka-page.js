@@ -317,7 +317,6 @@
 
   // --- the saves, kept in the browser ---
 
-  let storageWorks = true;
   let persisting = Promise.resolve(true);
   let persistAgain = false;
 
@@ -327,7 +326,6 @@
     persisting = persisting.then(() => new Promise((resolve) => {
       Module.FS.syncfs(false, (err) => {
         if (err) {
-          storageWorks = false;
           say('Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.', true);
         }
         resolve(!err);
@@ -589,7 +587,6 @@
       }));
       Promise.all([files, loaded]).then(([contents]) => {
         if (!stored) {
-          storageWorks = false;
           say('Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.', true);
         }
         DATA_FILES.forEach((name, i) => {
