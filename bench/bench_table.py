@@ -11,6 +11,8 @@
 - The CPU and wall time of checking each recorded game of tests/recordings
   (`vorka --replay FILE --check`): the whole play-through replayed, every
   screen compared.
+- vorka --plain on pipes: CPU while it waits at the lobby prompt, and CPU and
+  bytes a second in the door game: bench/plain_bench.py.
 - The bytes the door game writes to a real terminal per frame: the real
   binary in tmux, from a prepared saved game through the keypad, the login,
   the modem and the door menu into the game; tmux's pipe-pane records every
@@ -134,6 +136,12 @@ def main():
 
     for name, cpu, wall, what in replay_check_times(binary):
         rows.append((f"replay --check {name}", f"{cpu * 1000:.0f} ms CPU, {wall * 1000:.0f} ms wall ({what})"))
+
+    plain = run([sys.executable, os.path.join(HERE, "plain_bench.py"), "--binary", binary])
+    for line in plain.splitlines():
+        if ":" in line:
+            name, value = line.split(":", 1)
+            rows.append((name.strip(), value.strip()))
 
     rows.append(("door game, bytes to the terminal per frame", f"{door_game_bytes(binary):.0f} bytes"))
 

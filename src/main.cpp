@@ -1,5 +1,10 @@
 // VORKA: picks the device, builds the game, runs it, and turns the end of the
 // program into an exit status once the terminal is restored.
+//
+// A frontend is one row of the table below: the option that picks it and the
+// function that opens its device and plays on it. Whatever wraps a device (a
+// transcript, a recorder, a replayer) goes on in Wrapping, so it works with
+// every frontend.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -31,7 +37,9 @@
 #include "platform/web_device.hpp"
 #else
 #include "platform/curses_device.hpp"
+#include "platform/plain_device.hpp"
 #include "platform/terminal_guard.hpp"
+#include "platform/transcript_device.hpp"
 #endif
 #ifdef VORKA_HAVE_SDL
 #include "platform/audible_device.hpp"
@@ -46,10 +54,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Käyttö: vorka [--window] [--mute] [--record FILE [--record-data]]\n"
+    "Käyttö: vorka [--window | --plain] [--mute] [--transcript FILE]\n"
+    "        vorka [--window | --plain] [--mute] --record FILE [--record-data]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
     "        vorka [-h | --help] [--version]\n"
-    "Usage:  vorka [--window] [--mute] [--record FILE [--record-data]]\n"
+    "Usage:  vorka [--window | --plain] [--mute] [--transcript FILE]\n"
+    "        vorka [--window | --plain] [--mute] --record FILE [--record-data]\n"
     "        vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n"
     "        vorka [-h | --help] [--version]\n"
     "\n"
@@ -58,6 +68,14 @@ constexpr const char* kUsage =
     "\n"
     "  --window    play in a window of its own: the VGA font and colours\n"
     "              (needs a build with SDL2 and Debian's fonts-pc)\n"
+    "  --plain     play by lines of plain text, for a screen reader, a braille\n"
+    "              display or a pipe: what is new on the screen is written at\n"
+    "              each prompt, one input line answers it (an empty line is\n"
+    "              Enter; <ylös> <alas> <vasen> <oikea> <esc> are those keys);\n"
+    "              pictures are [kuva], the beep [piippaus]; the end of the\n"
+    "              input ends the game without saving\n"
+    "  --transcript FILE  append to FILE the text --plain would show and\n"
+    "              what you typed, as you play, with any of the frontends\n"
     "  --mute      no sound (no speaker tones, no terminal bell)\n"
     "  --record FILE  play as usual and write everything needed to play the\n"
     "              game again exactly into FILE (a text file, see\n"
@@ -79,10 +97,22 @@ constexpr const char* kUsage =
     "here (no usable terminal or window, or an internal error); 128+N ended by\n"
     "signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
     "\n"
+    "Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
+    "\n"
     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
     "current folder, or when they are not there from share/games/vorka next to\n"
     "the installed binary. Saved games (<Name>.VSF) and the door game's best\n"
     "score (TOPONE.DAT) are written in the current folder.\n";
+
+#ifndef __EMSCRIPTEN__
+// "=== VORKA 1.2.0, 2026-12-23 10:40 ===": where one game's transcript begins.
+std::string TranscriptHeading() {
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", local);
+    return std::string("=== VORKA ") + VORKA_VERSION + ", " + when + " ===";
+}
+#endif
 
 // Runs the game on the device and gives the exit status; lastScreen, when
 // given, keeps the final screen readable after a normal end.
@@ -123,15 +153,33 @@ bool MayRecordInto(const std::string& path, std::string& error) {
     return false;
 }
 
-// --record FILE and --replay FILE: the wrapper around whichever frontend runs.
+// --transcript FILE, --record FILE and --replay FILE: the wrappers around
+// whichever frontend runs.
 struct Wrapping {
-    std::string recordPath;  // empty: no recording
+    bool mute = false;
+    std::string transcriptPath;  // empty: no transcript
+    std::string recordPath;      // empty: no recording
     vorka::recording::Header recordHeader;
 
     const vorka::recording::Recording* replay = nullptr;
     double speed = 0;
     bool replayAgrees = true;
     std::string replayReport;
+
+    // The transcript is the outermost wrapper: it hears what the game hears,
+    // a replay's keys too.
+    int PlayWithTranscript(vorka::Device& device, std::string& message, const std::function<void()>& lastScreen) {
+#ifndef __EMSCRIPTEN__  // the page has no command line to ask for one
+        if (!transcriptPath.empty()) {
+            vorka::TranscriptDevice transcript(device, transcriptPath, TranscriptHeading(), mute);
+            return Play(transcript, message, [&] {
+                transcript.Finish();
+                if (lastScreen) lastScreen();
+            });
+        }
+#endif
+        return Play(device, message, lastScreen);
+    }
 
     // Runs the game on the frontend, through the recorder or the replayer.
     int Run(vorka::Device& frontend, std::string& message, const std::function<void()>& lastScreen = {}) {
@@ -147,7 +195,7 @@ struct Wrapping {
             bool whole = false;
             {
                 vorka::RecordDevice recorder(frontend, file, recordHeader);
-                status = Play(recorder, message, lastScreen);
+                status = PlayWithTranscript(recorder, message, lastScreen);
                 whole = recorder.Finish(status);
             }
             if (std::fclose(file) != 0) whole = false;
@@ -158,12 +206,12 @@ struct Wrapping {
         }
         if (replay) {
             vorka::ReplayDevice replayer(*replay, &frontend, speed);
-            const int status = Play(replayer, message, lastScreen);
+            const int status = PlayWithTranscript(replayer, message, lastScreen);
             replayAgrees = replayer.Agrees(status);
             replayReport = replayer.Report();
             return status;
         }
-        return Play(frontend, message, lastScreen);
+        return PlayWithTranscript(frontend, message, lastScreen);
     }
 };
 
@@ -210,6 +258,13 @@ int RunTerminal(const Options& options, Wrapping& wrapping, std::string& message
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+int RunPlain(const Options& options, Wrapping& wrapping, std::string& message) {
+    vorka::PlainDevice lines(vorka::PlainOptions{options.mute});
+    return wrapping.Run(lines, message, [&] { lines.Finish(); });
+}
+#endif
+
 #ifdef VORKA_HAVE_SDL
 int RunWindow(const Options& options, Wrapping& wrapping, std::string& message) {
     const std::unique_ptr<vorka::SdlAudio> audio = options.mute ? nullptr : vorka::SdlAudio::Open();
@@ -234,6 +289,9 @@ constexpr Frontend kFrontends[] = {
 #ifdef VORKA_HAVE_SDL
     {"--window", RunWindow},
 #endif
+#ifndef __EMSCRIPTEN__
+    {"--plain", RunPlain},
+#endif
 };
 
 const Frontend* FrontendOf(std::string_view option) {
@@ -247,6 +305,7 @@ const Frontend* FrontendOf(std::string_view option) {
 int main(int argc, char** argv) {
     Options options;
     const Frontend* frontend = &kFrontends[0];
+    std::string transcriptPath;
     bool check = false;
     bool carryData = false;
     std::string recordPath;
@@ -276,12 +335,14 @@ int main(int argc, char** argv) {
             carryData = true;
             continue;
         }
-        if (arg == "--record" || arg == "--replay" || arg == "--replay-speed" || arg == "--replay-dir") {
+        if (arg == "--record" || arg == "--replay" || arg == "--replay-speed" || arg == "--replay-dir" ||
+            arg == "--transcript") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 Say(stderr, "vorka: " + std::string(argv[i]) + " needs a value\n\n" + kUsage);
                 return 2;
             }
             const std::string value = argv[++i];
+            if (arg == "--transcript") transcriptPath = value;
             if (arg == "--record") recordPath = value;
             if (arg == "--replay") replayPath = value;
             if (arg == "--replay-dir") replayDir = value;
@@ -297,6 +358,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (const Frontend* picked = FrontendOf(arg)) {
+            if (frontend != &kFrontends[0] && frontend != picked) {
+                Say(stderr, "vorka: " + std::string(frontend->option) + " and " + std::string(arg) +
+                                " do not go together\n");
+                return 2;
+            }
             frontend = picked;
             continue;
         }
@@ -326,6 +392,13 @@ int main(int argc, char** argv) {
     }
 
     Wrapping wrapping;
+    wrapping.mute = options.mute;
+    if (!transcriptPath.empty()) {
+        // Absolute, since a replay plays in a folder of its own.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(transcriptPath, ec);
+        wrapping.transcriptPath = ec ? transcriptPath : absolute.string();
+    }
     std::unique_ptr<vorka::recording::Recording> recording;
     std::unique_ptr<vorka::recording::ReplayFolder> replayFolder;
     if (!replayPath.empty()) {
@@ -357,7 +430,7 @@ int main(int argc, char** argv) {
         // No screen at all: the replayer is the device.
         vorka::ReplayDevice replayer(*recording, nullptr, 0, stdout);
         std::string message;
-        const int status = Play(replayer, message);
+        const int status = wrapping.PlayWithTranscript(replayer, message, {});
         replayFolder.reset();
         if (replayer.Agrees(status)) {
             if (recording->hasScreens)

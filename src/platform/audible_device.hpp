@@ -20,6 +20,7 @@ public:
     // May return nothing before the time runs out, when the card's quiet
     // while ends first and the card is let go.
     std::optional<Input> WaitInput(int timeoutMs) override;
+    void WaitingFor(WaitKind kind) override { inner_.WaitingFor(kind); }
     std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
     double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
     void StartTone(double hertz, int milliseconds) override;

@@ -65,6 +65,14 @@ struct Input {
     int status = 0;  // for Quit: the exit status (130 for Ctrl-C, 0 for a closed window)
 };
 
+// What the game waits for when it next asks the device for input.
+enum class WaitKind {
+    Key,   // a key the player is asked for: "press any key", a code
+    Line,  // the next key of a line being typed, up to Enter
+    Time,  // a pause, a sleep or a tone: a key may come, none is asked for
+    Poll,  // a look at the keyboard that does not wait (the door game's steering)
+};
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -76,6 +84,10 @@ public:
     // Block for at most timeoutMs milliseconds (negative: without limit) for
     // one input. Never spins; returns nothing when the time ran out.
     virtual std::optional<Input> WaitInput(int timeoutMs) = 0;
+
+    // Said before every WaitInput: what the game is waiting for. A device
+    // that reads whole lines (plain text) needs it; the others may ignore it.
+    virtual void WaitingFor(WaitKind) {}
 
     // A monotonic clock in microseconds; it never jumps at midnight.
     virtual std::int64_t MonotonicMicros() = 0;

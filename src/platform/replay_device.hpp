@@ -31,6 +31,9 @@ public:
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
     std::optional<Input> WaitInput(int timeoutMs) override;
+    void WaitingFor(WaitKind kind) override {
+        if (display_) display_->WaitingFor(kind);
+    }
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
     void StartTone(double hertz, int milliseconds) override;

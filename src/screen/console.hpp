@@ -172,7 +172,8 @@ private:
     // Waits until the deadline (monotonic micros; negative: none) or the key
     // stop. Keys go to the queue. Returns true when a key ended it. With
     // serveCountdown the countdown fires here when due.
-    bool WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown);
+    // kind tells the device what the wait is for.
+    bool WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, WaitKind kind);
     void ServeCountdown();
     void TakeWaitingInput();  // moves what the device already holds to the queue
     std::string TakeKey();    // the next queued key, or "" (no countdown)

@@ -47,10 +47,15 @@ void Console::ServeCountdown() {
 }
 
 void Console::TakeWaitingInput() {
-    while (auto input = device_.WaitInput(0)) TakeInput(*input);
+    for (;;) {
+        device_.WaitingFor(WaitKind::Time);  // a look at what was typed ahead, not a question
+        auto input = device_.WaitInput(0);
+        if (!input) return;
+        TakeInput(*input);
+    }
 }
 
-bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown) {
+bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, WaitKind kind) {
     Present();
     std::size_t waiting = 0;
     if (stop == KeyStop::NewKey) {
@@ -69,6 +74,7 @@ bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown) 
             until = until < 0 ? countdown_.Deadline() : std::min(until, countdown_.Deadline());
         const int timeoutMs =
             until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
+        device_.WaitingFor(kind);
         if (auto input = device_.WaitInput(timeoutMs)) TakeInput(*input);
         Present();  // a key may have been echoed by nobody, but the cursor or a resize may matter
     }
@@ -77,6 +83,7 @@ bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown) 
 std::string Console::TakeKey() {
     if (keys_.empty()) {
         Present();
+        device_.WaitingFor(WaitKind::Poll);
         if (auto input = device_.WaitInput(0)) TakeInput(*input);
     }
     if (keys_.empty()) return {};
@@ -94,33 +101,33 @@ std::string Console::PollKey() {
 std::string Console::ReadKeys(int n) {
     std::string keys;
     for (int i = 0; i < n; ++i) {
-        WaitFor(-1, KeyStop::AnyKey, true);
+        WaitFor(-1, KeyStop::AnyKey, true, WaitKind::Key);
         keys += TakeKey();
     }
     return keys;
 }
 
 void Console::WaitKey() {
-    WaitFor(-1, KeyStop::AnyKey, true);
+    WaitFor(-1, KeyStop::AnyKey, true, WaitKind::Key);
     TakeKey();
 }
 
 void Console::Sleep(int seconds) {
     const std::int64_t deadline = device_.MonotonicMicros() + static_cast<std::int64_t>(seconds) * 1'000'000;
-    WaitFor(deadline, KeyStop::NewKey, true);
+    WaitFor(deadline, KeyStop::NewKey, true, WaitKind::Time);
 }
 
 void Console::DelayTicks(std::uint16_t n) {
     if (n == 0) return;
     const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
-    WaitFor(TickToMicros(start + n), KeyStop::Never, true);
+    WaitFor(TickToMicros(start + n), KeyStop::Never, true, WaitKind::Time);
 }
 
 void Console::DelaySeconds(std::uint16_t n) {
     if (n == 0) return;
     const std::uint32_t ticks = static_cast<std::uint32_t>(n) * 18u;
     const std::int64_t start = MicrosToTick(device_.MonotonicMicros());
-    WaitFor(TickToMicros(start + ticks), KeyStop::Never, true);
+    WaitFor(TickToMicros(start + ticks), KeyStop::Never, true, WaitKind::Time);
 }
 
 void Console::Pause(long iterations) {
@@ -129,7 +136,7 @@ void Console::Pause(long iterations) {
         return;
     }
     const std::int64_t micros = iterations * 1000 / kPauseIterationsPerMilli;
-    WaitFor(device_.MonotonicMicros() + micros, KeyStop::Never, true);
+    WaitFor(device_.MonotonicMicros() + micros, KeyStop::Never, true, WaitKind::Time);
 }
 
 std::uint32_t Console::TickCount() {
@@ -141,14 +148,14 @@ float Console::TimeOfDay() { return static_cast<float>(device_.SecondsSinceMidni
 void Console::Beep() {
     Present();
     device_.Beep();
-    WaitFor(device_.MonotonicMicros() + kBeepMillis * 1000, KeyStop::Never, true);
+    WaitFor(device_.MonotonicMicros() + kBeepMillis * 1000, KeyStop::Never, true, WaitKind::Time);
 }
 
 void Console::Tone(double hertz, double ticks) {
     const int millis = static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
     Present();
     device_.StartTone(hertz, millis);
-    WaitFor(device_.MonotonicMicros() + static_cast<std::int64_t>(millis) * 1000, KeyStop::Never, true);
+    WaitFor(device_.MonotonicMicros() + static_cast<std::int64_t>(millis) * 1000, KeyStop::Never, true, WaitKind::Time);
 }
 
 void Console::PlayTune(std::string_view tune) {
@@ -157,7 +164,7 @@ void Console::PlayTune(std::string_view tune) {
         const std::int64_t start = device_.MonotonicMicros();
         if (step.hertz > 0)
             device_.StartTone(step.hertz, static_cast<int>(std::lround(step.soundSeconds * 1000)));
-        WaitFor(start + static_cast<std::int64_t>(std::llround(step.totalSeconds * 1e6)), KeyStop::Never, true);
+        WaitFor(start + static_cast<std::int64_t>(std::llround(step.totalSeconds * 1e6)), KeyStop::Never, true, WaitKind::Time);
     }
 }
 
@@ -189,7 +196,7 @@ std::string Console::ReadTyped(std::string_view prompt, bool question) {
     if (question) Write("? ");
     std::string typed;
     for (;;) {
-        WaitFor(-1, KeyStop::AnyKey, false);
+        WaitFor(-1, KeyStop::AnyKey, false, WaitKind::Line);
         const std::string key = TakeKey();
         if (key == "\r" || key == "\n") break;
         if (key == "\b") {

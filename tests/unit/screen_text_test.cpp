@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/plain_keys.hpp"
+#include "platform/screen_text.hpp"
+#include "platform/scripted_device.hpp"
+#include "screen/console.hpp"
+#include "screen/cp437.hpp"
+
+namespace vorka {
+namespace {
+
+std::vector<Cell> RowOf(std::string_view cp437) {
+    std::vector<Cell> row(kColumns);
+    for (std::size_t i = 0; i < cp437.size() && i < row.size(); ++i) row[i].ch = static_cast<std::uint8_t>(cp437[i]);
+    return row;
+}
+
+TEST(ReadRowTest, RowsReadAsTheirWords) {
+    using Kind = RowReading::Kind;
+    const std::string door = "Aika: 1380" + std::string(5, ' ') + "\xB1" + "   @      +   " + "\xB1";
+    struct Case {
+        std::string row;
+        Kind kind;
+        std::string text;
+        bool picture = false;
+    };
+    const std::vector<Case> cases = {
+        {"", Kind::Blank, ""},
+        {"   Olet aulassa.      ", Kind::Text, "   Olet aulassa."},  // indented as on the screen
+        {"\xDB 1 Bussipys\x84kki      \xDB", Kind::Text, "1 Bussipysäkki"},
+        {std::string(28, '\xDB'), Kind::Frame, ""},
+        {"\xC9" + std::string(20, '\xCD') + "\xBB", Kind::Frame, ""},
+        {"\xBA Nimi \xBA   \xBA Raha \xBA", Kind::Text, "Nimi  Raha"},
+        {"\xDB 9 \xDB", Kind::Text, "9"},
+        {"  \xDB\xDF\xDC\xDB\xB1 \xB2\xB2\xDD", Kind::Picture, "", true},
+        {"\xDB\xDF\xDC\xDB VORKA \xDB\xDC\xDF\xDB\xDB\xDB", Kind::Picture, "", true},
+        // Words beside a picture drawn with lines are read, and the row is part of a picture.
+        {" \xD6\xC4\xD2\xC4\xD2\xC4\xB7   Jumppasali", Kind::Text, "Jumppasali", true},
+        {door, Kind::Text, "Aika: 1380"},  // the marker and the target in the field are not said
+        {std::string(15, ' ') + "\xB1@     \xB1", Kind::Frame, ""},
+        {"\x01 hymy \x7F", Kind::Text, "☺ hymy ⌂"},  // glyphs, never control characters
+    };
+    for (const Case& c : cases) {
+        const RowReading reading = ReadRow(RowOf(c.row));
+        EXPECT_EQ(reading.kind, c.kind) << c.row;
+        EXPECT_EQ(reading.text, c.text) << c.row;
+        EXPECT_EQ(reading.picture, c.picture) << c.row;
+    }
+}
+
+// The console's own screen, read the way the plain frontend reads it.
+class ReadingDevice : public ScriptedDevice {
+public:
+    void Present(const Frame& frame, std::span<const CellRun> changed) override {
+        ScriptedDevice::Present(frame, changed);
+        text.Show(frame);
+    }
+    ScreenText text;
+};
+
+class ScreenTextTest : public ::testing::Test {
+protected:
+    std::string Take(bool prompt) {
+        console.Present();
+        return device.text.TakeChanges(prompt);
+    }
+    ReadingDevice device;
+    Console console{device};
+};
+
+TEST_F(ScreenTextTest, APromptIsLeftOpenAndItsAnswerIsNotSaidTwice) {
+    console.WriteLine("Olet aulassa.");
+    console.Write("Minne haluat mennä? "_cp);
+    EXPECT_EQ(Take(true), "Olet aulassa.\nMinne haluat mennä? ");
+    EXPECT_EQ(Take(true), "");  // the same wait again: the prompt is still the open line
+
+    EXPECT_EQ(device.text.Answered("x", "x"), "x\n");
+    console.WriteLine("x");  // the game's echo of the answer
+    console.WriteLine("Redo from start");
+    console.Write("Minne haluat mennä? "_cp);
+    EXPECT_EQ(Take(true), "Redo from start\nMinne haluat mennä? ");
+
+    // Asked again with nothing new: the prompt is said again after the answer.
+    device.text.Answered("", "");
+    EXPECT_EQ(Take(true), "Minne haluat mennä? ");
+}
+
+TEST_F(ScreenTextTest, RowsThatScrolledUpAreNotSaidAgain) {
+    std::string all;
+    for (int i = 1; i <= 24; ++i) {
+        console.WriteLine("rivi " + std::to_string(i));
+        all += "rivi " + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(Take(false), all);
+    console.WriteLine("rivi 25");
+    console.WriteLine("rivi 26");
+    EXPECT_EQ(Take(false), "rivi 25\nrivi 26\n");
+}
+
+TEST_F(ScreenTextTest, APictureIsOneMarkAndItsChangesAreNotHeard) {
+    console.WriteLine("Ylhäällä"_cp);
+    console.WriteLine();
+    for (int i = 0; i < 3; ++i) console.WriteLine("\xDB\xDF\xDC\xDB\xB1 \xB2\xB2\xDD");
+    console.WriteLine();
+    console.WriteLine("Alhaalla");
+    EXPECT_EQ(Take(false), "Ylhäällä\n\n[kuva]\n\nAlhaalla\n");
+    console.Locate(4, 1);
+    console.Write("\xDC\xDC\xDB\xB0");  // the picture moves
+    console.Locate(7, 1);
+    EXPECT_EQ(Take(false), "");
+}
+
+TEST_F(ScreenTextTest, TextThatGoesOnAlongTheLineIsSaidAsItComes) {
+    console.Write("ATDT");
+    EXPECT_EQ(Take(false), "ATDT");
+    console.Write(" 555");
+    EXPECT_EQ(Take(false), " 555");
+    console.WriteLine();
+    console.WriteLine("CONNECT 2400");
+    EXPECT_EQ(Take(false), "\nCONNECT 2400\n");
+    EXPECT_EQ(device.text.Finish(), "");
+}
+
+TEST_F(ScreenTextTest, ANewScreenIsSaidWholeAndTheLastWordsAreClosed) {
+    console.WriteLine("Eka ruutu");
+    console.Write("Paina...");
+    EXPECT_EQ(Take(true), "Eka ruutu\nPaina...");
+    device.text.Answered("", "");
+    console.Clear();
+    console.WriteLine("Toinen ruutu");
+    console.Write("Loppu");
+    console.Present();
+    EXPECT_EQ(device.text.Finish(), "Toinen ruutu\nLoppu\n");
+}
+
+TEST(PlainKeysTest, NamesAndTypedLines) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"<ylös>", std::string("\0H", 2)}, {"<YLÖS>", std::string("\0H", 2)}, {" <up> ", std::string("\0H", 2)},
+        {"<alas>", std::string("\0P", 2)}, {"<down>", std::string("\0P", 2)}, {"<vasen>", std::string("\0K", 2)},
+        {"<Left>", std::string("\0K", 2)}, {"<oikea>", std::string("\0M", 2)}, {"<right>", std::string("\0M", 2)},
+        {"<esc>", "\x1b"},                  {"<f3>", std::string("\0=", 2)},
+        {"<välilyönti>", " "},
+    };
+    for (const auto& [name, key] : names) {
+        EXPECT_EQ(KeyOfName(name), key) << name;
+        EXPECT_EQ(KeyOfName(NameOfKey(key)), key) << name;  // a key's written name reads back as the key
+    }
+    for (std::string_view notAName : {"ylös", "<>", "<ylös", "<f11>", "<esc> x", "<x>"})
+        EXPECT_EQ(KeyOfName(notAName), std::nullopt) << notAName;
+    EXPECT_EQ(NameOfKey("\r"), "");
+    EXPECT_EQ(NameOfKey("\x84"), "ä");
+    EXPECT_EQ(NameOfKey("\x03"), "<ctrl-c>");
+    EXPECT_EQ(TypedToCp437("Äiti\tö€\x07"), "\x8Eiti \x94?");
+}
+
+}  // namespace
+}  // namespace vorka
