@@ -31,8 +31,11 @@ public:
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
     std::optional<Input> WaitInput(int timeoutMs) override;
-    void WaitingFor(WaitKind kind) override {
-        if (display_) display_->WaitingFor(kind);
+    // The viewer is asked for nothing: to the display every wait is a
+    // pause (a device that reads lines would otherwise read the viewer's
+    // input, and end the replay at its end).
+    void WaitingFor(WaitKind) override {
+        if (display_) display_->WaitingFor(WaitKind::Time);
     }
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }

@@ -269,6 +269,13 @@ TEST_F(Recordings, TheBinaryChecksARecordingAndLeavesThePlayersFolderAlone) {
     EXPECT_NE(agreed.output.find("replays as recorded"), std::string::npos) << agreed.output;
     EXPECT_EQ(Folder(folder_), before);
 
+    // Shown as plain lines, the replay reads nothing: input at its end
+    // does not stop it, and the game's last screen is written.
+    const Outcome lines = Vorka("--plain --replay game.vrec < /dev/null");
+    EXPECT_EQ(lines.status, 0) << lines.output;
+    EXPECT_NE(lines.output.find("Valintasi:3"), std::string::npos) << lines.output;
+    EXPECT_EQ(Folder(folder_), before);
+
     // Told where, the replay keeps its folder: the recorded starting files
     // and the save the replayed game wrote.
     const Outcome kept = Vorka("--replay game.vrec --check --replay-dir kept");
