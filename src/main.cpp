@@ -28,6 +28,7 @@
 #include "platform/replay_device.hpp"
 #include "platform/replay_folder.hpp"
 #include "screen/console.hpp"
+#include "screen/file_places.hpp"
 #include "screen/screen_script.hpp"
 #include "screen/visible_text.hpp"
 #include "shop/picture_viewer.hpp"
@@ -100,9 +101,16 @@ constexpr const char* kUsage =
     "Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
     "\n"
     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
-    "current folder, or when they are not there from share/games/vorka next to\n"
-    "the installed binary. Saved games (<Name>.VSF) and the door game's best\n"
-    "score (TOPONE.DAT) are written in the current folder.\n";
+    "first of these folders that holds all three: the current folder, the\n"
+    "binary's folder, share/games/vorka beside the binary's folder (an\n"
+    "installation). Saved games (<Name>.VSF) and the door game's best score\n"
+    "(TOPONE.DAT) go beside the data, or for an installed game to\n"
+    "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
+    "are still found there.\n"
+    "\n"
+    "Exit status: 0 the game ended, 1 the picture viewer's STOP, 2 a bad option\n"
+    "or no data files, 3 MAIN.DAT lost a section during the game (saved first),\n"
+    "70 an internal error.\n";
 
 #ifndef __EMSCRIPTEN__
 // "=== VORKA 1.2.0, 2026-12-23 10:40 ===": where one game's transcript begins.
@@ -116,14 +124,17 @@ std::string TranscriptHeading() {
 
 // Runs the game on the device and gives the exit status; lastScreen, when
 // given, keeps the final screen readable after a normal end.
-int Play(vorka::Device& device, std::string& message, const std::function<void()>& lastScreen = {}) {
+int Play(vorka::Device& device, const vorka::FilePlaces& places, std::string& message,
+         const std::function<void()>& lastScreen = {}) {
     vorka::Console console(device);
+    console.SetPlaces(places);
     vorka::Game game(console);
     try {
         vorka::StartUp(game);
     } catch (const vorka::ProgramEnd& end) {
         message = end.message;
-        if ((end.status == 0 || end.status == 1) && lastScreen) lastScreen();  // the last words, or the STOP report
+        const bool readable = end.status == 0 || end.status == vorka::kExitStopped || end.status == vorka::kExitDamagedData;
+        if (readable && lastScreen) lastScreen();  // the last words, the STOP report, the fatal error
         return end.status;
     }
 }
@@ -157,6 +168,7 @@ bool MayRecordInto(const std::string& path, std::string& error) {
 // whichever frontend runs.
 struct Wrapping {
     bool mute = false;
+    vorka::FilePlaces places;    // where the data was found and the saves go
     std::string transcriptPath;  // empty: no transcript
     std::string recordPath;      // empty: no recording
     vorka::recording::Header recordHeader;
@@ -172,13 +184,13 @@ struct Wrapping {
 #ifndef __EMSCRIPTEN__  // the page has no command line to ask for one
         if (!transcriptPath.empty()) {
             vorka::TranscriptDevice transcript(device, transcriptPath, TranscriptHeading(), mute);
-            return Play(transcript, message, [&] {
+            return Play(transcript, places, message, [&] {
                 transcript.Finish();
                 if (lastScreen) lastScreen();
             });
         }
 #endif
-        return Play(device, message, lastScreen);
+        return Play(device, places, message, lastScreen);
     }
 
     // Runs the game on the frontend, through the recorder or the replayer.
@@ -427,7 +439,8 @@ int main(int argc, char** argv) {
         wrapping.speed = speed;
     }
     if (check) {
-        // No screen at all: the replayer is the device.
+        // No screen at all: the replayer is the device, in the replay's
+        // folder, which holds the data and takes the saves.
         vorka::ReplayDevice replayer(*recording, nullptr, 0, stdout);
         std::string message;
         const int status = wrapping.PlayWithTranscript(replayer, message, {});
@@ -456,6 +469,15 @@ int main(int argc, char** argv) {
         wrapping.recordPath = recordPath;
         wrapping.recordHeader = std::get<vorka::recording::Header>(std::move(header));
     }
+
+    // The data before the first question: a missing file is told at once,
+    // with every place looked in, before the terminal is taken over.
+    const vorka::FileLookup files = vorka::LocateGameFiles(vorka::FileSearchOfThisProcess());
+    if (!files.found) {
+        std::fprintf(stderr, "%s\n", files.Report().c_str());
+        return vorka::kExitNoData;
+    }
+    wrapping.places = files.places;
 
     int status = 0;
     std::string message;

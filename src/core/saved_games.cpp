@@ -1,13 +1,11 @@
 #include "core/saved_games.hpp"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "core/atomic_file.hpp"
 #include "core/game.hpp"
 #include "screen/cp437.hpp"
+#include "screen/game_files.hpp"
 
 namespace vorka {
 
@@ -46,17 +44,33 @@ std::string Fold(std::string_view utf8) {
     return *cp;
 }
 
-// The name shown to the player in a message, as the game's own text.
-std::string ShownName(const std::string& fileName) {
-    auto cp = Utf8ToCp437(fileName);
-    return cp ? *cp : std::string("?");
+// A save's path as the player reads it: the name alone in the current
+// folder, the whole path anywhere else.
+std::string ShownName(const fs::path& path) {
+    const bool here = path.parent_path().empty() || path.parent_path() == ".";
+    return ScreenText(here ? path.filename().string() : FullPath(path).string());
 }
 
-bool ReadAll(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Values no game can reach: no lives left (the game ends at 0), or a name
+// that was never typed (blank, or with control bytes the keyboard never
+// delivers). Whatever the game itself saved passes.
+bool Impossible(const GameState& state) {
+    if (state.lives < 1) return true;
+    bool blank = true;
+    for (const char c : state.playerName) {
+        if (static_cast<unsigned char>(c) < 32) return true;
+        blank = blank && c == ' ';
+    }
+    return blank;
+}
+
+// The save folder first, then the folders saves are also found in.
+std::optional<fs::path> FindLoadable(const FilePlaces& places, std::string_view fileName) {
+    if (!places.saveFolder.empty())
+        if (auto found = FindSaveFile(places.saveFolder, fileName)) return found;
+    for (const fs::path& folder : places.alsoLoadFrom)
+        if (auto found = FindSaveFile(folder, fileName)) return found;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,17 +79,20 @@ std::string SaveFileName(std::string_view name) {
     std::string safe(name);
     for (char& c : safe)
         if (Unsafe(static_cast<unsigned char>(c))) c = '_';
+    if (!safe.empty() && safe.front() == '.') safe.front() = '_';  // no hidden saves
     return Cp437ToUtf8(safe) + std::string(kSaveExtension);
 }
 
+// Whatever stands under the name counts, a link or a folder too: saving
+// then refuses to replace it and loading says it cannot be read, instead of
+// both passing it by.
 std::optional<fs::path> FindSaveFile(const fs::path& folder, std::string_view fileName) {
     std::error_code ec;
     const fs::path exact = folder / std::string(fileName);
-    if (fs::is_regular_file(exact, ec)) return exact;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
     const std::string wanted = Fold(fileName);
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
         const std::string candidate = it->path().filename().string();
         if (Fold(candidate) == wanted && (!found || candidate < found->filename().string()))
             found = it->path();  // several matches: the same one every time
@@ -85,18 +102,16 @@ std::optional<fs::path> FindSaveFile(const fs::path& folder, std::string_view fi
 
 void SaveGame(Game& game) {
     Console& console = game.console;
+    const FilePlaces& places = console.Places();
     const std::string fileName = SaveFileName(TrimmedName(game.state));
-    const fs::path target = FindSaveFile(".", fileName).value_or(fs::path(".") / fileName);
+    fs::path target = fileName;
+    if (!places.saveFolder.empty())
+        target = FindSaveFile(places.saveFolder, fileName).value_or(places.SaveFile(fileName));
 
     const auto record = Encode(game.state);
-    std::vector<std::uint8_t> bytes(record.begin(), record.end());
-    std::vector<std::uint8_t> old;
-    std::error_code ec;
-    if (fs::exists(target, ec) && ReadAll(target, old) && old.size() > kStateBytes)
-        bytes.insert(bytes.end(), old.begin() + kStateBytes, old.end());  // an older, longer file keeps its tail
-
-    if (!WriteFileAtomically(target, bytes)) {
-        console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target.filename().string()) + "."_cp);
+    // An older, longer file keeps its bytes past the record.
+    if (places.saveFolder.empty() || !ReplaceFile(target, record, {.keepTailAfter = kStateBytes})) {
+        console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target) + "."_cp);
         console.WriteLine("Aiempi tallennus on ennallaan."_cp);
         console.WaitKey();
         return;
@@ -112,25 +127,27 @@ void LoadGame(Game& game, std::string_view name) {
     if (typed.empty()) typed = console.ReadText("Anna etu- tai kutsumanimesi:"_cp, false);
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) return;
-    const auto path = FindSaveFile(".", SaveFileName(typed));
-    if (!path || !Console::FileExists(path->string())) return;
+    const auto path = FindLoadable(console.Places(), SaveFileName(typed));
+    if (!path) return;
 
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAll(*path, bytes)) {
-        console.WriteLine("Tiedostoa "_cp + ShownName(path->filename().string()) +
-                          " ei voitu lukea, peliä ei avattu."_cp);
-        console.WaitKey();
-        return;
-    }
-    if (bytes.size() < kStateBytes) {
-        console.WriteLine("Tiedosto "_cp + ShownName(path->filename().string()) +
-                          " on vaurioitunut (liian lyhyt), peliä ei avattu."_cp);
-        console.WaitKey();
-        return;
-    }
+    // 64 bytes and no more, from a regular file that is no link.
+    InputFile file(*path, Links::Refuse, kStateBytes);
     std::array<std::uint8_t, kStateBytes> record{};
-    std::copy_n(bytes.begin(), kStateBytes, record.begin());
-    game.state = Decode(record);
+    const std::size_t got = file.IsOpen() ? file.Read(record) : 0;
+    if (!file.IsOpen() || file.ReadFailed()) {
+        // Told before anything can overwrite it; saving leaves it alone too.
+        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on olemassa, mutta sitä ei voitu lukea."_cp);
+        console.WriteLine("Peliä ei avattu, eikä tallennus korvaa sitä."_cp);
+        console.WaitKey();
+        return;
+    }
+    const GameState loaded = Decode(record);
+    if (got < kStateBytes || Impossible(loaded)) {
+        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on vaurioitunut, peliä ei avattu."_cp);
+        console.WaitKey();
+        return;
+    }
+    game.state = loaded;
     console.WriteLine("Peli avattu");
     console.WaitKey();
 }

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/device.hpp"
+#include "screen/file_places.hpp"
 #include "screen/graphics.hpp"
 #include "screen/random.hpp"
 #include "screen/tune.hpp"
@@ -55,6 +56,11 @@ struct ProgramEnd {
     int status = 0;
     std::string message;  // printed after the terminal is restored (may be empty)
 };
+
+// The exit statuses beyond 0 that the game itself ends with.
+inline constexpr int kExitStopped = 1;      // the picture viewer's STOP report
+inline constexpr int kExitNoData = 2;       // the data files were not found at start
+inline constexpr int kExitDamagedData = 3;  // MAIN.DAT lost a label (or went away) during the game
 
 // A console timer that fires once at a wait boundary: the death countdown.
 class EventTimer {
@@ -132,7 +138,12 @@ public:
     void Beep();
     void Tone(double hertz, double ticks);
     void PlayTune(std::string_view tune);
+    // True when the name opens for reading as a regular file; never blocks.
     static bool FileExists(std::string_view name);
+    // Where the data was found at start-up and where saves go; the current
+    // folder for both until main says otherwise.
+    const FilePlaces& Places() const { return places_; }
+    void SetPlaces(FilePlaces places) { places_ = std::move(places); }
     [[noreturn]] void EndProgram();
     [[noreturn]] void StopProgram(std::string_view report);
 
@@ -187,6 +198,7 @@ private:
     Random random_;
     EventTimer countdown_;
     std::function<void()> fatalSave_;
+    FilePlaces places_;
     std::vector<Cell> cells_;
     std::vector<Cell> shown_;
     PixelScreen pixels_;

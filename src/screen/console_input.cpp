@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
+#include "screen/game_files.hpp"
 #include "screen/number_text.hpp"
 
 // The console's waits and its keyboard: every wait of the game comes through
@@ -168,14 +168,7 @@ void Console::PlayTune(std::string_view tune) {
     }
 }
 
-bool Console::FileExists(std::string_view name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    const std::filesystem::path path{std::string(name)};
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream file(path, std::ios::binary);
-    return file.is_open();
-}
+bool Console::FileExists(std::string_view name) { return RegularFileReadable(std::string(name)); }
 
 void Console::EndProgram() {
     Present();
@@ -186,7 +179,7 @@ void Console::StopProgram(std::string_view report) {
     WriteLine();
     WriteLine(report);
     Present();
-    throw ProgramEnd{1, std::string(report)};
+    throw ProgramEnd{kExitStopped, std::string(report)};
 }
 
 // --- the line reader ---

@@ -1,10 +1,9 @@
 #include "screen/screen_script.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "screen/file_places.hpp"
+#include "screen/game_files.hpp"
 
 namespace vorka {
 
@@ -13,9 +12,9 @@ namespace {
 // Lines of the file, CR LF or LF, up to a Ctrl-Z.
 class ScriptReader {
 public:
-    explicit ScriptReader(std::ifstream& file) : file_(file) {}
+    explicit ScriptReader(InputFile& file) : file_(file) {}
     bool Next(std::string& line) {
-        if (ended_ || !std::getline(file_, line)) return false;
+        if (ended_ || !file_.ReadLine(line)) return false;
         if (auto z = line.find(kFileEndByte); z != std::string::npos) {
             line.erase(z);
             ended_ = true;
@@ -26,7 +25,7 @@ public:
     }
 
 private:
-    std::ifstream& file_;
+    InputFile& file_;
     bool ended_ = false;
 };
 
@@ -49,13 +48,29 @@ void DrawLine(Console& console, std::string_view line) {
     console.WriteLine(text);
 }
 
-[[noreturn]] void MissingLabel(Console& console) {
+// The one fatal error: a label the file lacks, or a file that is gone or no
+// longer readable in the middle of the game (then every label is missing).
+// The two fixed lines, the line that names the file and the label, the save,
+// and the end with its own exit status.
+[[noreturn]] void MissingLabel(Console& console, const std::filesystem::path& path, std::string_view label,
+                               bool unreadable) {
+    const std::string shown = FullPath(path).string();
     console.SetColour(31);
     console.WriteLine("Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
     console.WriteLine("Pelisi on tallennettu");
+    const std::string cpPath = ScreenText(shown);
+    const std::string cpLabel(label);
+    console.WriteLine(unreadable ? "Tiedostoa "_cp + cpPath + " ei voi lukea (nimiö "_cp + cpLabel + ")"
+                                 : "Tiedostosta "_cp + cpPath + " puuttuu nimiö "_cp + cpLabel);
     if (console.FatalSave()) console.FatalSave()();
     console.SetColour(7);
-    console.EndProgram();
+    console.Present();
+    const std::string where = VisibleText(shown);
+    throw ProgramEnd{kExitDamagedData,
+                     unreadable ? "vorka: " + where + ": tiedostoa ei voi lukea / the file cannot be read (label " +
+                                      std::string(label) + ")"
+                                : "vorka: " + where + ": nimiö " + std::string(label) + " puuttuu / the label " +
+                                      std::string(label) + " is missing"};
 }
 
 }  // namespace
@@ -76,34 +91,10 @@ ColourCode ReadColourCode(std::string_view line, std::size_t at) {
     return code;
 }
 
-std::string DataFilePath(std::string_view name) {
-    // The current folder first, as the game always looked there; then the
-    // data folder of an installed game, found from where the binary lives so
-    // that an installation can be moved as a whole.
-    const std::string local(name);
-    if (Console::FileExists(local)) return local;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed = exe.parent_path().parent_path() / kInstalledDataFolder / local;
-        if (Console::FileExists(installed.string())) return installed.string();
-    }
-    return local;
-}
-
 void ShowSection(Console& console, std::string_view label) {
-    const std::string path = DataFilePath(kScreenScriptFile);
-    std::ifstream file;
-    if (Console::FileExists(path)) file.open(path, std::ios::binary);
-    if (!file.is_open()) {
-        std::error_code ec;
-        const std::string folder = std::filesystem::current_path(ec).string();
-        const std::string file = std::string(kScreenScriptFile);
-        throw ProgramEnd{2, "vorka: tiedostoa " + file + " ei löytynyt kansiosta " + folder +
-                                " eikä pelin asennuskansiosta (" + std::string(kInstalledDataFolder) +
-                                "). The data file " + file + " was not found in " + folder +
-                                " nor in the installed data folder."};
-    }
+    const std::filesystem::path path = console.Places().DataFile(kScreenScriptFile);
+    InputFile file(path);
+    if (!file.IsOpen()) MissingLabel(console, path, label, true);
     ScriptReader reader(file);
     std::string line;
     const std::string wanted = std::string(kSectionLabelMark) + std::string(label);
@@ -114,8 +105,9 @@ void ShowSection(Console& console, std::string_view label) {
             break;
         }
     if (!found) {
-        file.close();
-        MissingLabel(console);
+        const bool unreadable = file.ReadFailed();
+        file.Close();
+        MissingLabel(console, path, label, unreadable);
     }
     while (reader.Next(line)) {
         if (line.compare(0, kSectionLabelMark.size(), kSectionLabelMark) == 0 || line == kSectionEndMark) break;

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "screen/file_places.hpp"
+
 namespace vorka {
 
 class Console;
-
-inline constexpr std::string_view kScreenScriptFile = "MAIN.DAT";
 
 // The format's marks: a label line, the end of a body, the end of the file.
 inline constexpr std::string_view kSectionLabelMark = "@LBL:";
@@ -29,18 +29,12 @@ struct ColourCode {
 };
 ColourCode ReadColourCode(std::string_view line, std::size_t at);
 
-// Draws the body of the first section with this label at the cursor. A label
-// the file lacks is fatal: the two messages in blinking white, the save the
-// game registered on the console, colour 7, and the end of the program.
-// A file that cannot be opened ends the program with a non-zero status.
+// Draws the body of the first section with this label at the cursor, from
+// the MAIN.DAT of the console's data folder. A label the file lacks, or a
+// file that can no longer be read, is fatal: the two messages in blinking
+// white, a line naming the file and the label, the save the game registered
+// on the console, colour 7, and the end of the program with
+// kExitDamagedData.
 void ShowSection(Console& console, std::string_view label);
-
-// The read-only data files of an installed game, relative to the folder
-// above the one holding the binary (games/vorka -> share/games/vorka).
-inline constexpr std::string_view kInstalledDataFolder = "share/games/vorka";
-
-// Where a read-only data file is found: the current folder, else the
-// installed data folder; the name itself when neither has it.
-std::string DataFilePath(std::string_view name);
 
 }  // namespace vorka

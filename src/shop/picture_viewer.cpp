@@ -1,12 +1,11 @@
 #include "shop/picture_viewer.hpp"
 
 #include <cmath>
-#include <fstream>
 
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
-#include "screen/screen_script.hpp"
+#include "screen/game_files.hpp"
 #include "shop/text_cipher.hpp"
 
 namespace vorka {
@@ -48,9 +47,9 @@ void Bar(Console& console) {
 
 }  // namespace
 
-bool ReadDecipheredLine(std::istream& file, std::string& line) {
-    if (!std::getline(file, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+bool ReadDecipheredLine(InputFile& file, std::string& line) {
+    constexpr std::size_t kLongestLine = 1024;  // no picture or question line comes near
+    if (!file.ReadLine(line, kLongestLine)) return false;
     TextCipher(line, 0);
     return true;
 }
@@ -60,10 +59,8 @@ void PictureFileViewer(Game& game) {
     const int picture = ChoosePicture(console);
     console.Clear();
 
-    const std::string path = DataFilePath(kPictureFile);
-    std::ifstream file;
-    if (Console::FileExists(path)) file.open(path, std::ios::binary);
-    if (!file.is_open()) {
+    InputFile file(console.Places().DataFile(kPictureFile));
+    if (!file.IsOpen()) {
         console.WriteLine("Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_cp);
         console.WaitKey();
         return;
@@ -75,14 +72,14 @@ void PictureFileViewer(Game& game) {
     bool found = false;
     while (!found && ReadDecipheredLine(file, line)) found = line.starts_with(header);
     if (!found) {
-        file.close();
+        file.Close();
         FileEndedEarly(console, picture);
     }
 
     while (ReadDecipheredLine(file, line)) {
         if (line.starts_with(kEndMark)) {
             Bar(console);
-            file.close();
+            file.Close();
             console.WaitKey();
             return;
         }
@@ -91,7 +88,7 @@ void PictureFileViewer(Game& game) {
         console.SetColour(2);
         console.WriteLine();
     }
-    file.close();
+    file.Close();
     FileEndedEarly(console, picture);
 }
 

@@ -2,15 +2,15 @@
 // enciphered line by line, one of them shown at random.
 #pragma once
 
-#include <istream>
 #include <string>
 #include <string_view>
+
+#include "screen/file_places.hpp"
 
 namespace vorka {
 
 struct Game;
-
-inline constexpr std::string_view kPictureFile = "VSTRA-1.DAT";
+class InputFile;
 
 // Shop choice 8: one of the six pictures between two green bars, then a key.
 //
@@ -18,12 +18,13 @@ inline constexpr std::string_view kPictureFile = "VSTRA-1.DAT";
 // installation, not something to play around: the report, which begins with
 // "STOP", goes under the picture and the program ends with exit status 1
 // (main leaves that last screen and prints the report once the terminal is
-// restored). A file that is not there at all only gets a message and a key
-// back to the shop.
+// restored). A file that is not there at all (or is no regular file) only
+// gets a message and a key back to the shop.
 void PictureFileViewer(Game& game);
 
 // The next line of an enciphered data file, deciphered (each line starts the
-// key afresh). CR LF or LF line ends; false at the end of the file.
-bool ReadDecipheredLine(std::istream& file, std::string& line);
+// key afresh). CR LF or LF line ends; false at the end of the file. Lines are
+// cut at a screen's worth of bytes and more.
+bool ReadDecipheredLine(InputFile& file, std::string& line);
 
 }  // namespace vorka

@@ -1,8 +1,9 @@
 #include "shop/quiz.hpp"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
@@ -11,8 +12,8 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "screen/game_files.hpp"
 #include "screen/screen_helpers.hpp"
-#include "screen/screen_script.hpp"
 #include "shop/picture_viewer.hpp"
 #include "terminal/dos_computer.hpp"
 
@@ -30,32 +31,46 @@ void Bar(Console& console) {
     console.WriteLine(std::string(kEdgeColumn, '\xDB'));  // █
 }
 
-// Shows question q between the bars and returns its right answer: empty when
-// the block has none, the last one when it has several. A file that ends
-// early leaves the question as far as it was shown.
-std::string AskQuestion(Console& console, std::ifstream& file, int q) {
-    Bar(console);
+struct Question {
+    std::vector<std::string> lines;
+    std::string answer;
+};
+
+// Question q as the file holds it: the header, the lines, the answer (the
+// last one when there are several) and the end. A block that is not all
+// there is a damaged file, and nothing of it is shown.
+std::optional<Question> ReadQuestion(InputFile& file, int q) {
     const std::string header{'@', static_cast<char>('0' + q)};
     std::string line;
     bool found = false;
     while (!found && ReadDecipheredLine(file, line)) found = line.starts_with(header);
-    std::string answer;
-    if (!found) return answer;
+    if (!found) return std::nullopt;
+    Question question;
     while (ReadDecipheredLine(file, line)) {
         if (line.starts_with(kAnswerMark)) {
-            answer = line.substr(kAnswerMark.size());
+            question.answer = line.substr(kAnswerMark.size());
         } else if (line.starts_with(kEndMark)) {
-            Bar(console);
-            break;
+            const bool whole = !question.lines.empty() &&
+                               question.answer.find_first_not_of(' ') != std::string::npos;
+            return whole ? std::optional(question) : std::nullopt;
         } else {
-            console.SetColour(15);
-            console.Write(line);
-            console.SetColour(2);
-            console.LocateColumn(kEdgeColumn);
-            console.WriteLine("\xDB");
+            question.lines.push_back(line);
         }
     }
-    return answer;
+    return std::nullopt;  // no end
+}
+
+// The question between the bars, each line with a green right edge.
+void ShowQuestion(Console& console, const Question& question) {
+    Bar(console);
+    for (const std::string& line : question.lines) {
+        console.SetColour(15);
+        console.Write(line);
+        console.SetColour(2);
+        console.LocateColumn(kEdgeColumn);
+        console.WriteLine("\xDB");
+    }
+    Bar(console);
 }
 
 void Informant(Game& game) {
@@ -87,21 +102,27 @@ void Quiz(Game& game) {
     const int q = static_cast<int>(std::floor(console.Rnd() * static_cast<float>(kQuestions))) + 1;
     console.Clear();
 
-    const std::string path = DataFilePath(kQuizFile);
-    std::ifstream file;
-    if (Console::FileExists(path)) file.open(path, std::ios::binary);
-    if (!file.is_open()) {
+    constexpr std::size_t kQuizBytes = std::size_t{64} << 10;  // a few questions; no quiz file comes near
+    InputFile file(console.Places().DataFile(kQuizFile), Links::Follow, kQuizBytes);
+    if (!file.IsOpen()) {
         console.WriteLine("Kysymystiedostoa VSTRA-1.TAB ei löydy, eikä pultsari puhu ilman sitä."_cp);
         console.WaitKey();
         return;
     }
-    const std::string answer = AskQuestion(console, file, q);
-    file.close();
+    const std::optional<Question> question = ReadQuestion(file, q);
+    file.Close();
+    if (!question) {
+        console.WriteLine("Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä."_cp);
+        console.WaitKey();
+        return;
+    }
+    ShowQuestion(console, *question);
+    const std::string& answer = question->answer;
 
     console.SetColour(15);
     const std::string typed = console.ReadWholeLine("Vastaus?"_cp);
     console.SetColour(7);
-    if (Capitalise(typed) != Capitalise(answer)) {
+    if (typed.empty() || Capitalise(typed) != Capitalise(answer)) {
         console.WriteLine("Sorry, HIK, mutta et osannut!"_cp);
         console.WaitKey();
         return;

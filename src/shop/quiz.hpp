@@ -5,16 +5,19 @@
 
 #include <string_view>
 
+#include "screen/file_places.hpp"
+
 namespace vorka {
 
 struct Game;
 
-inline constexpr std::string_view kQuizFile = "VSTRA-1.TAB";
-
 // Shop choice 9: a question drawn at random, the answer read as typed and
 // compared with the right one through Capitalise (letter case, ä ö å too,
 // does not matter; blanks and punctuation do), then the informant's menu or
-// the sorry line. A missing quiz file gets a message and a key back.
+// the sorry line. A missing quiz file gets a message and a key back, and so
+// does a damaged one: a question that is not all there (no header, no end,
+// no lines, no answer) is never asked, so no answer, the empty one
+// included, opens the informant from a broken file.
 void Quiz(Game& game);
 
 }  // namespace vorka

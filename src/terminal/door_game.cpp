@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "core/atomic_file.hpp"
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "screen/cp437.hpp"
+#include "screen/game_files.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 
@@ -60,7 +59,7 @@ static_assert(kCredit.size == 35, "the credit line fills 35 columns under the fr
 constexpr std::string_view kNewName = "ICE";
 constexpr std::int16_t kNewScore = 50;
 constexpr std::size_t kMaxNameLength = 10;
-constexpr std::streamsize kMaxFileBytes = 4096;
+constexpr std::size_t kMaxLineBytes = 4096;
 
 enum class Direction { None, Left, Right, Up, Down };
 enum class Outcome { TimeUp, Quit };
@@ -109,32 +108,20 @@ std::int32_t AddSpeed(std::int32_t delay, std::int32_t amount) {
 
 }  // namespace
 
-BestScore ReadBestScore() {
+BestScore ReadBestScore(const std::filesystem::path& file) {
     BestScore best;
-    std::ifstream in(std::string(kBestScoreFile), std::ios::binary);
-    if (!in) return best;
-    std::string text(static_cast<std::size_t>(kMaxFileBytes), '\0');
-    in.read(text.data(), kMaxFileBytes);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-
-    auto nextLine = [&text, at = std::size_t{0}]() mutable -> std::optional<std::string> {
-        if (at >= text.size()) return std::nullopt;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    };
-    if (auto line = nextLine()) {
-        std::string name = line->substr(std::min(line->find_first_not_of(' '), line->size()));
-        name = name.substr(0, name.find(','));
-        // A name longer than any player's would run across the playing field.
-        name.resize(std::min(name.size(), kMaxNameLength));
-        best.name = name;
-    }
-    if (auto line = nextLine()) {
-        const double value = NumberValue(*line);
+    // Lines of any length cost no more than their first kilobytes: a name
+    // line of megabytes still leaves the score on the line after it.
+    InputFile in(file, Links::Refuse);
+    std::string line;
+    if (!in.ReadLine(line, kMaxLineBytes)) return best;
+    std::string name = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    name = name.substr(0, name.find(','));
+    // A name longer than any player's would run across the playing field.
+    name.resize(std::min(name.size(), kMaxNameLength));
+    best.name = name;
+    if (in.ReadLine(line, kMaxLineBytes)) {
+        const double value = NumberValue(line);
         if (std::isfinite(value)) best.score = Saturate(std::lround(std::clamp(value, -32768.0, 32767.0)));
     }
     return best;
@@ -143,11 +130,11 @@ BestScore ReadBestScore() {
 namespace {
 
 // Written next to the old file and renamed over it, so a reader finds either
-// the old best or the new one, never half of either.
-void WriteBest(std::string_view name, std::int16_t score) {
+// the old best or the new one, never half of either. False when it could not
+// be written.
+bool WriteBest(const std::filesystem::path& file, std::string_view name, std::int16_t score) {
     const std::string text = std::string(name) + "\r\n" + NumberText(score, false) + "\r\n";
-    WriteFileAtomically(std::string(kBestScoreFile),
-                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return ReplaceFile(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // --- the screen ---
@@ -286,6 +273,7 @@ Outcome PlayFrames(Console& console, Visit& v) {
 // After the time is up: a new best first, then the question until it is
 // answered. True for another game.
 bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
+    const std::filesystem::path file = console.Places().SaveFile(kBestScoreFile);
     console.Clear();
     if (v.score > v.best.score) {
         console.WriteLine("PARAS PISTEMÄÄRÄ!"_cp);
@@ -294,7 +282,11 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
         console.Write("Nykyinen:" + playerName);
         console.WriteNumber(v.score, true);
         console.WaitKey();
-        WriteBest(playerName, v.score);
+        if (!WriteBest(file, playerName, v.score)) {
+            console.WriteLine("Parasta pistemäärää ei voitu tallentaa tiedostoon "_cp +
+                              ScreenText(FullPath(file).string()) + "."_cp);
+            console.WriteLine();
+        }
     }
     for (;;) {
         console.WriteLine("Aika loppui !");
@@ -325,8 +317,9 @@ void IceGame(Game& game) {
     ShowKeyHelp(console);
     for (;;) {
         console.Clear();
-        if (!Console::FileExists(std::string(kBestScoreFile))) WriteBest(kNewName, kNewScore);
-        v.best = ReadBestScore();
+        const std::filesystem::path best = console.Places().SaveFile(kBestScoreFile);
+        if (ProbeRegular(best, Links::Refuse) == OpenFailure::Missing) WriteBest(best, kNewName, kNewScore);
+        v.best = ReadBestScore(best);
         PlaceTarget(console, v, 15.0f, 4, 14);
         v.delay = static_cast<std::int32_t>(std::lround(v.calibration));
         v.timeLeft = kFrames;

@@ -1,9 +1,10 @@
 // ICE, the mailbox's one door: steer the "@" onto the "+" as often as you can
 // before the frame counter runs out. The best score and its holder are kept in
-// TOPONE.DAT in the current folder.
+// TOPONE.DAT, in the folder the saved games go to.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,14 @@ struct Game;
 
 inline constexpr std::string_view kBestScoreFile = "TOPONE.DAT";
 
-// The best score and its holder as TOPONE.DAT in the current folder holds
-// them: the name on the first line, the score on the second. A missing or
-// damaged file reads as what it can: no name, score 0.
+// The best score and its holder as the file holds them: the name on the
+// first line, the score on the second. A missing or damaged file (a link, a
+// pipe, a folder) reads as what it can: no name, score 0.
 struct BestScore {
     std::string name;
     std::int16_t score = 0;
 };
-BestScore ReadBestScore();
+BestScore ReadBestScore(const std::filesystem::path& file);
 
 // Calibration, the key help, then games until "q" or a "no" to the replay
 // question. Runs inside the mailbox's text window and leaves its colours.

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(std::string(vorka::kBestScoreFile), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const vorka::BestScore best = vorka::ReadBestScore();
+    const vorka::BestScore best = vorka::ReadBestScore(vorka::kBestScoreFile);
     if (best.name.size() > 10) std::abort();
     // A well-formed file of the same name and a score from the input.
     const std::int16_t score = size >= 2 ? static_cast<std::int16_t>(data[0] | (data[1] << 8)) : 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(std::string(vorka::kBestScoreFile), std::ios::binary | std::ios::trunc);
         out << "ICE\r\n" << (score < 0 ? "" : " ") << score << " \r\n";
     }
-    const vorka::BestScore again = vorka::ReadBestScore();
+    const vorka::BestScore again = vorka::ReadBestScore(vorka::kBestScoreFile);
     if (again.name != "ICE" || again.score != score) std::abort();
     return 0;
 }

@@ -121,8 +121,6 @@ TEST_F(QuizScene, TheAnswerIsComparedThroughCapitalise) {
         {kQuestion2, "åland", true},
         {kQuestion2, "ÅLAND", true},
         {kQuestion2, "ensin väärä", false},  // the last answer of a block counts
-        {kQuestion3, "", true},              // no answer in the block: Enter alone
-        {kQuestion3, " ", false},
         {kQuestion4, "sana, jossa pilkku", true},  // the answer line may come first
         {kQuestion4, "Sana jossa pilkku", false},
     };
@@ -142,31 +140,40 @@ TEST_F(QuizScene, TheAnswerIsComparedThroughCapitalise) {
     }
 }
 
-// A file that ends inside or before the drawn block: what was shown stays,
-// and the answer prompt follows with the answer found so far.
-TEST_F(QuizScene, AFileThatEndsEarlyStillAsks) {
-    WriteQuiz({"@1", "Ensimmäinen", "@V:eka", "@S", "@2", "Toinen kesken", "@V:toka"});
-    game.random.Queue({kQuestion2});
-    Answer("TOKA");
-    device.TypeLine("0");
-    EXPECT_EQ(Run([&] { Quiz(game); }), -1);
-    EXPECT_TRUE(device.ScriptDone());
-    EXPECT_EQ(Row(1), "Pultsarin tietoja...");
-
-    game.random.Queue({kQuestion2});
-    Answer("väärin");
-    device.Type("x");
-    EXPECT_EQ(Run([&] { Quiz(game); }), -1);
-    EXPECT_EQ(Row(1), Blocks(40));
-    EXPECT_EQ(Row(2), Edged("Toinen kesken"));
-    EXPECT_EQ(Row(3), "Vastaus?väärin");
-
-    game.random.Queue({kQuestion4});  // no such block: only the top bar, and no answer
-    Answer("");
-    device.TypeLine("0");
-    EXPECT_EQ(Run([&] { Quiz(game); }), -1);
-    EXPECT_TRUE(device.ScriptDone());
-    EXPECT_EQ(Row(1), "Pultsarin tietoja...");
+// A question that is not all there is never asked: no answer, the empty
+// one included, gets past a damaged file to the informant's secrets.
+TEST_F(QuizScene, ADamagedFileIsAMessageAndAKeyBack) {
+    std::string random;
+    for (int i = 0; i < 600; ++i) random += static_cast<char>((i * 7919 + 13) % 256);
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // deciphered; empty with raw set
+        std::string raw;
+        float draw;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", {}, "", kQuestion1},
+        {"random bytes", {}, random, kQuestion1},
+        {"no such block", {"@1", "Vain yksi", "@V:eka", "@S"}, "", kQuestion4},
+        {"a block without its end", {"@1", "Ensimmäinen", "@V:eka"}, "", kQuestion1},
+        {"a block without an answer", kQuiz, "", kQuestion3},
+        {"an answer of blanks", {"@1", "Kysymys?", "@V:   ", "@S"}, "", kQuestion1},
+        {"a block without a question", {"@1", "@V:eka", "@S"}, "", kQuestion1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lines.empty()) {
+            std::ofstream(folder / "VSTRA-1.TAB", std::ios::binary | std::ios::trunc) << c.raw;
+        } else {
+            WriteQuiz(c.lines);
+        }
+        game.random.Queue({c.draw});
+        device.Type("x");
+        EXPECT_EQ(Run([&] { Quiz(game); }), -1);
+        EXPECT_TRUE(device.ScriptDone());
+        EXPECT_EQ(Row(1), "Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä.");
+        EXPECT_FALSE(ScreenHas("Vastaus?"));
+    }
 }
 
 TEST_F(QuizScene, NoFileIsAMessageAndAKeyBack) {

@@ -36,7 +36,9 @@ void WriteLabelScript(const std::filesystem::path& folder, std::span<const Secti
 }
 
 void WriteSave(const std::filesystem::path& file, const GameState& state, std::string_view tail) {
-    const auto bytes = Encode(state);
+    GameState named = state;
+    if (TrimmedName(named).empty()) SetName(named, file.stem().string());  // no game saves without a name
+    const auto bytes = Encode(named);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out << tail;

@@ -39,7 +39,7 @@ inline std::string Answered(std::string prompt, std::string_view typed) {
 inline std::string Keys(std::string_view utf8) { return *Utf8ToCp437(utf8); }
 
 // A saved game as the game writes it, with any extra bytes an older, longer
-// file had after the record.
+// file had after the record. A state without a name gets the file's.
 void WriteSave(const std::filesystem::path& file, const GameState& state, std::string_view tail = {});
 
 // A whole file's bytes.

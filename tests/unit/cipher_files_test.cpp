@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "screen/cp437.hpp"
+#include "screen/game_files.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/text_cipher.hpp"
 #include "data_tool_fixture.hpp"
@@ -267,7 +268,7 @@ TEST(ShippedCipherFiles, DecipheredTheyAreTheirSources) {
 TEST(ShippedCipherFiles, TheGameReadsTheSourcesLines) {
     for (const Shipped& s : kShipped) {
         SCOPED_TRACE(s.file);
-        std::ifstream file(s.file, std::ios::binary);
+        InputFile file(s.file);
         std::istringstream source(Read(s.source));
         std::string stored;
         std::ifstream raw(s.file, std::ios::binary);

@@ -79,7 +79,9 @@ TEST(Capitalise, FirstLetterUpTheRestDown) {
 
 TEST(SaveFileName, UnsafeCharactersBecomeUnderscores) {
     EXPECT_EQ(SaveFileName("Matti"), "Matti.VSF");
-    EXPECT_EQ(SaveFileName("../etc"), ".._etc.VSF");
+    EXPECT_EQ(SaveFileName("../etc"), "_._etc.VSF");
+    EXPECT_EQ(SaveFileName(".Matti"), "_Matti.VSF");  // a leading dot would hide the save
+    EXPECT_EQ(SaveFileName("Ma.tti"), "Ma.tti.VSF");
     EXPECT_EQ(SaveFileName("a\\b:c*d?e"), "a_b_c_d_e.VSF");
     EXPECT_EQ(SaveFileName("x\x01y\x1b"), "x_y_.VSF");
     EXPECT_EQ(SaveFileName("\x8Eij\x84"), "\xC3\x84ij\xC3\xA4.VSF");  // the file system sees UTF-8

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/scripted_device.hpp"
 #include "screen/console.hpp"
+#include "screen/cp437.hpp"
 #include "screen/screen_script.hpp"
 
 namespace vorka {
@@ -121,40 +125,67 @@ TEST_F(ShowSectionTest, CtrlZEndsTheFileAndLineFeedsAloneWork) {
     EXPECT_THROW(ShowSection(console, "B"), ProgramEnd);
 }
 
-TEST_F(ShowSectionTest, AMissingLabelSavesAndEnds) {
-    std::vector<std::string> saw;
-    console.SetFatalSave([&] {
-        saw.push_back(Row(1));
-        saw.push_back(Row(2));
-        EXPECT_EQ(console.CellAt(1, 1).fg, 31);
-        EXPECT_EQ(console.CellAt(2, 1).fg, 31);
-    });
-    for (const char* label : {"plain", "TRAILING"}) {
-        saw.clear();
+// The fatal error: the two fixed lines, the line that names the file and the
+// label, then the save, then the end with its own status. A file that is
+// gone, unreadable or no longer a regular file in the middle of the game is
+// the same error: every label is missing from it.
+TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
+    const std::string path = (fs::canonical(folder) / "MAIN.DAT").string();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* label;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"a label it lacks", [] {}, "plain", "Tiedostosta " + path + " puuttuu nimiö plain"},
+        {"a label line with a trailing blank", [] {}, "TRAILING", "Tiedostosta " + path + " puuttuu nimiö TRAILING"},
+        {"the file removed", [&] { fs::remove(folder / "MAIN.DAT"); }, "PLAIN",
+         "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
+        {"a folder in its place", [&] { fs::create_directory(folder / "MAIN.DAT"); }, "PLAIN",
+         "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
+        {"a named pipe in its place",
+         [&] {
+             fs::remove_all(folder / "MAIN.DAT");
+             ASSERT_EQ(mkfifo((folder / "MAIN.DAT").c_str(), 0600), 0);
+         },
+         "PLAIN", "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        std::vector<std::string> saw;
+        console.SetFatalSave([&] {
+            for (int r = 1; r <= 4; ++r) saw.push_back(Row(r));
+            EXPECT_EQ(console.CellAt(1, 1).fg, 31);
+            EXPECT_EQ(console.CellAt(2, 1).fg, 31);
+        });
         console.Clear();
         try {
-            ShowSection(console, label);
-            FAIL() << label;
+            ShowSection(console, c.label);
+            ADD_FAILURE() << "went on";
         } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.status, 0);
+            EXPECT_EQ(end.status, kExitDamagedData);
+            EXPECT_NE(end.message.find(path), std::string::npos) << end.message;
+            EXPECT_NE(end.message.find(c.label), std::string::npos) << end.message;
         }
-        ASSERT_EQ(saw.size(), 2u);
+        ASSERT_EQ(saw.size(), 4u);
         EXPECT_EQ(saw[0], "Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
         EXPECT_EQ(saw[1], "Pelisi on tallennettu");
+        EXPECT_EQ(saw[2] + saw[3], *Utf8ToCp437(c.named));  // one line, wrapped when long
         EXPECT_EQ(console.Foreground(), 7);
     }
 }
 
-TEST_F(ShowSectionTest, AMissingFileEndsWithAMessageNamingIt) {
-    fs::remove(folder / "MAIN.DAT");
-    try {
-        ShowSection(console, "PLAIN");
-        FAIL();
-    } catch (const ProgramEnd& end) {
-        EXPECT_NE(end.status, 0);
-        EXPECT_NE(end.message.find("MAIN.DAT"), std::string::npos);
-        EXPECT_NE(end.message.find(folder.filename().string()), std::string::npos);
+// MAIN.DAT of any size or shape costs bounded memory: an endless line is cut
+// and the search goes on behind it.
+TEST_F(ShowSectionTest, AHugeLineIsCutAndTheSectionAfterItFound) {
+    {
+        std::ofstream out(folder / "MAIN.DAT", std::ios::binary | std::ios::trunc);
+        out << "@LBL:LONG\r\n" << std::string(3'000'000, 'x') << "\r\n@LBL:AFTER\r\nfound\r\n";
     }
+    ShowSection(console, "AFTER");
+    EXPECT_EQ(Row(1), "found");
 }
 
 }  // namespace

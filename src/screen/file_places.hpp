@@ -1,0 +1,78 @@
+// Where the game's files are. The three read-only data files are looked for
+// once, before the first question, in this order:
+//
+//   1. the current folder (a folder the player unpacked the game into);
+//   2. the folder of the binary itself (the portable build/game/);
+//   3. the installed data folder: share/games/vorka in the folder above the
+//      binary's, so /usr/games/vorka and /usr/bin/vorka both find
+//      /usr/share/games/vorka, and /usr/local/games/vorka finds
+//      /usr/local/share/games/vorka.
+//
+// The first folder that holds all three is the data folder. A folder that
+// holds the data keeps the saves and TOPONE.DAT beside them; an installed
+// game keeps them where Linux keeps a user's data, $XDG_DATA_HOME/vorka (by
+// default ~/.local/share/vorka), and still finds saves in the current folder
+// without moving or deleting them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorka {
+
+inline constexpr std::string_view kScreenScriptFile = "MAIN.DAT";
+inline constexpr std::string_view kPictureFile = "VSTRA-1.DAT";
+inline constexpr std::string_view kQuizFile = "VSTRA-1.TAB";
+inline constexpr std::array<std::string_view, 3> kDataFiles = {kScreenScriptFile, kPictureFile, kQuizFile};
+
+// The read-only data of an installed game, relative to the folder above the
+// one holding the binary.
+inline constexpr std::string_view kInstalledDataFolder = "share/games/vorka";
+// The saves of an installed game, inside $XDG_DATA_HOME (or ~/.local/share).
+inline constexpr std::string_view kSaveFolderName = "vorka";
+
+struct FilePlaces {
+    std::filesystem::path dataFolder{"."};
+    std::filesystem::path saveFolder{"."};  // empty: there is nowhere to save
+    // Folders a save is also looked for in when the save folder lacks it.
+    std::vector<std::filesystem::path> alsoLoadFrom;
+
+    std::filesystem::path DataFile(std::string_view name) const { return dataFolder / std::string(name); }
+    std::filesystem::path SaveFile(std::string_view name) const { return saveFolder / std::string(name); }
+};
+
+// What the look-up goes by; FileSearchOfThisProcess fills it in.
+struct FileSearch {
+    std::filesystem::path currentFolder;  // absolute
+    std::filesystem::path binary;         // absolute; empty when unknown
+    std::string home;                     // $HOME (or the password file's home)
+    std::string xdgDataHome;              // $XDG_DATA_HOME, empty when unset
+};
+FileSearch FileSearchOfThisProcess();
+
+struct FileLookup {
+    bool found = false;
+    FilePlaces places;
+    // Every path tried and what was there, for the message when nothing was found.
+    std::vector<std::string> tried;
+    // The message for the player when found is false (UTF-8, both languages,
+    // control characters made visible).
+    std::string Report() const;
+};
+FileLookup LocateGameFiles(const FileSearch& search);
+
+// Where this process finds a data file: in the data folder LocateGameFiles
+// picks from here; the name alone when no folder holds all three.
+std::filesystem::path DataFilePath(std::string_view name);
+
+// Where an installed game keeps saves: $XDG_DATA_HOME/vorka when that is an
+// absolute path, else ~/.local/share/vorka; empty without a home.
+std::filesystem::path UserSaveFolder(const FileSearch& search);
+
+// A path as the player should read it: the current folder's files in full.
+std::filesystem::path FullPath(const std::filesystem::path& path);
+
+}  // namespace vorka
