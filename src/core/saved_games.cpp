@@ -44,12 +44,7 @@ std::string Fold(std::string_view utf8) {
     return *cp;
 }
 
-// A save's path as the player reads it: the name alone in the current
-// folder, the whole path anywhere else.
-std::string ShownName(const fs::path& path) {
-    const bool here = path.parent_path().empty() || path.parent_path() == ".";
-    return ScreenText(here ? path.filename().string() : FullPath(path).string());
-}
+std::string ShownName(const fs::path& path) { return ScreenText(ShownPath(path)); }
 
 // Values no game can reach: no lives left (the game ends at 0), or a name
 // that was never typed (blank, or with control bytes the keyboard never

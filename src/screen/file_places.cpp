@@ -113,4 +113,9 @@ fs::path FullPath(const fs::path& path) {
     return ec ? path : full.lexically_normal();
 }
 
+std::string ShownPath(const fs::path& path) {
+    const bool here = path.parent_path().empty() || path.parent_path() == ".";
+    return here ? path.filename().string() : FullPath(path).string();
+}
+
 }  // namespace vorka

@@ -72,7 +72,10 @@ std::filesystem::path DataFilePath(std::string_view name);
 // absolute path, else ~/.local/share/vorka; empty without a home.
 std::filesystem::path UserSaveFolder(const FileSearch& search);
 
-// A path as the player should read it: the current folder's files in full.
+// A path made absolute and plain, for a message.
 std::filesystem::path FullPath(const std::filesystem::path& path);
+// A file the game writes, as its messages name it: the name alone in the
+// current folder, the whole path anywhere else.
+std::string ShownPath(const std::filesystem::path& path);
 
 }  // namespace vorka

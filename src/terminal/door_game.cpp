@@ -284,7 +284,7 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
         console.WaitKey();
         if (!WriteBest(file, playerName, v.score)) {
             console.WriteLine("Parasta pistemäärää ei voitu tallentaa tiedostoon "_cp +
-                              ScreenText(FullPath(file).string()) + "."_cp);
+                              ScreenText(ShownPath(file)) + "."_cp);
             console.WriteLine();
         }
     }

@@ -35,9 +35,9 @@ class Ending(unittest.TestCase):
     def tearDown(self):
         self.game.close()
 
-    def assert_ended(self):
-        """Status 0, and the terminal in its ordinary mode again."""
-        self.assertEqual(self.game.wait_exit(), 0)
+    def assert_ended(self, status=0):
+        """The status (0 unless told), and the terminal in its ordinary mode again."""
+        self.assertEqual(self.game.wait_exit(), status)
         stty = self.game.stty()
         self.assertRegex(stty, r"(?<!-)\becho\b")
         self.assertRegex(stty, r"(?<!-)\bicanon\b")
@@ -162,7 +162,8 @@ class MissingLabel(Ending):
         self.key(LOBBY)
         self.assertEqual(self.saves(), [])
         shown = self.go("5", r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan\n"
-                             r"Pelisi on tallennettu\nPeli tallennettu nimelle Matti *$)")
+                             r"Pelisi on tallennettu\nTiedostosta \S*MAIN\.DAT puuttuu nimiö\s+GYMINTRO *\n"
+                             r"Peli tallennettu nimelle Matti *$)")
         self.assertNotIn("Jumppasali", shown)
         # The two messages blink in bright white.
         coloured = self.game.screen_with_colours()
@@ -172,7 +173,7 @@ class MissingLabel(Ending):
         # The save is there before the key that ends the program.
         self.assertEqual(self.saves(), ["Matti.VSF"])
         self.game.keys("Space")
-        self.assert_ended()
+        self.assert_ended(status=3)
         with open(os.path.join(self.game.folder, "Matti.VSF"), "rb") as f:
             record = f.read()
         self.assertEqual(len(record), 64)

@@ -23,8 +23,9 @@ _sessions = itertools.count()  # each session its own tmux server, even in one s
 
 class Session:
     def __init__(self, binary, name, width=80, height=25, prepare=None, args=(), env=None, run_in=None):
-        """env: variables set for the game alone (LANG, TERM ...); run_in: a
-        folder inside the session's folder (made by prepare) to start in."""
+        """env: variables set for the game alone (LANG, TERM, HOME ...; a value
+        may name the session's folder as {folder}); run_in: a folder inside
+        the session's folder (made by prepare) to start in."""
         if shutil.which("tmux") is None:
             raise SystemExit(SKIPPED)
         self.binary = os.path.abspath(binary)
@@ -39,7 +40,8 @@ class Session:
         self.socket = f"vorka-e2e-{name}-{os.getpid()}-{next(_sessions)}"
         self.status_file = os.path.join(self.folder, ".status")
         start_in = os.path.join(self.folder, run_in) if run_in else self.folder
-        setting = "env " + " ".join(shlex.quote(f"{k}={v}") for k, v in env.items()) + " " if env else ""
+        setting = ("env " + " ".join(shlex.quote(f"{k}={v.replace('{folder}', self.folder)}") for k, v in env.items())
+                   + " " if env else "")
         command = (f"cd {shlex.quote(start_in)} && {setting}{shlex.quote(self.binary)} {' '.join(map(shlex.quote, args))};"
                    f" echo $? > {shlex.quote(self.status_file)}; stty -a > {shlex.quote(self.folder)}/.stty;"
                    f" sleep 600")

@@ -1,5 +1,6 @@
-// Loading arbitrary bytes as a saved game: a file of 64 bytes or more loads
-// exactly its first 64; anything shorter leaves the running game as it was.
+// Loading arbitrary bytes as a saved game: a file of 64 bytes or more whose
+// values a game can reach loads exactly its first 64; anything else leaves
+// the running game as it was.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -25,9 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vorka::ScriptExhausted&) {
         std::abort();
     }
-    if (size >= vorka::kStateBytes) {
-        std::array<std::uint8_t, vorka::kStateBytes> record{};
+    bool reachable = size >= vorka::kStateBytes;
+    std::array<std::uint8_t, vorka::kStateBytes> record{};
+    if (reachable) {
         std::copy_n(data, vorka::kStateBytes, record.begin());
+        const vorka::GameState saved = vorka::Decode(record);
+        bool blank = true;
+        for (const char c : saved.playerName) {
+            reachable = reachable && static_cast<unsigned char>(c) >= 32;
+            blank = blank && c == ' ';
+        }
+        reachable = reachable && !blank && saved.lives >= 1;
+    }
+    if (reachable) {
         if (!(game.state == vorka::Decode(record))) std::abort();
         if (vorka::Encode(game.state) != record) std::abort();
     } else if (!(game.state == before)) {

@@ -1,11 +1,13 @@
 // ICE: the calibrated pace, the moves and their limits, the speed keys, the
 // hits, the best-score file and the replay question.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -489,6 +491,7 @@ TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
         {"", "", 0},
         {std::string("\x1b[2J\0\xff\r\n99999999\r\n", 14), "←[2J", 32767},
         {*Utf8ToCp437("Superpitkänimi\r\n 77 \r\n"), "Superpitkä", 77},
+        {std::string(100'000, 'A') + "\r\n 66 \r\n", "AAAAAAAAAA", 66},  // a first line past any read limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +532,39 @@ TEST_F(DoorScene, ANewBestIsShownAgainstTheOldAndWritten) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{std::string(kBestScoreFile)}));
+}
+
+// Whatever stands where the best score goes and is no file of the game's (a
+// folder, a pipe, a link) reads as no score, is left as it is, and a new
+// best that cannot be written there is told.
+TEST_F(DoorScene, ABestScoreThatCannotBeWrittenIsTold) {
+    const fs::path secret = folder / "secret";
+    std::ofstream(secret) << "Salainen\r\n 5 \r\n";
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a file", [&](const fs::path& p) { fs::create_symlink(secret, p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        device.pictures.clear();
+        const fs::path best = folder / kBestScoreFile;
+        fs::remove_all(best);
+        make(best);
+        const fs::file_type before = fs::symlink_status(best).type();
+        FirstTargetAt(4, 19);
+        NextTargetAt(15, 73);
+        FrameKeys({kDown});
+        UntilTheTimeIsUp();
+        device.Type("x");  // after the new best
+        device.TypeLine("e");
+        device.Type("x");
+        Play();
+        EXPECT_EQ(Value(*FrameStarts().at(1399), 9, "PARAS: "), 0);
+        EXPECT_NE(First("Parasta pistemäärää ei voitu tallentaa tiedostoon TOPONE.DAT."), nullptr);
+        EXPECT_EQ(fs::symlink_status(best).type(), before);
+        EXPECT_EQ(FileText(secret), "Salainen\r\n 5 \r\n");
+    }
 }
 
 TEST_F(DoorScene, AScoreEqualToTheBestDoesNotReplaceIt) {

@@ -1,13 +1,16 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
 #include "core/game_menu.hpp"
 #include "core/saved_games.hpp"
+#include "core/start_up.hpp"
 #include "scene.hpp"
 
 namespace vorka::testing {
@@ -176,6 +179,184 @@ TEST_F(Scene, TheGameMenuLoadsByName) {
     EXPECT_EQ(game.state.lives, 9);
     EXPECT_TRUE(ScreenHas("Redo from start"));
     EXPECT_TRUE(device.ScriptDone());
+}
+
+// What can stand under a save's name that is not a save of the game's.
+struct Intruder {
+    const char* what;
+    std::function<void(const fs::path& folder, const fs::path& save)> make;
+};
+const std::vector<Intruder>& Intruders() {
+    static const std::vector<Intruder> all = {
+        {"a folder", [](const fs::path&, const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a folder", [](const fs::path& f, const fs::path& p) { fs::create_directory_symlink(f, p); }},
+        {"a link to a private file",
+         [](const fs::path& f, const fs::path& p) {
+             std::ofstream(f / "private") << std::string(64, 'P') << "the secret past the record";
+             fs::permissions(f / "private", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink(f / "private", p);
+         }},
+        {"a link to /dev/zero", [](const fs::path&, const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a named pipe", [](const fs::path&, const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    };
+    return all;
+}
+
+// Saving where such a thing stands is the "could not save" message, and the
+// game goes on; the thing, and what a link points to, stay as they were, and
+// no bytes of a linked file end up in a save.
+TEST_F(Scene, SavingOverWhatIsNoSaveIsRefusedAndTheGameGoesOn) {
+    for (const Intruder& intruder : Intruders()) {
+        SCOPED_TRACE(intruder.what);
+        const fs::path save = folder / "Testaaja.VSF";
+        fs::remove_all(save);
+        fs::remove(folder / "private");
+        intruder.make(folder, save);
+        const fs::file_type before = fs::symlink_status(save).type();
+        const GameState state = game.state;
+        console.Clear();
+        device.Type("x");
+        alarm(10);
+        EXPECT_EQ(Run([&] { SaveGame(game); }), -1);
+        alarm(0);
+        EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa tiedostoon Testaaja.VSF."));
+        EXPECT_FALSE(ScreenHas("Peli tallennettu"));
+        EXPECT_EQ(game.state, state);
+        EXPECT_EQ(fs::symlink_status(save).type(), before);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "MAIN.DAT" || name == "private" || name == "Testaaja.VSF") << name;
+        }
+    }
+}
+
+// A save that is there but cannot be read is told at the name prompt, before
+// any save could replace it; the fresh game goes on, and saving leaves the
+// thing alone.
+TEST_F(Scene, ASaveThatCannotBeReadIsToldAtTheNamePrompt) {
+    std::vector<Intruder> cases = Intruders();
+    if (geteuid() != 0)
+        cases.push_back({"a file without read permission", [](const fs::path&, const fs::path& p) {
+                             WriteSave(p, FreshState());
+                             fs::permissions(p, fs::perms::owner_write);
+                         }});
+    for (const Intruder& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path save = folder / "Matti.VSF";
+        fs::remove_all(save);
+        fs::remove(folder / "private");
+        c.make(folder, save);
+        game.state = FreshState();
+        device.TypeLine("matti");
+        device.Type("x");
+        alarm(10);
+        EXPECT_EQ(Run([&] { NameEntry(game); }), -1);
+        alarm(0);
+        EXPECT_TRUE(device.ScriptDone());
+        EXPECT_EQ(Row(2), "Tiedosto Matti.VSF on olemassa, mutta sitä ei voitu lukea.");
+        EXPECT_EQ(Row(3), "Peliä ei avattu, eikä tallennus korvaa sitä.");
+        EXPECT_EQ(game.state.money, 200);
+        EXPECT_EQ(TrimmedName(game.state), "Matti");
+        console.Clear();
+        device.Type("x");
+        Run([&] { SaveGame(game); });
+        EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa"));
+    }
+}
+
+// Values no game reaches are a damaged save; anything the game itself could
+// have saved loads, odd names and the last life included.
+TEST_F(Scene, ImpossibleSavesAreRefusedAndPossibleOnesLoad) {
+    struct Case {
+        const char* what;
+        std::int16_t lives;
+        std::string name;  // code page 437, up to 10 bytes
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"no lives", 0, "Matti", false},
+        {"lives below zero", -4, "Matti", false},
+        {"a control byte in the name", 3, "Ma\x1b[2Jti", false},
+        {"a NUL in the name", 3, std::string("Ma\0ti", 5), false},
+        {"a blank name", 3, "", false},
+        {"the last life", 1, "Matti", true},
+        {"path characters", 3, "A/B:C*?", true},
+        {"letters of the code page", 9, "\x8E\x99\x8F\x7F\xE1\xFF", true},
+        {"a blank inside", 3, "Ab cd", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState saved = FreshState();
+        saved.lives = c.lives;
+        saved.money = 1234;
+        SetName(saved, c.name);
+        const auto bytes = Encode(saved);
+        std::ofstream("Outo.VSF", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        game.state = FreshState();
+        console.Clear();
+        device.Type("x");
+        Run([&] { LoadGame(game, "Outo"); });
+        EXPECT_EQ(game.state.money, c.loads ? 1234 : 200);
+        EXPECT_EQ(ScreenHas("Peli avattu"), c.loads);
+        EXPECT_EQ(ScreenHas("Tiedosto Outo.VSF on vaurioitunut, peliä ei avattu."), !c.loads);
+    }
+}
+
+// Every save the game writes loads again as it was.
+TEST_F(Scene, WhatTheGameSavesItLoads) {
+    for (const std::string& name : {std::string("Matti"), std::string("\x8Eiti"), std::string(".Piste"),
+                                    std::string("A/B"), std::string("Kymmenen10"), std::string("\x7F\xFF")}) {
+        SCOPED_TRACE(name);
+        SetName(game.state, name);
+        game.state.lives = 1;
+        game.state.money = -32768;
+        const GameState saved = game.state;
+        device.Type("x");
+        Run([&] { SaveGame(game); });
+        game.state = FreshState();
+        device.Type("x");
+        Run([&] { LoadGame(game, name); });
+        EXPECT_EQ(game.state, saved);
+    }
+}
+
+// An installed game saves in its own folder (made private when missing),
+// still loads a save from the current folder, and never moves or changes it.
+TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
+    const fs::path saves = folder / "home/.local/share/vorka";
+    console.SetPlaces({.dataFolder = ".", .saveFolder = saves, .alsoLoadFrom = {"."}});
+    GameState here = FreshState();
+    SetName(here, "Matti");
+    here.money = 444;
+    WriteSave("Matti.VSF", here);
+    const std::string hereBytes = FileBytes("Matti.VSF");
+
+    device.Type("x");
+    Run([&] { LoadGame(game, "matti"); });
+    EXPECT_EQ(game.state.money, 444);
+    game.state.money = 555;
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    EXPECT_TRUE(ScreenHas("Peli tallennettu nimelle Matti"));
+    EXPECT_EQ(FileBytes(saves / "Matti.VSF")[54], static_cast<char>(555 & 0xFF));
+    EXPECT_EQ(fs::status(saves).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(FileBytes("Matti.VSF"), hereBytes);
+
+    game.state = FreshState();
+    device.Type("x");
+    Run([&] { LoadGame(game, "Matti"); });
+    EXPECT_EQ(game.state.money, 555);  // the save folder's comes first
+
+    // A home that cannot take the folder: the read-only message, with the path.
+    std::ofstream(folder / "blocked") << "a file where a folder should be";
+    console.SetPlaces({.dataFolder = ".", .saveFolder = folder / "blocked/vorka", .alsoLoadFrom = {"."}});
+    console.Clear();
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    const std::string said = "Peliä ei voitu tallentaa tiedostoon " + (folder / "blocked/vorka/Matti.VSF").string() + ".";
+    EXPECT_EQ(Row(1) + Row(2), said);  // wrapped at column 80
+    EXPECT_EQ(Row(3), "Aiempi tallennus on ennallaan.");
 }
 
 }  // namespace

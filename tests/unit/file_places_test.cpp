@@ -1,0 +1,111 @@
+// Where the data is found and where the saves go, for the layouts a player
+// has: an unpacked folder, the portable build folder, an installation.
+#include "screen/file_places.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilePlacesTest : public ::testing::Test {
+protected:
+    FilePlacesTest() {
+        previous = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "vorka-places-XXXXXX").string();
+        root = fs::canonical(mkdtemp(templ.data()));
+        for (const char* f : {"here", "usr/games", "usr/share/games/vorka", "home/matti", "build/game"})
+            fs::create_directories(root / f);
+        fs::current_path(root / "here");
+    }
+    ~FilePlacesTest() override {
+        fs::current_path(previous);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Data(const fs::path& folder, std::vector<std::string_view> names = {kDataFiles.begin(), kDataFiles.end()}) {
+        for (std::string_view name : names) std::ofstream(folder / std::string(name)) << "x";
+    }
+    FileSearch Search(const fs::path& binary, std::string xdg = {}) const {
+        return {root / "here", binary, (root / "home/matti").string(), std::move(xdg)};
+    }
+    fs::path previous, root;
+};
+
+TEST_F(FilePlacesTest, EachLayoutFindsItsDataAndSaveFolder) {
+    struct Case {
+        const char* what;
+        std::vector<fs::path> dataIn;  // folders that get all three files
+        fs::path binary;
+        std::string xdg;
+        fs::path data;
+        fs::path saves;
+        std::vector<fs::path> alsoLoad;
+    };
+    const fs::path installed = "usr/share/games/vorka";
+    const std::vector<Case> cases = {
+        {"an unpacked folder", {"here", installed}, "usr/games/vorka", "", ".", ".", {}},
+        {"the portable build folder", {"build/game", installed}, "build/game/vorka", "", "build/game",
+         "build/game", {}},
+        {"installed in games/", {installed}, "usr/games/vorka", "", installed, "home/matti/.local/share/vorka",
+         {"."}},
+        {"installed in bin/", {installed}, "usr/bin/vorka", "", installed, "home/matti/.local/share/vorka", {"."}},
+        {"XDG_DATA_HOME set", {installed}, "usr/games/vorka", "XDG", installed, "XDG/vorka", {"."}},
+        {"XDG_DATA_HOME relative, so ignored", {installed}, "usr/games/vorka", "relative/data", installed,
+         "home/matti/.local/share/vorka", {"."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"here", "build/game", "usr/share/games/vorka"})
+            for (std::string_view name : kDataFiles) fs::remove(root / f / std::string(name));
+        for (const fs::path& f : c.dataIn) Data(root / f);
+        const std::string xdg = c.xdg == "XDG" ? (root / "xdg").string() : c.xdg;
+        const FileLookup found = LocateGameFiles(Search(root / c.binary, xdg));
+        ASSERT_TRUE(found.found) << found.Report();
+        const auto at = [&](const fs::path& p) {
+            return p == "." ? fs::path(".") : p.string().starts_with("XDG") ? root / "xdg" / p.filename() : root / p;
+        };
+        EXPECT_EQ(found.places.dataFolder, at(c.data));
+        EXPECT_EQ(found.places.saveFolder, at(c.saves));
+        std::vector<fs::path> also;
+        for (const fs::path& p : c.alsoLoad) also.push_back(at(p));
+        EXPECT_EQ(found.places.alsoLoadFrom, also);
+    }
+}
+
+// A folder counts only with all three files; the report names every full
+// path looked at, and what was there.
+TEST_F(FilePlacesTest, AMissingFileIsReportedWithEveryPathTried) {
+    Data(root / "here", {kScreenScriptFile, kPictureFile});
+    Data(root / "usr/share/games/vorka", {kScreenScriptFile});
+    fs::create_directory(root / "usr/share/games/vorka" / std::string(kQuizFile));
+    const FileLookup found = LocateGameFiles(Search(root / "usr/games/vorka"));
+    EXPECT_FALSE(found.found);
+    const std::string report = found.Report();
+    for (const char* folder : {"here", "usr/games", "usr/share/games/vorka"})
+        for (std::string_view name : kDataFiles)
+            EXPECT_NE(report.find((root / folder / std::string(name)).string() + ": "), std::string::npos)
+                << folder << "/" << name << "\n" << report;
+    EXPECT_NE(report.find((root / "here/VSTRA-1.TAB").string() + ": ei ole / not there"), std::string::npos);
+    EXPECT_NE(report.find((root / "usr/share/games/vorka/VSTRA-1.TAB").string() + ": ei tavallinen tiedosto"),
+              std::string::npos);
+}
+
+TEST_F(FilePlacesTest, WithoutAHomeThereIsNowhereToSave) {
+    Data(root / "usr/share/games/vorka");
+    FileSearch search = Search(root / "usr/games/vorka");
+    search.home.clear();
+    const FileLookup found = LocateGameFiles(search);
+    ASSERT_TRUE(found.found);
+    EXPECT_TRUE(found.places.saveFolder.empty());
+    EXPECT_EQ(found.places.alsoLoadFrom, std::vector<fs::path>{"."});
+}
+
+}  // namespace
+}  // namespace vorka
