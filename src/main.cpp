@@ -94,7 +94,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
     "stopped (STOP), or --check found the replay differs; 2 a data file is\n"
-    "missing, a recording is refused, or a wrong option; 70 the game cannot run\n"
+    "missing, a recording is refused, or a wrong option; 3 MAIN.DAT lost a\n"
+    "section during the game (the game is saved first); 70 the game cannot run\n"
     "here (no usable terminal or window, or an internal error); 128+N ended by\n"
     "signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
     "\n"
@@ -106,11 +107,7 @@ constexpr const char* kUsage =
     "installation). Saved games (<Name>.VSF) and the door game's best score\n"
     "(TOPONE.DAT) go beside the data, or for an installed game to\n"
     "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
-    "are still found there.\n"
-    "\n"
-    "Exit status: 0 the game ended, 1 the picture viewer's STOP, 2 a bad option\n"
-    "or no data files, 3 MAIN.DAT lost a section during the game (saved first),\n"
-    "70 an internal error.\n";
+    "are still found there.\n";
 
 #ifndef __EMSCRIPTEN__
 // "=== VORKA 1.2.0, 2026-12-23 10:40 ===": where one game's transcript begins.
@@ -474,7 +471,7 @@ int main(int argc, char** argv) {
     // with every place looked in, before the terminal is taken over.
     const vorka::FileLookup files = vorka::LocateGameFiles(vorka::FileSearchOfThisProcess());
     if (!files.found) {
-        std::fprintf(stderr, "%s\n", files.Report().c_str());
+        std::fprintf(stderr, "%s\n", files.Report().c_str());  // made visible already
         return vorka::kExitNoData;
     }
     wrapping.places = files.places;

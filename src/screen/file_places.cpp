@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "screen/game_files.hpp"
+#include "screen/visible_text.hpp"
 
 namespace vorka {
 

@@ -123,13 +123,6 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-void AppendVisible(std::string& out, unsigned char byte) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 15];
-}
-
 }  // namespace
 
 // --- reading ---
@@ -265,39 +258,6 @@ bool ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, Re
 }
 
 // --- messages ---
-
-std::string VisibleText(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // A whole, shortest UTF-8 sequence of a printable character passes.
-        std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-        if (b >= 0xF5) length = 0;
-        bool whole = length > 0 && i + length <= text.size();
-        std::uint32_t code = whole ? b & (0x7F >> length) : 0;
-        for (std::size_t k = 1; whole && k < length; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            whole = (c & 0xC0) == 0x80;
-            code = (code << 6) | (c & 0x3F);
-        }
-        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        whole = whole && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
-                !(code >= 0x80 && code < 0xA0);  // C1 controls
-        if (whole) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            AppendVisible(out, b);
-            ++i;
-        }
-    }
-    return out;
-}
 
 std::string ScreenText(std::string_view utf8) {
     std::string out;

@@ -106,11 +106,6 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, long pi
 // there (made now or before) as a folder.
 bool MakeFolders(const std::filesystem::path& folder);
 
-// A path or name for a message on a terminal or in standard error: control
-// characters, and bytes that are no UTF-8, are written as \xNN, so a file
-// name cannot send escape sequences to the terminal.
-std::string VisibleText(std::string_view text);
-
 // A UTF-8 path or name for the game's own screen, in code page 437; a
 // character the code page lacks becomes "?".
 std::string ScreenText(std::string_view utf8);

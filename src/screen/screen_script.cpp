@@ -4,6 +4,7 @@
 #include "screen/cp437.hpp"
 #include "screen/file_places.hpp"
 #include "screen/game_files.hpp"
+#include "screen/visible_text.hpp"
 
 namespace vorka {
 

@@ -207,18 +207,5 @@ TEST_F(GameFilesTest, MissingFoldersAreMadePrivate) {
     EXPECT_FALSE(ReplaceFile(folder / "plain" / "vorka" / "Matti.VSF", Bytes("x")));
 }
 
-TEST(VisibleText, ControlCharactersAndBrokenUtf8AreShownNotSent) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/home/matti/peli", "/home/matti/peli"},
-        {"/tmp/\x1b]2;title\x07", "/tmp/\\x1B]2;title\\x07"},
-        {"a\nb\rc\x7f", "a\\x0Ab\\x0Dc\\x7F"},
-        {"/home/äiti/€", "/home/äiti/€"},
-        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // a C1 control in UTF-8
-        {"\xFF\xC3", "\\xFF\\xC3"},
-        {"\xC0\xAF", "\\xC0\\xAF"},  // an overlong slash
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(VisibleText(in), out);
-}
-
 }  // namespace
 }  // namespace vorka
