@@ -471,7 +471,11 @@ int main(int argc, char** argv) {
     // with every place looked in, before the terminal is taken over.
     const vorka::FileLookup files = vorka::LocateGameFiles(vorka::FileSearchOfThisProcess());
     if (!files.found) {
+#ifdef __EMSCRIPTEN__
+        vorka::ShowPageFailure(files.Report());
+#else
         std::fprintf(stderr, "%s\n", files.Report().c_str());  // made visible already
+#endif
         return vorka::kExitNoData;
     }
     wrapping.places = files.places;

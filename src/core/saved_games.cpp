@@ -138,7 +138,8 @@ void LoadGame(Game& game, std::string_view name) {
     }
     const GameState loaded = Decode(record);
     if (got < kStateBytes || Impossible(loaded)) {
-        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on vaurioitunut, peliä ei avattu."_cp);
+        const std::string why = got < kStateBytes ? " (liian lyhyt)"_cp : std::string();
+        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on vaurioitunut"_cp + why + ", peliä ei avattu."_cp);
         console.WaitKey();
         return;
     }

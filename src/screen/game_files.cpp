@@ -224,6 +224,11 @@ bool MakeFolders(const fs::path& folder) {
     fs::path made;
     for (const fs::path& part : folder) {
         made /= part;
+        struct stat st {};
+        if (::stat(made.c_str(), &st) == 0) {  // there already ("." too, which mkdir may refuse outright)
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     struct stat st {};
