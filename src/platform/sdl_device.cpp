@@ -1,7 +1,7 @@
-// The window device: the console's frame composed into a picture of colour
-// indexes, coloured through the palette on upload, scaled into the window;
-// SDL's events turned into the game's keys. The font and the picture's
-// arithmetic live in vga_font and window_picture.
+// The window device: the console's frame composed into the VGA picture (see
+// vga_picture), coloured through the palette on upload, scaled into the
+// window; SDL's events turned into the game's keys. The font and the
+// picture's arithmetic live in vga_font and window_picture.
 #include "platform/sdl_device.hpp"
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 
 #include "platform/quiet_stderr.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/vga_picture.hpp"
 #include "screen/cp437.hpp"
 
 namespace vorka {
@@ -37,33 +38,18 @@ std::vector<std::string> KeysOfText(std::string_view utf8) {
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-constexpr int kCursorFirstLine = 14;
-
 Input KeyInput(std::string key) { return Input{Input::Kind::Key, std::move(key), 0}; }
 
 }  // namespace
 
 struct SdlDevice::Impl {
-    window::VgaFont font;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     bool videoStarted = false;
 
-    bool haveFrame = false;
-    bool graphics = false;
-    int rows = kTextRows;
-    std::vector<Cell> cells = std::vector<Cell>(static_cast<std::size_t>(kGraphicsRows) * kColumns);
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-    // The composed picture as colour indexes; the palette is applied on upload.
-    std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-    std::array<std::uint8_t, 16> palette = kStandardPalette;
-    int cursorRow = 0;
-    int cursorCol = 0;
-    int blinkingCells = 0;
-    bool blinkShown = true;
+    // The picture as colour indexes; the palette is applied on upload.
+    window::VgaPicture screen;
     bool textureStale = true;
     std::uint64_t frames = 0;
     std::deque<std::string> pendingKeys;
@@ -78,53 +64,18 @@ struct SdlDevice::Impl {
         }
     }
 
-    int PictureHeight() const { return rows * kCellHeight; }
-
-    void ComposeCell(int r, int c) {
-        const Cell& cell = cells[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)];
-        const window::Glyph& glyph = font.glyphs[cell.ch];
-        const std::uint8_t bg = cell.bg & 7;
-        std::uint8_t fg = cell.fg & 15;
-        if (!graphics && cell.fg >= 16 && !blinkShown) fg = bg;
-        const bool cursor = !graphics && r == cursorRow && c == cursorCol;
-        for (int y = 0; y < kCellHeight; ++y) {
-            const std::size_t line = static_cast<std::size_t>(r * kCellHeight + y) * kPixelWidth +
-                                     static_cast<std::size_t>(c * kCellWidth);
-            const bool cursorLine = cursor && y >= kCursorFirstLine;
-            const std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
-            for (int x = 0; x < kCellWidth; ++x) {
-                std::uint8_t colour = bg;
-                if (bits & (0x80 >> x))
-                    colour = cursorLine ? (cell.fg & 15) : fg;
-                else if (graphics && bg == 0)
-                    colour = pixels[line + static_cast<std::size_t>(x)] & 15;
-                picture[line + static_cast<std::size_t>(x)] = colour;
-            }
-        }
-    }
-
-    void ComposeAll() {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c) ComposeCell(r, c);
-        textureStale = true;
-    }
-
-    void ComposeBlinking() {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                if (cells[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].fg >= 16) ComposeCell(r, c);
-        textureStale = true;
-    }
+    int PictureHeight() const { return screen.Height(); }
 
     void Upload() {
         std::array<std::uint32_t, 16> argb{};
-        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | window::EgaRgb(palette[i] & 63);
+        const auto colours = screen.Colours();
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | colours[i];
         void* target = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
         for (int y = 0; y < PictureHeight(); ++y) {
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const std::uint8_t* in = picture.data() + static_cast<std::size_t>(y) * kPixelWidth;
+            const std::uint8_t* in = screen.Indexes().data() + static_cast<std::size_t>(y) * kPixelWidth;
             for (int x = 0; x < kPixelWidth; ++x) out[x] = argb[in[x]];
         }
         SDL_UnlockTexture(texture);
@@ -142,7 +93,7 @@ struct SdlDevice::Impl {
         if (textureStale) Upload();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        if (!haveFrame) return;
+        if (!screen.HaveFrame()) return;
         const PictureRect rect = Rect();
         const SDL_Rect source{0, 0, kPixelWidth, PictureHeight()};
         const SDL_Rect place{rect.x, rect.y, rect.width, rect.height};
@@ -155,12 +106,16 @@ struct SdlDevice::Impl {
         ++frames;
     }
 
+    // The texture is drawn again from the picture when any of it changed.
+    void NoteChanges() {
+        if (!screen.Changed()) return;
+        textureStale = true;
+        screen.ClearChanged();
+    }
+
     void ServeBlink(std::int64_t now) {
-        if (blinkingCells == 0) return;
-        const bool shown = window::BlinkShown(now);
-        if (shown == blinkShown) return;
-        blinkShown = shown;
-        ComposeBlinking();
+        if (!screen.Blink(now)) return;
+        NoteChanges();
         Draw();
     }
 
@@ -257,7 +212,7 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     if (!fontPath)
         throw std::runtime_error("the window needs the VGA font " + std::string(window::kFontFile) +
                                  " of Debian's fonts-pc package (sudo apt-get install fonts-pc)");
-    d.font = window::LoadVgaFont(*fontPath);
+    d.screen.glyphs = window::LoadVgaFont(*fontPath).glyphs;
 
     // Ctrl-C in the terminal the game was started from ends it the plain way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -304,47 +259,8 @@ SdlDevice::~SdlDevice() = default;
 
 void SdlDevice::Present(const Frame& frame, std::span<const CellRun> /*changed*/) {
     Impl& d = *impl_;
-    const int rows = std::clamp(frame.rows, 1, kGraphicsRows);
-    const std::size_t count = std::min(frame.cells.size(), static_cast<std::size_t>(rows) * kColumns);
-    const bool reshaped = !d.haveFrame || frame.modeChanged || rows != d.rows || frame.graphics != d.graphics;
-    const bool pixelsNew = frame.graphics && (frame.pixelsChanged || reshaped) && frame.pixels.size() == d.pixels.size();
-    if (pixelsNew) std::copy(frame.pixels.begin(), frame.pixels.end(), d.pixels.begin());
-    if (reshaped) std::fill(d.cells.begin(), d.cells.end(), Cell{});
-
-    const int oldRow = d.cursorRow, oldCol = d.cursorCol;
-    d.haveFrame = true;
-    d.graphics = frame.graphics;
-    d.rows = rows;
-    d.cursorRow = frame.cursorRow;
-    d.cursorCol = frame.cursorCol;
-    const bool recoloured = d.palette != frame.palette;
-    d.palette = frame.palette;
-
-    std::vector<std::size_t> dirty;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (d.cells[i] == frame.cells[i]) continue;
-        d.cells[i] = frame.cells[i];
-        dirty.push_back(i);
-    }
-    d.blinkingCells = d.graphics ? 0 : static_cast<int>(std::count_if(d.cells.begin(), d.cells.begin() + static_cast<std::ptrdiff_t>(count), [](const Cell& c) { return c.fg >= 16; }));
-    const bool phase = window::BlinkShown(MonotonicMicros());
-    const bool phaseChanged = phase != d.blinkShown;
-    d.blinkShown = phase;
-
-    if (reshaped || pixelsNew) {
-        d.ComposeAll();
-    } else {
-        if (phaseChanged && d.blinkingCells > 0) d.ComposeBlinking();
-        for (std::size_t i = 0; i < dirty.size(); ++i)
-            d.ComposeCell(static_cast<int>(dirty[i] / kColumns), static_cast<int>(dirty[i] % kColumns));
-        if (oldRow != d.cursorRow || oldCol != d.cursorCol) {
-            auto inside = [&](int r, int c) { return r >= 0 && r < d.rows && c >= 0 && c < kColumns; };
-            if (inside(oldRow, oldCol)) d.ComposeCell(oldRow, oldCol);
-            if (inside(d.cursorRow, d.cursorCol)) d.ComposeCell(d.cursorRow, d.cursorCol);
-            d.textureStale = true;
-        }
-        if (!dirty.empty() || recoloured) d.textureStale = true;
-    }
+    d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
+    d.NoteChanges();
     d.Draw();
 }
 
@@ -364,7 +280,7 @@ std::optional<Input> SdlDevice::WaitInput(int timeoutMs) {
         d.ServeBlink(now);
         if (deadline >= 0 && now >= deadline) return std::nullopt;
         std::int64_t until = deadline;
-        if (d.blinkingCells > 0) {
+        if (d.screen.BlinkingCells() > 0) {
             const std::int64_t blink = window::NextBlinkChange(now);
             until = until < 0 ? blink : std::min(until, blink);
         }

@@ -1,5 +1,5 @@
-// The web device: the console's frame composed into a picture of colour
-// indexes, coloured through the palette into the RGBA lines the canvas takes;
+// The web device: the console's frame composed into the VGA picture (see
+// vga_picture), its changed lines coloured into the RGBA the canvas takes;
 // the page's keys, clock and sound behind a handful of calls into its script
 // (web_device_library.js).
 #include "platform/web_device.hpp"
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vga_picture.hpp"
 #include "platform/window_picture.hpp"
 #include "screen/cp437.hpp"
 
@@ -53,106 +54,38 @@ void ShowPageFailure(const std::string& message) { vorka_page_fail(message.c_str
 
 namespace {
 
-using Glyph = std::array<std::uint8_t, 16>;  // one byte a row, the leftmost pixel in the high bit
-
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-constexpr int kCursorFirstLine = 14;
 constexpr int kBeepHertz = 800;   // the window's speaker beeps alike
 constexpr int kBeepMillis = 150;
 
-std::array<Glyph, 256> ReadGlyphs() {
+std::array<window::Glyph, 256> ReadGlyphs() {
     std::ifstream file{std::string(kGlyphFile), std::ios::binary};
     std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::array<Glyph, 256> glyphs{};
-    if (!file.is_open() || bytes.size() != glyphs.size() * kCellHeight)
+    std::array<window::Glyph, 256> glyphs{};
+    if (!file.is_open() || bytes.size() != glyphs.size() * window::kCellHeight)
         throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
                                  "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
     for (std::size_t g = 0; g < glyphs.size(); ++g)
-        for (std::size_t y = 0; y < kCellHeight; ++y)
-            glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * kCellHeight + y]);
+        for (std::size_t y = 0; y < window::kCellHeight; ++y)
+            glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * window::kCellHeight + y]);
     return glyphs;
 }
 
 }  // namespace
 
 struct WebDevice::Impl {
-    std::array<Glyph, 256> glyphs = ReadGlyphs();
-    bool haveFrame = false;
-    bool graphics = false;
-    int rows = kTextRows;
-    // What the page shows, as the console handed it over.
-    std::vector<Cell> cells = std::vector<Cell>(static_cast<std::size_t>(kGraphicsRows) * kColumns);
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-    std::array<std::uint8_t, 16> palette = kStandardPalette;
-    int cursorRow = 0;
-    int cursorCol = 0;
-    int blinkingCells = 0;
-    bool blinkShown = true;
-    // The composed picture as colour indexes, and the same in RGBA for the canvas.
-    std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+    window::VgaPicture screen;
+    // The changed lines of the picture in RGBA, for the canvas.
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4);
-    std::array<std::uint32_t, 16> colours{};  // 0xRRGGBB through the palette
-    int dirtyFirst = kGraphicsRows;  // the text rows to colour and show, first and last
-    int dirtyLast = -1;
 
-    Impl() { Recolour(); }
-
-    int Height() const { return rows * kCellHeight; }
-
-    void Recolour() {
-        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = window::EgaRgb(palette[i] & 63);
-    }
-
-    void MarkRow(int r) {
-        dirtyFirst = std::min(dirtyFirst, r);
-        dirtyLast = std::max(dirtyLast, r);
-    }
-
-    void ComposeCell(int r, int c) {
-        const Cell& cell = cells[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)];
-        const Glyph& glyph = glyphs[cell.ch];
-        const std::uint8_t bg = cell.bg & 7;
-        std::uint8_t fg = cell.fg & 15;
-        if (!graphics && cell.fg >= 16 && !blinkShown) fg = bg;
-        const bool cursor = !graphics && r == cursorRow && c == cursorCol;
-        for (int y = 0; y < kCellHeight; ++y) {
-            const std::size_t line = static_cast<std::size_t>(r * kCellHeight + y) * kPixelWidth +
-                                     static_cast<std::size_t>(c * kCellWidth);
-            const bool cursorLine = cursor && y >= kCursorFirstLine;
-            const std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
-            for (int x = 0; x < kCellWidth; ++x) {
-                std::uint8_t colour = bg;
-                if (bits & (0x80 >> x))
-                    colour = cursorLine ? (cell.fg & 15) : fg;
-                else if (graphics && bg == 0)
-                    colour = pixels[line + static_cast<std::size_t>(x)] & 15;
-                picture[line + static_cast<std::size_t>(x)] = colour;
-            }
-        }
-        MarkRow(r);
-    }
-
-    void ComposeAll() {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c) ComposeCell(r, c);
-    }
-
-    void ComposeBlinking() {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                if (cells[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].fg >= 16) ComposeCell(r, c);
-    }
-
-    void ComposeAt(int r, int c) {
-        if (r >= 0 && r < rows && c >= 0 && c < kColumns) ComposeCell(r, c);
-    }
+    Impl() { screen.glyphs = ReadGlyphs(); }
 
     // Colours the changed rows and hands them to the page.
     void Show() {
-        if (dirtyLast < dirtyFirst) return;
-        const int first = dirtyFirst * kCellHeight;
-        const int last = std::min(dirtyLast + 1, rows) * kCellHeight;
+        if (!screen.Changed()) return;
+        const int first = screen.ChangedFirst() * window::kCellHeight;
+        const int last = std::min(screen.ChangedLast() + 1, screen.Rows()) * window::kCellHeight;
+        const auto colours = screen.Colours();
+        const std::vector<std::uint8_t>& picture = screen.Indexes();
         for (std::size_t i = static_cast<std::size_t>(first) * kPixelWidth; i < static_cast<std::size_t>(last) * kPixelWidth; ++i) {
             const std::uint32_t rgb = colours[picture[i]];
             std::uint8_t* out = &rgba[i * 4];
@@ -161,28 +94,23 @@ struct WebDevice::Impl {
             out[2] = static_cast<std::uint8_t>(rgb);
             out[3] = 0xFF;
         }
-        vorka_page_show(rgba.data(), first, last - first, Height());
-        dirtyFirst = kGraphicsRows;
-        dirtyLast = -1;
+        vorka_page_show(rgba.data(), first, last - first, screen.Height());
+        screen.ClearChanged();
     }
 
     void ServeBlink(std::int64_t now) {
-        if (blinkingCells == 0) return;
-        const bool shown = window::BlinkShown(now);
-        if (shown == blinkShown) return;
-        blinkShown = shown;
-        ComposeBlinking();
-        Show();
+        if (screen.Blink(now)) Show();
     }
 
     // The screen's rows as UTF-8 lines, for screenText() and screen readers.
     void SendText() const {
         std::string text;
+        const int rows = screen.Rows();
         text.reserve(static_cast<std::size_t>(rows) * (kColumns + 1) * 2);
         for (int r = 0; r < rows; ++r) {
             if (r > 0) text.push_back('\n');
             for (int c = 0; c < kColumns; ++c) {
-                const std::uint8_t ch = cells[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch;
+                const std::uint8_t ch = screen.Cells()[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch;
                 const char32_t cp = ch == 0 ? U' ' : kCp437ToUnicode[ch];
                 if (cp < 0x80) {
                     text.push_back(static_cast<char>(cp));
@@ -201,7 +129,8 @@ struct WebDevice::Impl {
 
     void SendModel() const {
         static_assert(sizeof(Cell) == 3, "the page reads the cells as three bytes each");
-        vorka_page_model(graphics ? 1 : 0, rows, cursorRow, cursorCol, cells.data(), pixels.data(), palette.data());
+        vorka_page_model(screen.Graphics() ? 1 : 0, screen.Rows(), screen.CursorRow(), screen.CursorCol(),
+                         screen.Cells().data(), screen.Pixels().data(), screen.Palette().data());
     }
 
     std::optional<Input> Take(int code) {
@@ -217,42 +146,7 @@ WebDevice::~WebDevice() = default;
 
 void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     Impl& d = *impl_;
-    const int rows = std::clamp(frame.rows, 1, kGraphicsRows);
-    const std::size_t count = std::min(frame.cells.size(), static_cast<std::size_t>(rows) * kColumns);
-    const bool reshaped = !d.haveFrame || frame.modeChanged || rows != d.rows || frame.graphics != d.graphics;
-    const bool pixelsNew = frame.graphics && (frame.pixelsChanged || reshaped) && frame.pixels.size() == d.pixels.size();
-    const bool recoloured = frame.palette != d.palette;
-    const int oldRow = d.cursorRow, oldCol = d.cursorCol;
-
-    d.haveFrame = true;
-    d.graphics = frame.graphics;
-    d.rows = rows;
-    d.cursorRow = frame.cursorRow;
-    d.cursorCol = frame.cursorCol;
-    d.palette = frame.palette;
-    if (pixelsNew) std::copy(frame.pixels.begin(), frame.pixels.end(), d.pixels.begin());
-    if (reshaped) std::fill(d.cells.begin(), d.cells.end(), Cell{});
-    std::copy_n(frame.cells.begin(), count, d.cells.begin());
-    d.blinkingCells = 0;
-    if (!d.graphics)
-        for (std::size_t i = 0; i < count; ++i) d.blinkingCells += d.cells[i].fg >= 16;
-    const bool phase = window::BlinkShown(MonotonicMicros());
-    const bool phaseChanged = phase != d.blinkShown;
-    d.blinkShown = phase;
-
-    if (recoloured) d.Recolour();
-    if (reshaped || pixelsNew) {
-        d.ComposeAll();
-    } else {
-        if (phaseChanged && d.blinkingCells > 0) d.ComposeBlinking();
-        for (const CellRun& run : changed)
-            for (int c = run.col; c < run.col + static_cast<int>(run.text.size()) && c < kColumns; ++c) d.ComposeAt(run.row, c);
-        if (oldRow != d.cursorRow || oldCol != d.cursorCol) {
-            d.ComposeAt(oldRow, oldCol);
-            d.ComposeAt(d.cursorRow, d.cursorCol);
-        }
-    }
-    if (recoloured) d.MarkRow(0), d.MarkRow(rows - 1);  // every line in its new colours
+    const bool reshaped = d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
     d.Show();
     if (reshaped || !changed.empty()) d.SendText();
     d.SendModel();
@@ -269,7 +163,7 @@ std::optional<Input> WebDevice::WaitInput(int timeoutMs) {
         d.ServeBlink(now);
         if (deadline >= 0 && now >= deadline) return std::nullopt;
         std::int64_t until = deadline;
-        if (d.blinkingCells > 0) {
+        if (d.screen.BlinkingCells() > 0) {
             const std::int64_t blink = window::NextBlinkChange(now);
             until = until < 0 ? blink : std::min(until, blink);
         }
@@ -294,18 +188,10 @@ void WebDevice::AwaitNextGame(int status, const std::string& message) {
     for (;;) {  // the last screen stays, blinking and all
         const std::int64_t now = MonotonicMicros();
         d.ServeBlink(now);
-        const int waitMs = d.blinkingCells > 0 ? static_cast<int>((window::NextBlinkChange(now) - now + 999) / 1000) : -1;
+        const int waitMs = d.screen.BlinkingCells() > 0 ? static_cast<int>((window::NextBlinkChange(now) - now + 999) / 1000) : -1;
         if (vorka_page_wait_again(waitMs)) break;
     }
-    d.haveFrame = false;
-    std::fill(d.cells.begin(), d.cells.end(), Cell{});
-    d.palette = kStandardPalette;
-    d.Recolour();
-    d.graphics = false;
-    d.rows = kTextRows;
-    d.cursorRow = d.cursorCol = 0;
-    d.blinkingCells = 0;
-    d.ComposeAll();
+    d.screen.Reset();
     d.Show();
     d.SendText();
     d.SendModel();
