@@ -8,15 +8,12 @@
 // covers (the half blocks fall on whole pixels at every multiple of 16).
 //
 //   vorka-icon FONT SIZE OUT.png    run in the folder that holds MAIN.DAT
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "platform/scripted_device.hpp"
 #include "platform/vga_font.hpp"
 #include "platform/window_picture.hpp"
+#include "png_file.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_script.hpp"
 
@@ -127,48 +125,6 @@ Picture Scale(const Picture& art, int size) {
     return icon;
 }
 
-void Put32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-    Put32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = std::string(type, 4) + data;
-    png += typed;
-    Put32(png, static_cast<std::uint32_t>(
-                   crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-}
-
-// An 8-bit RGB PNG without a time stamp: every build makes the same bytes.
-std::string EncodePng(const Picture& picture) {
-    std::string raw;
-    for (int y = 0; y < picture.size; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < picture.size; ++x) {
-            const std::uint32_t c = picture.At(x, y);
-            raw.push_back(static_cast<char>(c >> 16));
-            raw.push_back(static_cast<char>((c >> 8) & 0xFF));
-            raw.push_back(static_cast<char>(c & 0xFF));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib could not pack the picture");
-    packed.resize(packedSize);
-
-    std::string header;
-    Put32(header, static_cast<std::uint32_t>(picture.size));
-    Put32(header, static_cast<std::uint32_t>(picture.size));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, standard filters, not interlaced
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    return png;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,11 +141,9 @@ int main(int argc, char** argv) {
         vorka::Console console(device);
         console.Clear();
         vorka::ShowSection(console, vorka::label::Logo1.name);
-        const std::string png = EncodePng(Scale(DrawLetter(console, font), size));
-        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        const Picture icon = Scale(DrawLetter(console, font), size);
+        if (!vorka::png::Write(argv[3], icon.size, icon.size, icon.rgb))
+            throw std::runtime_error(std::string("cannot write ") + argv[3]);
     } catch (const vorka::ProgramEnd& end) {
         std::fprintf(stderr, "vorka-icon: the logo could not be drawn from MAIN.DAT: %s\n", end.message.c_str());
         return 1;

@@ -24,7 +24,7 @@
 #include "core/lobby.hpp"
 #include "core/start_up.hpp"
 #include "platform/sdl_device.hpp"
-#include "png.hpp"
+#include "png_file.hpp"
 #include "school/bomb.hpp"
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
@@ -186,7 +186,7 @@ protected:
         s.cursorCol = console.Column() - 1;
         std::filesystem::create_directories(VORKA_SHOTS_DIR);
         const std::string path = std::string(VORKA_SHOTS_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(WritePng(path, s.image.width, s.image.height, s.image.rgb)) << path;
+        EXPECT_TRUE(png::Write(path, s.image.width, s.image.height, s.image.rgb)) << path;
         return s;
     }
 

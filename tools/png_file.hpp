@@ -1,0 +1,21 @@
+// PNG files of 0xRRGGBB pictures: the menu icons and the window tests'
+// photographs. 8-bit RGB, no filters, packed with zlib, no time stamp, so the
+// same picture always makes the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vorka::png {
+
+// The file's bytes for width x height pixels, row-major. Throws
+// std::invalid_argument when the sizes do not match the pixels, and
+// std::runtime_error when zlib cannot pack them.
+std::string Encode(int width, int height, std::span<const std::uint32_t> rgb);
+
+// Writes the picture to path; false when the sizes do not match or the file
+// cannot be written.
+bool Write(const std::string& path, int width, int height, std::span<const std::uint32_t> rgb);
+
+}  // namespace vorka::png
