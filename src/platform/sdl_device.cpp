@@ -279,13 +279,8 @@ std::optional<Input> SdlDevice::WaitInput(int timeoutMs) {
         const std::int64_t now = MonotonicMicros();
         d.ServeBlink(now);
         if (deadline >= 0 && now >= deadline) return std::nullopt;
-        std::int64_t until = deadline;
-        if (d.screen.BlinkingCells() > 0) {
-            const std::int64_t blink = window::NextBlinkChange(now);
-            until = until < 0 ? blink : std::min(until, blink);
-        }
-        const bool got = until < 0 ? SDL_WaitEvent(&event) == 1
-                                   : SDL_WaitEventTimeout(&event, static_cast<int>((until - now + 999) / 1000)) == 1;
+        const int waitMs = d.screen.WaitMillis(now, deadline);
+        const bool got = waitMs < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, waitMs) == 1;
         if (got)
             if (auto input = d.Translate(event)) return input;
     }

@@ -64,6 +64,15 @@ bool VgaPicture::Blink(std::int64_t nowMicros) {
     return true;
 }
 
+int VgaPicture::WaitMillis(std::int64_t nowMicros, std::int64_t deadlineMicros) const {
+    std::int64_t until = deadlineMicros;
+    if (blinkingCells_ > 0) {
+        const std::int64_t blink = NextBlinkChange(nowMicros);
+        until = until < 0 ? blink : std::min(until, blink);
+    }
+    return until < 0 ? -1 : static_cast<int>((until - nowMicros + 999) / 1000);
+}
+
 void VgaPicture::Reset() {
     haveFrame_ = false;
     std::fill(cells_.begin(), cells_.end(), Cell{});

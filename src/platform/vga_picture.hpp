@@ -30,6 +30,10 @@ public:
     // Follows the blink to its phase at nowMicros; true when blinking cells
     // were composed again.
     bool Blink(std::int64_t nowMicros);
+    // How long a wait at nowMicros may sleep, in whole milliseconds rounded
+    // up: until deadlineMicros (none when negative) or, while blinking cells
+    // are shown, the next blink change, whichever comes first; -1 for no limit.
+    int WaitMillis(std::int64_t nowMicros, std::int64_t deadlineMicros) const;
     // Back to an empty text screen in the standard palette, as before the
     // first frame, composed whole.
     void Reset();

@@ -162,13 +162,7 @@ std::optional<Input> WebDevice::WaitInput(int timeoutMs) {
         const std::int64_t now = MonotonicMicros();
         d.ServeBlink(now);
         if (deadline >= 0 && now >= deadline) return std::nullopt;
-        std::int64_t until = deadline;
-        if (d.screen.BlinkingCells() > 0) {
-            const std::int64_t blink = window::NextBlinkChange(now);
-            until = until < 0 ? blink : std::min(until, blink);
-        }
-        const int waitMs = until < 0 ? -1 : static_cast<int>((until - now + 999) / 1000);
-        const int code = vorka_page_wait_key(waitMs);
+        const int code = vorka_page_wait_key(d.screen.WaitMillis(now, deadline));
         if (code >= 0)
             if (auto input = d.Take(code)) return input;
     }
@@ -188,8 +182,7 @@ void WebDevice::AwaitNextGame(int status, const std::string& message) {
     for (;;) {  // the last screen stays, blinking and all
         const std::int64_t now = MonotonicMicros();
         d.ServeBlink(now);
-        const int waitMs = d.screen.BlinkingCells() > 0 ? static_cast<int>((window::NextBlinkChange(now) - now + 999) / 1000) : -1;
-        if (vorka_page_wait_again(waitMs)) break;
+        if (vorka_page_wait_again(d.screen.WaitMillis(now, -1))) break;
     }
     d.screen.Reset();
     d.Show();
