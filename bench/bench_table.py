@@ -35,10 +35,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
 import vorka_tmux  # noqa: E402
+import walks  # noqa: E402
 
 KEYPAD_CODE = "1234"
-LOGIN = "KT4815"
 
 
 def prepared_save(folder):
@@ -49,32 +50,10 @@ def prepared_save(folder):
 def door_game_bytes(binary, seconds=5.0):
     game = vorka_tmux.Session(binary, "bench-door", prepare=prepared_save, args=("--mute",))
     try:
-        game.wait_for(r"Anna etu- tai kutsumanimesi:")
-        game.line("Bench")
-        game.wait_for(r"Peli avattu")
-        game.keys("Space")
-        game.wait_for(r"Updated version 1\.2")
-        game.keys("Space")
-        game.wait_for(r"tule välittömästi rehtorin kansliaan")
-        game.keys("Space")
-        game.wait_for(r"Minne haluat mennä\?")
+        walks.name_to_lobby(game, "Bench", lambda: game.keys("Space"), loaded=True)
         game.line("2")
         game.wait_for(r"SecPad 110-A4")
-        time.sleep(0.5)  # the pad throws away what is typed before it is drawn
-        game.text(KEYPAD_CODE)
-        game.wait_for(r"Mitä teet\?", timeout=15)
-        game.line("1")
-        game.wait_for(r"Password:")
-        game.text(LOGIN)
-        game.wait_for(r"C:\\>", timeout=10)
-        game.line("term")
-        game.wait_for(r"Selection:", timeout=60)
-        game.line("3")
-        game.wait_for(r"Enter DOOR number")
-        game.line("1")
-        game.wait_for(r"Tässä näppäimet peliin|näppäimet", timeout=20)
-        game.keys("Space")
-        game.wait_for(r"Aika:\s+\d+", timeout=20)
+        walks.keypad_to_door_game(game, game.text, lambda: game.keys("Space"), KEYPAD_CODE)
         time.sleep(1.0)
         log = os.path.join(game.folder, ".bytes")
         before = int(re.search(r"Aika:\s+(\d+)", game.screen()).group(1))

@@ -27,6 +27,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+import walks  # noqa: E402
 import web_page  # noqa: E402
 
 KEYPAD_CODE = "1234"
@@ -87,16 +89,7 @@ def cpu_seconds(pids):
 
 def to_lobby(page, name="Bench", loaded=False):
     page.wait_ready()
-    page.wait_for(r"Anna etu- tai kutsumanimesi:")
-    page.line(name)
-    if loaded:
-        page.wait_for(r"Peli avattu")
-        page.keys(" ")
-    page.wait_for(r"Updated version 1\.2")
-    page.keys(" ")
-    page.wait_for(r"tule välittömästi rehtorin kansliaan")
-    page.keys(" ")
-    page.wait_for(r"Minne haluat mennä\?")
+    walks.name_to_lobby(page, name, lambda: page.keys(" "), loaded=loaded)
 
 
 def frames_left(page):
@@ -144,21 +137,7 @@ def door_game(web_dir):
         to_lobby(page, loaded=True)
         page.line("2")
         page.wait_for(r"SecPad 110-A4")
-        time.sleep(0.5)
-        page.keys(KEYPAD_CODE)
-        page.wait_for(r"Mitä teet\?", timeout=15)
-        page.line("1")
-        page.wait_for(r"Password:")
-        page.keys("KT4815")
-        page.wait_for(r"C:\\>", timeout=10)
-        page.line("term")
-        page.wait_for(r"Selection:", timeout=60)
-        page.line("3")
-        page.wait_for(r"Enter DOOR number", timeout=10)
-        page.line("1")
-        page.wait_for(r"peliin", timeout=20)
-        page.keys("x")
-        page.wait_for(r"Aika: ", timeout=5)
+        walks.keypad_to_door_game(page, page.keys, lambda: page.keys("x"), KEYPAD_CODE)
         starting = frame_period(page, FRAMES)
         page.keys("+" * PLUS_PRESSES)
         time.sleep(0.5)

@@ -21,11 +21,12 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 import playthrough_e2e  # noqa: E402
 import vorka_tmux  # noqa: E402
+import walks  # noqa: E402
 
 KEYPAD_CODE = "1234"
-LOGIN = "KT4815"
 
 
 def recording_session(out):
@@ -54,32 +55,10 @@ def record_door_game(binary, out):
     game = vorka_tmux.Session(binary, "record-door", prepare=prepare,
                               args=("--mute", "--record", out, "--record-data"))
     try:
-        game.wait_for(r"Anna etu- tai kutsumanimesi:")
-        game.line("Ovi")
-        game.wait_for(r"Peli avattu")
-        game.keys("Space")
-        game.wait_for(r"Updated version 1\.2")
-        game.keys("Space")
-        game.wait_for(r"tule välittömästi rehtorin kansliaan")
-        game.keys("Space")
-        game.wait_for(r"Minne haluat mennä\?")
+        walks.name_to_lobby(game, "Ovi", lambda: game.keys("Space"), loaded=True)
         game.line("2")
         game.wait_for(r"SecPad 110-A4")
-        time.sleep(0.5)
-        game.text(KEYPAD_CODE)
-        game.wait_for(r"Mitä teet\?", timeout=15)
-        game.line("1")
-        game.wait_for(r"Password:")
-        game.text(LOGIN)
-        game.wait_for(r"C:\\>", timeout=10)
-        game.line("term")
-        game.wait_for(r"Selection:", timeout=60)
-        game.line("3")
-        game.wait_for(r"Enter DOOR number")
-        game.line("1")
-        game.wait_for(r"näppäimet", timeout=20)
-        game.keys("Space")
-        game.wait_for(r"Aika:\s+\d+", timeout=20)
+        walks.keypad_to_door_game(game, game.text, lambda: game.keys("Space"), KEYPAD_CODE)
         for key in ("Right", "Down", "+", "Right", "Up", "-", "Left", "Down", "Right"):
             time.sleep(0.8)
             game.keys(key)

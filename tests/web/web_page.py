@@ -15,11 +15,15 @@ import os
 import re
 import shutil
 import struct
+import sys
 import tempfile
 import threading
 import time
 import zlib
 from functools import partial
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import walks  # noqa: E402
 
 SKIPPED = 77
 CHROMIUM = "/usr/bin/chromium"
@@ -370,16 +374,7 @@ class PageTest:
         """From the name prompt to the lobby; `loaded` when a save of the name is there."""
         p = self.page
         p.wait_ready()
-        p.wait_for(r"Anna etu- tai kutsumanimesi:")
-        p.line(name)
-        if loaded:
-            p.wait_for(r"Peli avattu")
-            p.keys(" ")
-        p.wait_for(r"Updated version 1\.2")
-        p.keys(" ")
-        p.wait_for(r"tule välittömästi rehtorin kansliaan")
-        p.keys(" ")
-        return p.wait_for(r"Minne haluat mennä\?")
+        return walks.name_to_lobby(p, name, lambda: p.keys(" "), loaded=loaded)
 
     def upload_save(self, name, record):
         folder = tempfile.mkdtemp(prefix="vorka-upload-")

@@ -13,6 +13,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import walks  # noqa: E402
 import web_page  # noqa: E402
 
 SYMBOLS = "123456789#0*"
@@ -182,21 +184,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page()
         code = self.prepared_player()
-        time.sleep(0.5)
-        p.keys(code)
-        p.wait_for(r"Mitä teet\?", timeout=15)
-        p.line("1")
-        p.wait_for(r"Password:")
-        p.keys("kt4815")
-        p.wait_for(r"C:\\>", timeout=10)
-        p.line("term")
-        p.wait_for(r"Selection:", timeout=60)
-        p.line("3")
-        p.wait_for(r"Enter DOOR number", timeout=10)
-        p.line("1")
-        p.wait_for(r"peliin", timeout=15)  # the key help after the calibration
-        p.keys("x")
-        p.wait_for(r"Aika: ", timeout=5)
+        walks.keypad_to_door_game(p, p.keys, lambda: p.keys("x"), code, login="kt4815")
 
         def player():
             rows = p.text().splitlines()
