@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
@@ -452,20 +453,6 @@ int main(int argc, char** argv) {
         Say(stdout, "vorka: " + replayPath + ": " + replayer.Report() + "\n");
         return 1;
     }
-    if (!recordPath.empty()) {
-        auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile, carryData);
-        if (auto* error = std::get_if<std::string>(&header)) {
-            Say(stderr, "vorka: " + *error + "; not recording\n");
-            return 2;
-        }
-        std::string error;
-        if (!MayRecordInto(recordPath, error)) {
-            Say(stderr, error + "\n");
-            return 2;
-        }
-        wrapping.recordPath = recordPath;
-        wrapping.recordHeader = std::get<vorka::recording::Header>(std::move(header));
-    }
 
     // The data before the first question: a missing file is told at once,
     // with every place looked in, before the terminal is taken over.
@@ -479,6 +466,25 @@ int main(int argc, char** argv) {
         return vorka::kExitNoData;
     }
     wrapping.places = files.places;
+    if (!recordPath.empty()) {
+        // The saves and the best score the game could read, from the folders
+        // it reads them from, so that a replay starts with the same ones.
+        std::vector<std::filesystem::path> playerFolders;
+        if (!files.places.saveFolder.empty()) playerFolders.push_back(files.places.saveFolder);
+        for (const auto& folder : files.places.alsoLoadFrom) playerFolders.push_back(folder);
+        auto header = vorka::recording::GatherStart(VORKA_VERSION, kDataFiles, IsPlayerFile, carryData, playerFolders);
+        if (auto* error = std::get_if<std::string>(&header)) {
+            Say(stderr, "vorka: " + *error + "; not recording\n");
+            return 2;
+        }
+        std::string error;
+        if (!MayRecordInto(recordPath, error)) {
+            Say(stderr, error + "\n");
+            return 2;
+        }
+        wrapping.recordPath = recordPath;
+        wrapping.recordHeader = std::get<vorka::recording::Header>(std::move(header));
+    }
 
     int status = 0;
     std::string message;

@@ -129,9 +129,6 @@ new=$(comm -13 <(printf '%s\n' "$before" | sort) <(ls -A "$home" | sort) | grep 
 if [ -f "$saves/Pelaaja.VSF" ] && [ -z "$new" ]; then
   echo "the save is $saves/Pelaaja.VSF, $(stat -c %s "$saves/Pelaaja.VSF") bytes; nothing new in $home itself"
   [ "$(stat -c %a "$saves")" = 700 ] || fail "$saves has mode $(stat -c %a "$saves"), not 700"
-elif [ -f "$home/Pelaaja.VSF" ] && ! /usr/games/vorka --help | grep -q '\.local/share'; then
-  # This game still saves in the current folder and says so in its --help.
-  echo "PENDING: the save went to $home/Pelaaja.VSF: this vorka does not yet save in ~/.local/share/vorka"
 else
   ls -la "$home" "$saves" 2>&1 || true
   fail "the save is not in $saves, or the game left files in $home: ${new:-none}"

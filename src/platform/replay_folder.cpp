@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "screen/screen_script.hpp"
 
@@ -41,7 +42,7 @@ bool WriteWhole(const fs::path& path, std::string_view bytes) {
 
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
-                                              bool carryData) {
+                                              bool carryData, std::span<const fs::path> playerFolders) {
     Header header;
     header.game = std::string(game);
     for (std::string_view name : dataNames) {
@@ -60,17 +61,21 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         }
         header.data.push_back(std::move(data));
     }
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (isPlayerFile(name) && it->is_regular_file(ec)) names.push_back(name);
+    const fs::path here[] = {"."};
+    if (playerFolders.empty()) playerFolders = here;
+    std::map<std::string, fs::path> kept;  // by name, so in the same order every time
+    for (const fs::path& folder : playerFolders) {
+        std::error_code ec;
+        if (!fs::exists(folder, ec)) continue;  // an installed game's save folder before its first save
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (isPlayerFile(name) && it->is_regular_file(ec)) kept.emplace(name, it->path());
+        }
+        if (ec) return "cannot list the folder " + folder.string() + ": " + ec.message();
     }
-    if (ec) return "cannot list the current folder: " + ec.message();
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const auto bytes = ReadWhole(name, kMaxKeptFileBytes);
-        if (!bytes) return "cannot keep " + name + " in the recording (unreadable, or larger than 1 MiB)";
+    for (const auto& [name, path] : kept) {
+        const auto bytes = ReadWhole(path, kMaxKeptFileBytes);
+        if (!bytes) return "cannot keep " + path.string() + " in the recording (unreadable, or larger than 1 MiB)";
         header.files.push_back(KeptFile{name, *bytes});
     }
     return header;

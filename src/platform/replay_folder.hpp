@@ -18,13 +18,16 @@
 namespace vorka::recording {
 
 // The header of a recording made here and now: the data files where the game
-// will look for them, and the files of the current folder that
-// isPlayerFile picks (saves, the best score). An error text when one of
-// them cannot be read or is too large to carry. With carryData the data
-// files go into the recording whole.
+// will look for them, and the files that isPlayerFile picks (saves, the best
+// score) in the folders the game reads them from, the first folder first (a
+// name found in two folders is the game's from the first). A folder that is
+// not there holds nothing. An error text when one of them cannot be read or
+// is too large to carry. With carryData the data files go into the recording
+// whole.
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
-                                              bool carryData = false);
+                                              bool carryData = false,
+                                              std::span<const std::filesystem::path> playerFolders = {});
 
 // Reads and checks a whole recording; the error says where it fails.
 std::variant<Recording, std::string> LoadRecording(const std::string& path);

@@ -11,13 +11,13 @@ BINARY = ""
 
 
 def board_the_bus(g):
-    """Takes the bus; an inspector who catches the player sends them back to
-    the lobby, so try again."""
-    for _ in range(20):
+    """Takes the bus; an inspector who catches the player fines them and
+    sends them back to the lobby, so try again. Gives how often that was."""
+    for caught in range(20):
         g.line("1")
         shown = g.wait_for(r"Minnepäin olet sitten menossa\?|rysän päältä kiinni")
         if "Minnepäin olet sitten menossa?" in shown:
-            return
+            return caught
         g.keys("Space")
         g.wait_for(r"Minne haluat mennä\?")
     raise AssertionError("caught twenty times in a row")
@@ -33,7 +33,7 @@ class RatFromVantaa(unittest.TestCase):
     def test_buy_the_rat_and_see_it(self):
         g = self.game
         vorka_tmux.start_game(g)
-        board_the_bus(g)
+        caught = board_the_bus(g)
         g.line("2")
         g.wait_for(r"\S")
         g.keys("Space")  # the arrival picture
@@ -51,7 +51,10 @@ class RatFromVantaa(unittest.TestCase):
         g.wait_for(r"Mitä tehdään\?")
         g.line("4")
         shown = g.wait_for(r"elämää jäljellä")
-        self.assertRegex(shown, r"(?m)^ 1[56]0\.00 mk")  # 200, the fare (unless a ticket), the rat
+        # 200, a fine of 20 for each time the inspector caught us, the fare
+        # (unless a ticket), the rat
+        left = [200 - 20 * caught - fare - 40 for fare in (0, 5)]
+        self.assertRegex(shown, r"(?m)^ (%d|%d)\.00 mk" % tuple(left))
         g.keys("Space")
         shown = g.wait_for(r"Sinulla on myös:")
         self.assertIn("Lelurotta", shown)

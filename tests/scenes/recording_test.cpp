@@ -205,6 +205,26 @@ TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDif
     EXPECT_NE(keyReplay.Report().find("(oldest first): T e s t a a j a \\x0d"), std::string::npos) << keyReplay.Report();
 }
 
+// An installed game reads saves from its own save folder first and from the
+// current folder too: the recording starts with what the game could load.
+TEST_F(Recordings, TheStartKeepsTheSavesOfEveryFolderTheGameLoadsFrom) {
+    const fs::path saves = folder_ / "saves";
+    fs::create_directory(saves);
+    WriteFile(saves / "Matti.VSF", "from the save folder");
+    WriteFile(saves / "notes.txt", "not the game's");
+    WriteFile("Matti.VSF", "from the current folder");
+    WriteFile("Pekka.VSF", "only here");
+    const fs::path folders[] = {saves, folder_ / "not-made-yet", "."};
+    auto header = recording::GatherStart("1.2.0", kData, IsSave, false, folders);
+    ASSERT_TRUE(std::holds_alternative<recording::Header>(header)) << std::get<std::string>(header);
+    std::map<std::string, std::string> kept;
+    for (const auto& file : std::get<recording::Header>(header).files)
+        kept[file.name] = file.bytes;
+    const std::map<std::string, std::string> expected = {{"Matti.VSF", "from the save folder"},
+                                                         {"Pekka.VSF", "only here"}};
+    EXPECT_EQ(kept, expected);
+}
+
 TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
     ScriptedDevice device;
     SaveAndQuit(device);
