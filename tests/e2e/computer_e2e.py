@@ -29,15 +29,7 @@ class ComputerClass(unittest.TestCase):
 
     def test_keypad_login_dir_and_term(self):
         g = self.game
-        g.wait_for(r"Anna etu- tai kutsumanimesi:")
-        g.line("Kortti")
-        g.wait_for(r"Peli avattu")
-        g.keys("Space")
-        g.wait_for(r"Updated version 1\.2")
-        g.keys("Space")
-        g.wait_for(r"tule välittömästi rehtorin kansliaan")
-        g.keys("Space")
-        g.wait_for(r"Minne haluat mennä\?")
+        vorka_tmux.load_game(g, "Kortti")
         g.line("2")
         pad = g.wait_for(r"SecPad 110-A4")
         self.assertRegex(pad, r"Error\s+Ready\s+Correct")

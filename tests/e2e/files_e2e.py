@@ -43,16 +43,7 @@ class Installed(unittest.TestCase):
         return self.game
 
     def save_and_quit(self, g):
-        g.line("9")
-        g.wait_for(r"Valintasi:")
-        g.line("2")
-        g.wait_for(r"Peli tallennettu nimelle")
-        g.keys("Space")
-        g.wait_for(r"Minne haluat mennä\?")
-        g.line("9")
-        g.wait_for(r"Valintasi:")
-        g.line("3")
-        self.assertEqual(g.wait_exit(), 0)
+        self.assertEqual(vorka_tmux.save_and_quit(g), 0)
 
     def test_saves_go_to_the_users_data_folder_and_old_ones_are_still_found(self):
         def old_save(folder):
@@ -62,15 +53,7 @@ class Installed(unittest.TestCase):
         home = g.folder
         with open(os.path.join(home, "Pekka.VSF"), "rb") as f:
             before = f.read()
-        g.wait_for(r"Anna etu- tai kutsumanimesi:")
-        g.line("Pekka")
-        g.wait_for(r"Peli avattu")
-        g.keys("Space")
-        g.wait_for(r"Updated version 1\.2")
-        g.keys("Space")
-        g.wait_for(r"tule välittömästi rehtorin kansliaan")
-        g.keys("Space")
-        self.assertRegex(g.wait_for(r"Minne haluat mennä\?"), r"4444\.00 mk")
+        self.assertRegex(vorka_tmux.load_game(g, "Pekka"), r"4444\.00 mk")
         self.save_and_quit(g)
         folder = os.path.join(home, ".local", "share", "vorka")
         self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700)

@@ -128,6 +128,33 @@ def start_game(session, name="Testaaja"):
     return session.wait_for(r"Minne haluat mennä\?")
 
 
+def load_game(session, name):
+    """From the name prompt to the lobby, with the saved game of that name."""
+    session.wait_for(r"Anna etu- tai kutsumanimesi:")
+    session.line(name)
+    session.wait_for(r"Peli avattu")
+    session.keys("Space")
+    session.wait_for(r"Updated version 1\.2")
+    session.keys("Space")
+    session.wait_for(r"tule välittömästi rehtorin kansliaan")
+    session.keys("Space")
+    return session.wait_for(r"Minne haluat mennä\?")
+
+
+def save_and_quit(session, name=""):
+    """From the lobby: the game menu's save, then its quit. The exit status."""
+    session.line("9")
+    session.wait_for(r"Valintasi:")
+    session.line("2")
+    session.wait_for(r"Peli tallennettu nimelle " + name)
+    session.keys("Space")
+    session.wait_for(r"Minne haluat mennä\?")
+    session.line("9")
+    session.wait_for(r"Valintasi:")
+    session.line("3")
+    return session.wait_exit()
+
+
 # --- Shared by the play-through and the ending runs -------------------------
 
 def fresh_prompt(prompt):
