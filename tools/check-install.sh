@@ -98,28 +98,24 @@ wait_for() {
 # current folder. The shell shows the exit status when the game has ended.
 tmux_player new-session -d -s play -x 80 -y 25 -c "$home" -e LANG=C.UTF-8 \
   "exec bash -lc 'cd && vorka --mute; echo \"vorka ended: \$?\"; exec sleep 600'"
+# Types a line at the game's prompt and waits for what it answers.
+answer() {
+  tmux_player send-keys -t play -l "$1"
+  tmux_player send-keys -t play Enter
+  wait_for "$2"
+}
 wait_for "Anna etu- tai kutsumanimesi:"
-tmux_player send-keys -t play -l "Pelaaja"
-tmux_player send-keys -t play Enter
-wait_for "Updated version"
+answer Pelaaja "Updated version"
 tmux_player send-keys -t play Space
 wait_for "tule välittömästi rehtorin kansliaan"
 tmux_player send-keys -t play Space
 wait_for "Minne haluat mennä?"
-tmux_player send-keys -t play -l 9
-tmux_player send-keys -t play Enter
-wait_for "Valintasi:"
-tmux_player send-keys -t play -l 2
-tmux_player send-keys -t play Enter
-wait_for "Peli tallennettu nimelle Pelaaja"
+answer 9 "Valintasi:"
+answer 2 "Peli tallennettu nimelle Pelaaja"
 tmux_player send-keys -t play Space
 wait_for "Minne haluat mennä?"
-tmux_player send-keys -t play -l 9
-tmux_player send-keys -t play Enter
-wait_for "Valintasi:"
-tmux_player send-keys -t play -l 3
-tmux_player send-keys -t play Enter
-wait_for "vorka ended: "
+answer 9 "Valintasi:"
+answer 3 "vorka ended: "
 status=$(screen | sed -n 's/^vorka ended: //p')
 [ "$status" = 0 ] || { screen; fail "the game ended with status '$status'"; }
 tmux_player kill-server

@@ -57,6 +57,13 @@ void PlainDevice::Finish() {
     Write(screen_.Finish());
 }
 
+// The input has ended: what is left of the screen, then the end of the game,
+// as a closed window gives it.
+Input PlainDevice::EndOfInput() {
+    Finish();
+    return Input{Input::Kind::Quit, {}, 0};
+}
+
 void PlainDevice::Beep() {
     if (options_.mute) return;
     Write(screen_.TakeChanges(false) + screen_.Note(kBeepMark));
@@ -114,10 +121,7 @@ std::optional<Input> PlainDevice::Prompted(int timeoutMs) {
     std::string line;
     switch (ReadLine(timeoutMs, line)) {
         case Read::Timeout: return std::nullopt;
-        case Read::End:
-            Write(screen_.Finish());
-            finished_ = true;
-            return Input{Input::Kind::Quit, {}, 0};
+        case Read::End: return EndOfInput();
         case Read::Line: break;
     }
     const std::string bytes = TypedToCp437(line);
@@ -154,10 +158,7 @@ std::optional<Input> PlainDevice::Polled() {
     std::string line;
     switch (ReadLine(0, line)) {
         case Read::Timeout: return std::nullopt;
-        case Read::End:
-            Write(screen_.Finish());
-            finished_ = true;
-            return Input{Input::Kind::Quit, {}, 0};
+        case Read::End: return EndOfInput();
         case Read::Line: break;
     }
     running_ = false;

@@ -64,6 +64,7 @@ private:
     void WriteRunning();
     void Write(const std::string& text);
     std::optional<Input> NextPending();
+    Input EndOfInput();
 
     PlainOptions options_;
     bool echo_ = false;      // the input is not a terminal that echoes
