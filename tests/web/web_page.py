@@ -23,7 +23,9 @@ import zlib
 from functools import partial
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import walks  # noqa: E402
+from vorka_tmux import cut_section  # noqa: E402,F401  the same MAIN.DAT surgery as the terminal's tests
 
 SKIPPED = 77
 CHROMIUM = "/usr/bin/chromium"
@@ -336,20 +338,6 @@ def differing_cells(want, got, width, rows):
             p = i // 3
             cells.add((p // width // 16 + 1, p % width // 8 + 1))
     return sorted(cells)
-
-
-def cut_section(folder, label):
-    """Removes one section (its label line and body) from MAIN.DAT in the
-    folder, so that the game meets a missing label."""
-    path = os.path.join(folder, "MAIN.DAT")
-    with open(path, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    start = lines.index(b"@LBL:" + label.encode("ascii"))
-    end = start + 1
-    while end < len(lines) and not lines[end].startswith(b"@LBL:"):
-        end += 1
-    with open(path, "wb") as f:
-        f.write(b"\r\n".join(lines[:start] + lines[end:]))
 
 
 # --- the tests' frame ---
