@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "core/game.hpp"
-#include "core/start_up.hpp"
-#include "platform/device.hpp"
-#include "platform/system_clock.hpp"
+#include "hub/start_up.hpp"
+#include "screen/device.hpp"
+#include "base/system_clock.hpp"
 #include "screen/console.hpp"
 #include "terminal/door_game.hpp"
 

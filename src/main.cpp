@@ -24,29 +24,29 @@
 
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
-#include "core/start_up.hpp"
-#include "platform/record_device.hpp"
-#include "platform/replay_device.hpp"
-#include "platform/replay_folder.hpp"
+#include "hub/start_up.hpp"
+#include "wrappers/recording/record_device.hpp"
+#include "wrappers/recording/replay_device.hpp"
+#include "wrappers/recording/replay_folder.hpp"
 #include "screen/console.hpp"
-#include "screen/file_places.hpp"
+#include "base/file_places.hpp"
 #include "screen/screen_script.hpp"
-#include "screen/visible_text.hpp"
+#include "base/visible_text.hpp"
 #include "shop/picture_viewer.hpp"
 #include "shop/quiz.hpp"
 #include "terminal/door_game.hpp"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_device.hpp"
+#include "devices/web/web_device.hpp"
 #else
-#include "platform/curses_device.hpp"
-#include "platform/plain_device.hpp"
-#include "platform/terminal_guard.hpp"
-#include "platform/transcript_device.hpp"
+#include "devices/terminal/curses_device.hpp"
+#include "devices/lines/plain_device.hpp"
+#include "devices/terminal/terminal_guard.hpp"
+#include "wrappers/transcript/transcript_device.hpp"
 #endif
 #ifdef VORKA_HAVE_SDL
-#include "platform/audible_device.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/sdl_device.hpp"
+#include "devices/sound/audible_device.hpp"
+#include "devices/sound/sdl_audio.hpp"
+#include "devices/window/sdl_device.hpp"
 #endif
 
 #ifndef VORKA_VERSION

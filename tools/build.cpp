@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "build.hpp"
-#include "screen/cp437.hpp"
-#include "shop/text_cipher.hpp"
+#include "base/cp437.hpp"
+#include "core/text_cipher.hpp"
 #include "tool.hpp"
 
 namespace vorka {

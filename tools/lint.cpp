@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/screen_script.hpp"
 
 namespace vorka {

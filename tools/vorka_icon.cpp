@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "core/labels.hpp"
-#include "platform/scripted_device.hpp"
-#include "platform/vga_font.hpp"
-#include "platform/window_picture.hpp"
+#include "devices/scripted/scripted_device.hpp"
+#include "devices/vga/vga_font.hpp"
+#include "devices/vga/window_picture.hpp"
 #include "png_file.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_script.hpp"

@@ -2,7 +2,7 @@
 // the saves in the browser's storage, puts the game's picture on the canvas,
 // collects the keys, plays the speaker's tones and says how a game ended.
 // The program (vorka.js, vorka.wasm) calls the functions of `page` below
-// through its device (src/platform/web_device_library.js).
+// through its device (src/devices/web/web_device_library.js).
 'use strict';
 
 (function () {

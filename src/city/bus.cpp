@@ -7,7 +7,7 @@
 #include "core/labels.hpp"
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 

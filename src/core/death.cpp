@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/game.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 

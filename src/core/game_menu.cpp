@@ -4,7 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/screen_helpers.hpp"
 
 namespace vorka {

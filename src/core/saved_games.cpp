@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/game.hpp"
-#include "screen/cp437.hpp"
-#include "screen/game_files.hpp"
+#include "base/cp437.hpp"
+#include "base/game_files.hpp"
 
 namespace vorka {
 

@@ -8,7 +8,7 @@
 #include "core/room_menu.hpp"
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/dos_computer.hpp"

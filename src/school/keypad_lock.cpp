@@ -6,7 +6,7 @@
 #include "core/game.hpp"
 #include "core/game_state.hpp"
 #include "screen/console.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka {
 

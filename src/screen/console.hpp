@@ -42,8 +42,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/device.hpp"
-#include "screen/file_places.hpp"
+#include "screen/device.hpp"
+#include "base/file_places.hpp"
 #include "screen/graphics.hpp"
 #include "screen/random.hpp"
 #include "screen/tune.hpp"

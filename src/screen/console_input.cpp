@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "screen/game_files.hpp"
+#include "base/game_files.hpp"
 #include "screen/number_text.hpp"
 
 // The console's waits and its keyboard: every wait of the game comes through

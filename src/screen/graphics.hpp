@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/device.hpp"
+#include "screen/device.hpp"
 
 namespace vorka {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 

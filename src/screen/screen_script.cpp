@@ -1,10 +1,10 @@
 #include "screen/screen_script.hpp"
 
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
-#include "screen/file_places.hpp"
-#include "screen/game_files.hpp"
-#include "screen/visible_text.hpp"
+#include "base/cp437.hpp"
+#include "base/file_places.hpp"
+#include "base/game_files.hpp"
+#include "base/visible_text.hpp"
 
 namespace vorka {
 

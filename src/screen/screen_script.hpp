@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/file_places.hpp"
+#include "base/file_places.hpp"
 
 namespace vorka {
 

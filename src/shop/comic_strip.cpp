@@ -4,7 +4,7 @@
 
 #include "core/game.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 

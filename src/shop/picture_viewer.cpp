@@ -4,9 +4,9 @@
 
 #include "core/game.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
-#include "screen/game_files.hpp"
-#include "shop/text_cipher.hpp"
+#include "base/cp437.hpp"
+#include "base/game_files.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "screen/file_places.hpp"
+#include "base/file_places.hpp"
 
 namespace vorka {
 

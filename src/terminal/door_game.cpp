@@ -15,8 +15,8 @@
 
 #include "core/game.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
-#include "screen/game_files.hpp"
+#include "base/cp437.hpp"
+#include "base/game_files.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 

@@ -7,7 +7,7 @@
 #include "core/game.hpp"
 #include "core/labels.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/modem_terminal.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/curses_device.hpp"
+#include "devices/terminal/curses_device.hpp"
 #include "screen/graphics.hpp"
 
 namespace vorka {

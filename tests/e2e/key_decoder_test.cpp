@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.hpp"
+#include "devices/terminal/key_decoder.hpp"
 
 namespace vorka::tty {
 namespace {

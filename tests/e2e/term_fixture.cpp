@@ -16,10 +16,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/curses_device.hpp"
-#include "platform/terminal_guard.hpp"
+#include "devices/terminal/curses_device.hpp"
+#include "devices/terminal/terminal_guard.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string original(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_decoder.hpp"
+#include "devices/terminal/key_decoder.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/scripted_device.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

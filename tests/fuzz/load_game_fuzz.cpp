@@ -7,9 +7,9 @@
 
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
-#include "core/start_up.hpp"
+#include "hub/start_up.hpp"
 #include "fuzz_support.hpp"
-#include "platform/scripted_device.hpp"
+#include "devices/scripted/scripted_device.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vorka::fuzz::ScratchFolder();

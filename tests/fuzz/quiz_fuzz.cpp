@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/game.hpp"
-#include "core/start_up.hpp"
+#include "hub/start_up.hpp"
 #include "fuzz_support.hpp"
-#include "platform/scripted_device.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "shop/quiz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/record_format.hpp"
+#include "wrappers/recording/record_format.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "scene.hpp"
 #include "school/computer_class.hpp"
 #include "school/keypad_lock.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka::testing {
 namespace {

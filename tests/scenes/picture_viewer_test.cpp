@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka::testing {
 namespace {

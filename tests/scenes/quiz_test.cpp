@@ -9,7 +9,7 @@
 #include "core/labels.hpp"
 #include "scene.hpp"
 #include "school/keypad_lock.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka::testing {
 namespace {

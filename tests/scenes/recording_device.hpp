@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_device.hpp"
-#include "screen/cp437.hpp"
+#include "devices/scripted/scripted_device.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka::testing {
 

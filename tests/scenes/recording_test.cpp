@@ -15,12 +15,12 @@
 #include <variant>
 
 #include "core/game.hpp"
-#include "core/start_up.hpp"
-#include "platform/record_device.hpp"
-#include "platform/record_format.hpp"
-#include "platform/replay_device.hpp"
-#include "platform/replay_folder.hpp"
-#include "platform/scripted_device.hpp"
+#include "hub/start_up.hpp"
+#include "wrappers/recording/record_device.hpp"
+#include "wrappers/recording/record_format.hpp"
+#include "wrappers/recording/replay_device.hpp"
+#include "wrappers/recording/replay_folder.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
 
 namespace vorka {

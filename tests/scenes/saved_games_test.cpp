@@ -10,7 +10,7 @@
 
 #include "core/game_menu.hpp"
 #include "core/saved_games.hpp"
-#include "core/start_up.hpp"
+#include "hub/start_up.hpp"
 #include "scene.hpp"
 
 namespace vorka::testing {

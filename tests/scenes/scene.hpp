@@ -13,10 +13,10 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
-#include "core/start_up.hpp"
-#include "platform/scripted_device.hpp"
+#include "hub/start_up.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka::testing {
 

@@ -8,7 +8,7 @@
 
 #include "core/labels.hpp"
 #include "scene.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka::testing {
 namespace {

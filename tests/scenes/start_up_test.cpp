@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "core/lobby.hpp"
+#include "hub/lobby.hpp"
 #include "core/saved_games.hpp"
 #include "scene.hpp"
 

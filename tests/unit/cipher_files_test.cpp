@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.hpp"
-#include "screen/game_files.hpp"
+#include "base/cp437.hpp"
+#include "base/game_files.hpp"
 #include "shop/picture_viewer.hpp"
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 #include "data_tool_fixture.hpp"
 #include "tool.hpp"
 

@@ -1,6 +1,6 @@
 // Where the data is found and where the saves go, for the layouts a player
 // has: an unpacked folder, the portable build folder, an installation.
-#include "screen/file_places.hpp"
+#include "base/file_places.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

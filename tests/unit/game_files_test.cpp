@@ -1,6 +1,6 @@
 // The one way the game opens files: whatever stands under a name, opening
 // never blocks, reading stays bounded, and a replacement is whole or nothing.
-#include "screen/game_files.hpp"
+#include "base/game_files.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -2,8 +2,8 @@
 
 #include "core/game_state.hpp"
 #include "core/saved_games.hpp"
-#include "core/start_up.hpp"
-#include "screen/cp437.hpp"
+#include "hub/start_up.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 namespace {

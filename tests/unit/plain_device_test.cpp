@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/plain_device.hpp"
+#include "devices/lines/plain_device.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 namespace {

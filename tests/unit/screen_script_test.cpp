@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/scripted_device.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 #include "screen/screen_script.hpp"
 
 namespace vorka {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/plain_keys.hpp"
-#include "platform/screen_text.hpp"
-#include "platform/scripted_device.hpp"
+#include "devices/lines/plain_keys.hpp"
+#include "devices/lines/screen_text.hpp"
+#include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace vorka {
 namespace {

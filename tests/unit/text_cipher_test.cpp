@@ -1,4 +1,4 @@
-#include "shop/text_cipher.hpp"
+#include "core/text_cipher.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/visible_text.hpp"
+#include "base/visible_text.hpp"
 
 namespace vorka {
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audible_device.hpp"
-#include "platform/scripted_device.hpp"
-#include "platform/sdl_audio.hpp"
+#include "devices/sound/audible_device.hpp"
+#include "devices/scripted/scripted_device.hpp"
+#include "devices/sound/sdl_audio.hpp"
 #include "screen/console.hpp"
 
 namespace vorka {

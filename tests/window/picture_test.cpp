@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_device.hpp"
+#include "devices/window/sdl_device.hpp"
 
 namespace vorka::window {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga_picture.hpp"
-#include "platform/window_picture.hpp"
+#include "devices/vga/vga_picture.hpp"
+#include "devices/vga/window_picture.hpp"
 
 namespace vorka::window {
 namespace {

@@ -21,15 +21,15 @@
 
 #include "core/game.hpp"
 #include "core/game_state.hpp"
-#include "core/lobby.hpp"
-#include "core/start_up.hpp"
-#include "platform/sdl_device.hpp"
+#include "hub/lobby.hpp"
+#include "hub/start_up.hpp"
+#include "devices/window/sdl_device.hpp"
 #include "png_file.hpp"
 #include "school/bomb.hpp"
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
-#include "screen/cp437.hpp"
-#include "shop/text_cipher.hpp"
+#include "base/cp437.hpp"
+#include "core/text_cipher.hpp"
 
 namespace vorka::testing {
 namespace {

@@ -1,0 +1,122 @@
+#include "base/file_places.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "base/game_files.hpp"
+#include "base/visible_text.hpp"
+
+namespace vorka {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string HomeFolder() {
+    std::string home = Environment("HOME");
+    if (!home.empty()) return home;
+    // No HOME (a service, a cron job): the password file knows it.
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return {};
+}
+
+const char* Said(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::None: return "löytyi / found";
+    case OpenFailure::Missing: return "ei ole / not there";
+    case OpenFailure::NotRegular: return "ei tavallinen tiedosto / not a regular file";
+    case OpenFailure::Unreadable: return "ei voi lukea / cannot be read";
+    }
+    return "";
+}
+
+}  // namespace
+
+FileSearch FileSearchOfThisProcess() {
+    FileSearch search;
+    std::error_code ec;
+    search.currentFolder = fs::current_path(ec);
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) search.binary = exe;
+    search.home = HomeFolder();
+    search.xdgDataHome = Environment("XDG_DATA_HOME");
+    return search;
+}
+
+fs::path UserSaveFolder(const FileSearch& search) {
+    const fs::path xdg = search.xdgDataHome;
+    if (xdg.is_absolute()) return xdg / kSaveFolderName;  // a relative one is to be ignored
+    if (search.home.empty()) return {};
+    return fs::path(search.home) / ".local/share" / kSaveFolderName;
+}
+
+FileLookup LocateGameFiles(const FileSearch& search) {
+    struct Candidate {
+        fs::path folder;  // as the game will open it
+        fs::path shown;   // as the player reads it
+        bool installed;
+    };
+    std::vector<Candidate> candidates{{".", search.currentFolder, false}};
+    if (!search.binary.empty()) {
+        const fs::path own = search.binary.parent_path();
+        if (own != search.currentFolder) candidates.push_back({own, own, false});
+        const fs::path installed = (own.parent_path() / kInstalledDataFolder).lexically_normal();
+        candidates.push_back({installed, installed, true});
+    }
+
+    FileLookup lookup;
+    for (const Candidate& candidate : candidates) {
+        bool all = true;
+        for (std::string_view name : kDataFiles) {
+            const OpenFailure failure = InputFile(candidate.folder / std::string(name), Links::Follow, 0).Failure();
+            lookup.tried.push_back((candidate.shown / std::string(name)).string() + ": " + Said(failure));
+            all = all && failure == OpenFailure::None;
+        }
+        if (!all) continue;
+        lookup.found = true;
+        lookup.places.dataFolder = candidate.folder;
+        if (!candidate.installed) {
+            lookup.places.saveFolder = candidate.folder;  // saves stay beside the data
+        } else {
+            lookup.places.saveFolder = UserSaveFolder(search);
+            if (lookup.places.saveFolder != search.currentFolder) lookup.places.alsoLoadFrom.push_back(".");
+        }
+        return lookup;
+    }
+    return lookup;
+}
+
+fs::path DataFilePath(std::string_view name) {
+    const FileLookup lookup = LocateGameFiles(FileSearchOfThisProcess());
+    return lookup.found ? lookup.places.DataFile(name) : fs::path(std::string(name));
+}
+
+std::string FileLookup::Report() const {
+    std::string text =
+        "vorka: pelin tiedostoja MAIN.DAT, VSTRA-1.DAT ja VSTRA-1.TAB ei löytynyt samasta kansiosta.\n"
+        "vorka: the data files MAIN.DAT, VSTRA-1.DAT and VSTRA-1.TAB were not found together in one folder.\n"
+        "Etsitty / looked for:\n";
+    for (const std::string& line : tried) text += "  " + VisibleText(line) + "\n";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+fs::path FullPath(const fs::path& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal();
+}
+
+std::string ShownPath(const fs::path& path) {
+    const bool here = path.parent_path().empty() || path.parent_path() == ".";
+    return here ? path.filename().string() : FullPath(path).string();
+}
+
+}  // namespace vorka

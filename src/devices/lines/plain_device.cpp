@@ -1,0 +1,216 @@
+#include "devices/lines/plain_device.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "devices/lines/plain_keys.hpp"
+#include "base/system_clock.hpp"
+#include "base/cp437.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kRunningInterval = 1'000'000;  // micros between two writes while the game runs
+constexpr std::size_t kLongestLine = 4096;           // a longer line is cut there
+
+}  // namespace
+
+PlainDevice::PlainDevice(PlainOptions options) : options_(options), echo_(isatty(options.input) == 0) {}
+
+PlainDevice::~PlainDevice() {
+    try {
+        Finish();
+    } catch (...) {  // nothing to do about a failing output on the way out
+    }
+}
+
+void PlainDevice::Present(const Frame& frame, std::span<const CellRun>) {
+    // Text about to go (a screen cleared within its second) is said first.
+    if (screen_.WouldLose(frame)) {
+        Write(screen_.TakeChanges(false));
+        lastWritten_ = SteadyMicros();
+    }
+    screen_.Show(frame);
+}
+
+std::int64_t PlainDevice::MonotonicMicros() { return SteadyMicros(); }
+
+double PlainDevice::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
+
+void PlainDevice::Write(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = ::write(options_.output, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the reader has gone; the game goes on to its end
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+void PlainDevice::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    Write(screen_.Finish());
+}
+
+// The input has ended: what is left of the screen, then the end of the game,
+// as a closed window gives it.
+Input PlainDevice::EndOfInput() {
+    Finish();
+    return Input{Input::Kind::Quit, {}, 0};
+}
+
+void PlainDevice::Beep() {
+    if (options_.mute) return;
+    Write(screen_.TakeChanges(false) + screen_.Note(kBeepMark));
+    lastWritten_ = SteadyMicros();
+}
+
+PlainDevice::Read PlainDevice::ReadLine(int timeoutMs, std::string& line) {
+    const std::int64_t deadline = timeoutMs < 0 ? -1 : SteadyMicros() + std::int64_t{timeoutMs} * 1000;
+    for (;;) {
+        const std::size_t end = buffer_.find('\n');
+        if (end != std::string::npos || buffer_.size() >= kLongestLine || (ended_ && !buffer_.empty())) {
+            const std::size_t cut = end != std::string::npos ? end : std::min(buffer_.size(), kLongestLine);
+            line = buffer_.substr(0, cut);
+            buffer_.erase(0, end != std::string::npos ? cut + 1 : cut);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return Read::Line;
+        }
+        if (ended_) return Read::End;
+        int wait = -1;
+        if (deadline >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, (deadline - SteadyMicros() + 999) / 1000));
+        pollfd in{options_.input, POLLIN, 0};
+        const int ready = ::poll(&in, 1, wait);
+        if (ready < 0 && errno == EINTR) return Read::Timeout;  // a signal: the console asks again
+        if (ready == 0) return Read::Timeout;
+        char chunk[4096];
+        const ssize_t n = ::read(options_.input, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            ended_ = true;
+            continue;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<Input> PlainDevice::NextPending() {
+    if (pending_.empty()) return std::nullopt;
+    Input input{Input::Kind::Key, pending_.front(), 0};
+    pending_.pop_front();
+    return input;
+}
+
+// A key wait or a line prompt: the screen is written, and one line read.
+std::optional<Input> PlainDevice::Prompted(int timeoutMs) {
+    const bool forLine = kind_ == WaitKind::Line;
+    running_ = false;
+    if (!pending_.empty()) {
+        // The rest of a typed line goes on to its Enter; the keys of a line
+        // typed at a key wait go to the key waits after it, not to a line.
+        if (pendingLine_ || !forLine) return NextPending();
+        pending_.clear();
+    }
+    Write(screen_.TakeChanges(true));
+    lastWritten_ = SteadyMicros();
+    std::string line;
+    switch (ReadLine(timeoutMs, line)) {
+        case Read::Timeout: return std::nullopt;
+        case Read::End: return EndOfInput();
+        case Read::Line: break;
+    }
+    const std::string bytes = TypedToCp437(line);
+    const std::string shown = Cp437ToUtf8(bytes);  // no control character of the input is echoed
+    const auto named = KeyOfName(line);
+    // A named key stands on its own line, after the prompt's.
+    const std::string answer = named ? screen_.Note(shown) : screen_.Answered(shown, forLine ? bytes : std::string());
+    if (echo_) Write(answer);
+    pendingLine_ = forLine && !named;
+    if (named) {
+        pending_.push_back(*named);
+    } else if (forLine) {
+        for (char c : bytes) pending_.emplace_back(1, c);
+        pending_.emplace_back("\r");
+    } else if (bytes.empty()) {
+        pending_.emplace_back("\r");
+    } else {
+        for (char c : bytes) pending_.emplace_back(1, c);
+    }
+    return NextPending();
+}
+
+// A look at the keyboard while the game runs by itself. Right after a prompt
+// (a drain of keys typed ahead) it finds nothing, so that no line meant for
+// the next prompt is lost; after the game has waited for time, one line or
+// one key left of a line.
+std::optional<Input> PlainDevice::Polled() {
+    WriteRunning();
+    if (!running_) return std::nullopt;
+    if (!pending_.empty() && !pendingLine_) {
+        running_ = false;
+        return NextPending();
+    }
+    std::string line;
+    switch (ReadLine(0, line)) {
+        case Read::Timeout: return std::nullopt;
+        case Read::End: return EndOfInput();
+        case Read::Line: break;
+    }
+    running_ = false;
+    pending_.clear();
+    pendingLine_ = false;
+    const std::string bytes = TypedToCp437(line);
+    const std::string answer = screen_.Note(Cp437ToUtf8(bytes));  // on a line of its own: no prompt asked for it
+    if (echo_) Write(answer);
+    if (const auto named = KeyOfName(line))
+        pending_.push_back(*named);
+    else if (bytes.empty())
+        pending_.emplace_back("\r");
+    else
+        for (char c : bytes) pending_.emplace_back(1, c);
+    return NextPending();
+}
+
+void PlainDevice::WriteRunning() {
+    if (!screen_.Changed()) return;
+    const std::int64_t now = SteadyMicros();
+    if (now - lastWritten_ < kRunningInterval) return;
+    Write(screen_.TakeChanges(false));
+    lastWritten_ = now;
+}
+
+// A pause: nothing is read; what the screen shows is written once its second
+// has come, during the pause if need be.
+void PlainDevice::Idle(int timeoutMs) {
+    running_ = true;
+    const std::int64_t deadline = SteadyMicros() + std::int64_t{std::max(timeoutMs, 0)} * 1000;
+    for (;;) {
+        WriteRunning();
+        const std::int64_t now = SteadyMicros();
+        if (now >= deadline) return;
+        std::int64_t until = deadline;
+        if (screen_.Changed()) until = std::min(until, std::max(now, lastWritten_ + kRunningInterval));
+        ::poll(nullptr, 0, static_cast<int>(std::max<std::int64_t>(1, (until - now + 999) / 1000)));
+    }
+}
+
+std::optional<Input> PlainDevice::WaitInput(int timeoutMs) {
+    if (finished_) return Input{Input::Kind::Quit, {}, 0};
+    switch (kind_) {
+        case WaitKind::Key:
+        case WaitKind::Line: return Prompted(timeoutMs);
+        case WaitKind::Poll: return Polled();
+        case WaitKind::Time:
+            if (timeoutMs < 0) return Prompted(timeoutMs);
+            Idle(timeoutMs);
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorka

@@ -1,0 +1,82 @@
+// The game as lines of text, for a screen reader, a braille display, a slow
+// link or a pipe: standard output gets plain UTF-8 lines, standard input is
+// read as lines, and nothing else of the terminal is touched.
+//
+// Output. Whenever the game asks the player for something, what changed on
+// the screen since the last time is written, read by ScreenText: new rows in
+// screen order without trailing blanks, pictures as one mark, frames without
+// their lines, and the prompt last without a line break. While the game runs
+// by itself (a pause, the door game) the changes are written at most once a
+// second, so a status line is heard as it moves.
+//
+// Input. A line prompt takes one input line. A key wait takes one line too:
+// an empty line is Enter, a line of one or more characters is those keys (the
+// first for this wait, the rest for the key waits right after it, so that a
+// code can be typed on one line), and a key name such as <ylös> or <esc> is
+// that key. While the game runs by itself and looks at the keyboard, each
+// line it finds is a key. When the input is not a terminal, each line read
+// is echoed after its prompt, as a terminal would have shown it. The end of
+// the input is the end of the game (as a closed window, exit status 0).
+//
+// Sound: tones are silent; the beep is the line "[piippaus]" (none when mute).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "screen/device.hpp"
+#include "devices/lines/screen_text.hpp"
+
+namespace vorka {
+
+struct PlainOptions {
+    bool mute = false;
+    int input = 0;   // the file descriptors read and written
+    int output = 1;
+};
+
+class PlainDevice : public Device {
+public:
+    explicit PlainDevice(PlainOptions options = {});
+    ~PlainDevice() override;
+    PlainDevice(const PlainDevice&) = delete;
+    PlainDevice& operator=(const PlainDevice&) = delete;
+
+    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void WaitingFor(WaitKind kind) override { kind_ = kind; }
+    std::optional<Input> WaitInput(int timeoutMs) override;
+    std::int64_t MonotonicMicros() override;
+    double SecondsSinceMidnight() override;
+    void StartTone(double, int) override {}
+    void Beep() override;
+
+    // Writes what is left of the last screen; the game has ended.
+    void Finish();
+
+private:
+    enum class Read { Line, Timeout, End };
+    Read ReadLine(int timeoutMs, std::string& line);
+    std::optional<Input> Prompted(int timeoutMs);
+    std::optional<Input> Polled();
+    void Idle(int timeoutMs);
+    void WriteRunning();
+    void Write(const std::string& text);
+    std::optional<Input> NextPending();
+    Input EndOfInput();
+
+    PlainOptions options_;
+    bool echo_ = false;      // the input is not a terminal that echoes
+    WaitKind kind_ = WaitKind::Key;
+    ScreenText screen_;
+    std::string buffer_;     // bytes read, not yet a whole line
+    bool ended_ = false;     // the input has ended
+    bool running_ = false;   // the game waited for time since it last asked for a key
+    std::deque<std::string> pending_;  // keys of the last line, not yet delivered
+    bool pendingLine_ = false;         // ... and they are a typed line, Enter last
+    std::int64_t lastWritten_ = 0;     // when the screen was last written (micros)
+    bool finished_ = false;
+};
+
+}  // namespace vorka

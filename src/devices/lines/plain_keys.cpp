@@ -1,0 +1,96 @@
+#include "devices/lines/plain_keys.hpp"
+
+#include <cstdint>
+
+#include "base/cp437.hpp"
+
+namespace vorka {
+
+namespace {
+
+struct KeyName {
+    std::string_view name;
+    std::string_view key;
+};
+
+// The first name of a key is the one it is written with.
+constexpr KeyName kKeyNames[] = {
+    {"<ylös>", std::string_view("\0H", 2)},   {"<alas>", std::string_view("\0P", 2)},
+    {"<vasen>", std::string_view("\0K", 2)},  {"<oikea>", std::string_view("\0M", 2)},
+    {"<up>", std::string_view("\0H", 2)},     {"<down>", std::string_view("\0P", 2)},
+    {"<left>", std::string_view("\0K", 2)},   {"<right>", std::string_view("\0M", 2)},
+    {"<esc>", "\x1b"},                        {"<askelpalautin>", "\b"},
+    {"<backspace>", "\b"},                    {"<home>", std::string_view("\0G", 2)},
+    {"<end>", std::string_view("\0O", 2)},    {"<pgup>", std::string_view("\0I", 2)},
+    {"<pgdn>", std::string_view("\0Q", 2)},   {"<ins>", std::string_view("\0R", 2)},
+    {"<del>", std::string_view("\0S", 2)},    {"<tab>", "\t"},
+    {"<välilyönti>", " "},                     {"<space>", " "},
+};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        char& c = lower[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '\xC3' && i + 1 < lower.size() && lower[i + 1] == '\x96') lower[i + 1] = '\xB6';  // Ö
+    }
+    return lower;
+}
+
+}  // namespace
+
+std::optional<std::string> KeyOfName(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.size() < 3 || line.front() != '<' || line.back() != '>') return std::nullopt;
+    const std::string lower = Lower(line);
+    for (const KeyName& k : kKeyNames)
+        if (lower == k.name) return std::string(k.key);
+    if (lower.size() >= 4 && lower.size() <= 5 && lower[1] == 'f') {
+        const std::string digits = lower.substr(2, lower.size() - 3);
+        if (digits.find_first_not_of("0123456789") == std::string::npos) {
+            const int n = std::stoi(digits);
+            if (n >= 1 && n <= 10) return std::string{'\0', static_cast<char>(';' + n - 1)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string NameOfKey(std::string_view key) {
+    if (key == "\r" || key == "\n") return {};
+    for (const KeyName& k : kKeyNames)
+        if (key == k.key) return std::string(k.name);
+    if (key.size() == 2 && key[0] == '\0') {
+        const int scan = static_cast<unsigned char>(key[1]);
+        if (scan >= ';' && scan <= 'D') return "<f" + std::to_string(scan - ';' + 1) + ">";
+        return "<näppäin " + std::to_string(scan) + ">";
+    }
+    if (key.size() == 1) {
+        const auto ch = static_cast<unsigned char>(key[0]);
+        if (ch < 32) return "<ctrl-" + std::string(1, static_cast<char>('a' + ch - 1)) + ">";
+        return EncodeUtf8(kCp437ToUnicode[ch]);
+    }
+    return "<?>";
+}
+
+std::string TypedToCp437(std::string_view utf8) {
+    std::string bytes;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto cp = DecodeUtf8(utf8, i);
+        if (!cp) {
+            bytes.push_back('?');
+            continue;
+        }
+        if (*cp == '\t') {
+            bytes.push_back(' ');
+            continue;
+        }
+        if (*cp < 0x20 || *cp == 0x7F) continue;
+        const auto byte = UnicodeToCp437(*cp);
+        bytes.push_back(byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?');
+    }
+    return bytes;
+}
+
+}  // namespace vorka

@@ -1,0 +1,104 @@
+// The screen as a reader hears it: lines of plain text, each new text once.
+//
+// Both the plain-text frontend and the transcript read the screen through
+// ScreenText, so the two always say the same thing. A row is read as a line
+// of UTF-8 without its trailing blanks. A row drawn mostly of block
+// characters is part of a picture and is not spelt out: a picture that
+// appears is heard as one mark. The lines of a frame are dropped and the
+// letters inside it are read as they stand, so a framed menu reads as its
+// items. Between two readings only what changed is said: rows that scrolled
+// up are recognised as old, the row where the cursor sits comes last, and at
+// a prompt that row is left without a line break, as it stands on the screen.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/device.hpp"
+
+namespace vorka {
+
+// What a reader hears for a picture.
+inline constexpr std::string_view kPictureMark = "[kuva]";
+// ... and for the speaker's beep.
+inline constexpr std::string_view kBeepMark = "[piippaus]";
+
+// How one row of cells reads.
+struct RowReading {
+    enum class Kind {
+        Blank,    // nothing on it
+        Text,     // words: `text` holds them
+        Frame,    // only the lines of a frame
+        Picture,  // mostly block graphics
+    };
+    Kind kind = Kind::Blank;
+    std::string text;      // UTF-8, without trailing blanks; empty unless Text
+    bool picture = false;  // part of a picture (words beside or inside it may be Text)
+    friend bool operator==(const RowReading&, const RowReading&) = default;
+};
+
+// Reads one row (normally 80 cells).
+RowReading ReadRow(std::span<const Cell> row);
+
+// A whole screen of rows*80 cells as one line a row: a text row as its
+// words, a picture row as the mark, frame and blank rows as empty lines.
+// For printing a screen, such as the one where two runs of a game differ.
+std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows);
+
+// Follows the screen from one reading to the next and says what is new.
+// Every function that returns text gives UTF-8 to append to the reader's
+// stream as it is; none of it holds a control character but the line break.
+class ScreenText {
+public:
+    // The screen as it is now (the cells are copied).
+    void Show(const Frame& frame);
+    // True when the screen changed since the last reading.
+    bool Changed() const { return changed_; }
+    // True when showing `next` would take away text that was not yet said:
+    // a row cleared, or overwritten with other words. A row that keeps its
+    // first letters (a counter, a clock) only changes its value, and the
+    // values in between need not be heard.
+    bool WouldLose(const Frame& next) const;
+
+    // What changed since the last reading, in screen order, the cursor's row
+    // last. At a prompt that row is always said (again, when nothing else
+    // changed since the player's last answer) and is left open, without a
+    // line break; otherwise it is left open only when it changed.
+    std::string TakeChanges(bool prompt);
+
+    // The player answered the prompt with `typed` (UTF-8, as the reader's
+    // stream should show it); `echo` is what the game will write at the
+    // cursor for it (code page 437, empty for a key), so that it is not said
+    // again. Returns the answer and the line break that closes the prompt.
+    std::string Answered(std::string_view typed, std::string_view echo);
+    // The same for an answer the screen already shows where the cursor's row
+    // is (a line typed key by key into a terminal or a window).
+    std::string AnsweredOnScreen(std::string_view typed);
+
+    // A line of its own, such as the beep's mark, after the open line.
+    std::string Note(std::string_view words);
+
+    // The last changes and the open line closed: the end of the game.
+    std::string Finish();
+
+private:
+    std::string CloseLine();
+    std::string CursorRowText() const;
+    RowReading Reading(int row) const;
+
+    std::vector<Cell> cells_;
+    int rows_ = kTextRows;
+    int cursorRow_ = 0;
+    int cursorCol_ = 0;
+    bool graphics_ = false;
+    bool pictureDue_ = false;  // the graphics screen appeared since the last reading
+    bool changed_ = false;
+
+    std::vector<RowReading> heard_;  // every row as the reader knows it
+    int openRow_ = -1;               // the row said last, without a line break
+    std::string openText_;           // what was said for it
+};
+
+}  // namespace vorka

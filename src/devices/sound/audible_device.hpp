@@ -1,0 +1,34 @@
+// A device with a voice: everything goes to the wrapped device except the
+// speaker, which goes to the sound card when one was opened. Without a card
+// the beep is the wrapped device's own (the terminal bell) and tones are
+// silent; the console waits out every tone either way, so the game keeps its
+// pace with or without sound.
+#pragma once
+
+#include "screen/device.hpp"
+
+namespace vorka {
+
+class SdlAudio;
+
+class AudibleDevice : public Device {
+public:
+    // audio may be null: no card, or the sound turned off.
+    AudibleDevice(Device& inner, SdlAudio* audio) : inner_(inner), audio_(audio) {}
+
+    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    // May return nothing before the time runs out, when the card's quiet
+    // while ends first and the card is let go.
+    std::optional<Input> WaitInput(int timeoutMs) override;
+    void WaitingFor(WaitKind kind) override { inner_.WaitingFor(kind); }
+    std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
+    double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+    void StartTone(double hertz, int milliseconds) override;
+    void Beep() override;
+
+private:
+    Device& inner_;
+    SdlAudio* audio_;
+};
+
+}  // namespace vorka

@@ -1,0 +1,406 @@
+// The terminal device: the console's frame kept as a copy, diffed cell by
+// cell and drawn in runs through ncursesw; keys read without blocking and
+// waited for with poll. The colours, the keys, the text and the way back to
+// the shell each have their own file next to this one.
+#include "devices/terminal/curses_device.hpp"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <utility>
+
+#include "devices/terminal/curses_keys.hpp"
+#include "devices/terminal/key_decoder.hpp"
+#include "base/system_clock.hpp"
+#include "devices/terminal/terminal_colours.hpp"
+#include "devices/terminal/terminal_guard.hpp"
+#include "devices/terminal/terminal_text.hpp"
+#include "devices/terminal/terminal_type.hpp"
+
+namespace vorka {
+
+namespace {
+
+using tty::ColourModel;
+using tty::Look;
+using tty::TermColour;
+
+// How long the bytes of one typed character may straggle: a terminal sends
+// them in one write, a slow link may split them.
+constexpr std::int64_t kRestOfCharacterMicros = 100'000;
+
+void AddLeaveCapability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    tty::AddLeaveBytes(text);
+}
+
+}  // namespace
+
+void CursesDevice::RestoreTerminalNow() { tty::RestoreTerminalFromAnywhere(); }
+
+struct CursesDevice::Impl {
+    CursesOptions options;
+    SCREEN* screen = nullptr;
+    bool utf8 = true;
+    bool ended = false;
+    tty::TerminalColours colours;
+    std::array<TermColour, 16> map{};  // the terminal colours of the palette shown
+    int cursorShown = -1;
+
+    bool haveFrame = false;
+    bool graphics = false;
+    int rows = kTextRows;
+    std::vector<Cell> cells;
+    std::vector<int> discs;
+    std::array<std::uint8_t, 16> palette = kStandardPalette;
+    int cursorRow = 0;
+    int cursorCol = 0;
+
+    bool tooSmall = false;
+    std::deque<Input> pending;  // keys typed, kept while the terminal is too small
+    std::optional<Input> quit;
+    std::unique_ptr<tty::KeyDecoder> decoder;
+    std::int64_t lastByteMicros = 0;
+
+    int ShownRows() const { return std::min(rows, kTextRows); }
+
+    Look LookAt(int row, int col) const {
+        const std::size_t i = static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(col);
+        return tty::LookOf(cells[i], i < discs.size() ? discs[i] : -1, graphics, utf8);
+    }
+
+    void DrawSpan(int row, int col, int count) {
+        cchar_t line[kColumns];
+        for (int k = 0; k < count; ++k) {
+            const Look look = LookAt(row, col + k);
+            const TermColour fg = map[static_cast<std::size_t>(look.fg)];
+            const TermColour bg = map[static_cast<std::size_t>(look.bg)];
+            attr_t attrs = (fg.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL);
+            if (colours.Model() == ColourModel::Mono && look.bg != 0) attrs |= A_REVERSE;
+            int pair = colours.PairFor(fg.colour, colours.Model() == ColourModel::Eight ? bg.colour & 7 : bg.colour);
+            const wchar_t text[2] = {look.glyph, L'\0'};
+            setcchar(&line[k], text, attrs, 0, &pair);
+        }
+        mvadd_wchnstr(row, col, line, count);
+    }
+
+    void DrawAll() {
+        erase();
+        if (!haveFrame) return;
+        for (int r = 0; r < ShownRows(); ++r) DrawSpan(r, 0, kColumns);
+    }
+
+    void SetCursor(int visibility) {
+        if (cursorShown == visibility) return;
+        cursorShown = visibility;
+        curs_set(visibility);
+    }
+
+    void PlaceCursor() {
+        if (tooSmall || graphics || !haveFrame) {
+            SetCursor(0);
+            return;
+        }
+        SetCursor(1);
+        move(std::clamp(cursorRow, 0, kTextRows - 1), std::clamp(cursorCol, 0, kColumns - 1));
+    }
+
+    void Refresh() {
+        if (colours.PairsRanOut()) {
+            // More colour pairs than the terminal has: start over with the ones
+            // this screen needs.
+            colours.StartPairsOver([this] { DrawAll(); });
+        }
+        PlaceCursor();
+        refresh();
+    }
+
+    void ShowTooSmall() {
+        erase();
+        SetCursor(0);
+        const std::vector<std::wstring> lines = tty::TooSmallLines(COLS, LINES, utf8);
+        const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (std::size_t k = 0; k < lines.size() && top + static_cast<int>(k) < LINES; ++k) {
+            const int left = std::max(0, (COLS - static_cast<int>(lines[k].size())) / 2);
+            mvaddnwstr(top + static_cast<int>(k), left, lines[k].c_str(), static_cast<int>(lines[k].size()));
+        }
+        refresh();
+    }
+
+    // After a resize, or when the terminal may have lost its picture.
+    void Reshow() {
+        tooSmall = LINES < kTextRows || COLS < kColumns;
+        clearok(curscr, TRUE);
+        if (tooSmall) {
+            ShowTooSmall();
+            return;
+        }
+        DrawAll();
+        Refresh();
+    }
+
+    void TakeKey(int status, wint_t wch) {
+        if (status == KEY_CODE_YES && wch == KEY_RESIZE) {
+            Reshow();
+            return;
+        }
+        auto input = tty::InputOfCursesKey(status, wch);
+        if (!input) return;
+        if (input->kind == Input::Kind::Quit)
+            quit = std::move(*input);
+        else
+            pending.push_back(std::move(*input));
+    }
+
+    void TakeCharacters(const std::u32string& characters) {
+        for (char32_t ch : characters) TakeKey(OK, static_cast<wint_t>(ch));
+    }
+
+    // The terminal's bytes come one at a time (function keys already
+    // recognised by the library) and are read as characters here, in the
+    // locale's own character set.
+    void ReadAvailable() {
+        std::u32string characters;
+        for (;;) {
+            const int key = getch();
+            if (key == ERR) break;
+            if (key >= KEY_MIN) {
+                decoder->Flush(characters);
+                TakeCharacters(characters);
+                characters.clear();
+                TakeKey(KEY_CODE_YES, static_cast<wint_t>(key));
+                continue;
+            }
+            decoder->Feed(static_cast<std::uint8_t>(key), characters);
+            lastByteMicros = SteadyMicros();
+        }
+        if (decoder->Waiting() && SteadyMicros() - lastByteMicros >= kRestOfCharacterMicros)
+            decoder->Flush(characters);
+        TakeCharacters(characters);
+        if (tty::TakeResized()) {
+            // Where the library did not notice the new size itself.
+            winsize size{};
+            if (ioctl(tty::TerminalFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+                (size.ws_row != LINES || size.ws_col != COLS)) {
+                resizeterm(size.ws_row, size.ws_col);
+                Reshow();
+            }
+        }
+    }
+
+    // How long a wait may last while a character's bytes are still coming.
+    int RestOfCharacterMs() const {
+        const std::int64_t left = kRestOfCharacterMicros - (SteadyMicros() - lastByteMicros);
+        return static_cast<int>(std::max<std::int64_t>(1, (left + 999) / 1000));
+    }
+
+    // Gives the terminal back: colours, mode, signal handlers.
+    void HandBack() {
+        if (ended) return;
+        ended = true;
+        if (tty::TerminalHeld()) {
+            colours.ResetRedefinedColours();
+            endwin();
+            tty::MarkHandedBack();
+        }
+        tty::RestoreSignalHandlers();
+    }
+
+    void PrintLastScreen() const {
+        if (!haveFrame) return;
+        std::vector<Look> looks;
+        for (int r = 0; r < ShownRows(); ++r)
+            for (int c = 0; c < kColumns; ++c) looks.push_back(LookAt(r, c));
+        const std::string out = tty::LastScreenText(looks, colours.Model(), palette, utf8);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+};
+
+CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>()) {
+    if (tty::TerminalHeld()) throw std::logic_error("one terminal device at a time");
+    Impl& d = *impl_;
+    d.options = options;
+
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    d.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    d.decoder = std::make_unique<tty::KeyDecoder>(codeset != nullptr ? codeset : "");
+
+    // Keys are waited for with poll on standard input: a file or a pipe there
+    // would be ready for ever and make the wait spin.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw std::runtime_error("peli tarvitsee päätteen: syötettä ja tulostetta ei voi ohjata muualle "
+                                 "(the game needs a terminal for its input and output)");
+
+    // The terminal's description first, without touching the terminal.
+    if (const auto problem = tty::TerminalTypeProblem()) throw std::runtime_error(*problem);
+
+    tty::PrepareGuard(STDIN_FILENO);
+
+    d.screen = newterm(nullptr, stdout, stdin);
+    if (d.screen == nullptr) {
+        tty::CloseGuard();
+        throw std::runtime_error(tty::UnknownTerminalMessage());
+    }
+    set_term(d.screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    set_escdelay(25);
+
+    d.colours.Start();
+    d.map = d.colours.MapPalette(kStandardPalette);
+
+    // The cursor last: leaving the other screen may bring back the cursor mode
+    // saved when it was entered, which was hidden.
+    for (const char* capability : {"sgr0", "rmkx", "rmcup", "cnorm"}) AddLeaveCapability(capability);
+    if (d.colours.Model() == ColourModel::Redefine) AddLeaveCapability("oc");
+    tty::ArmGuard();
+
+    d.Reshow();
+}
+
+CursesDevice::~CursesDevice() {
+    Impl& d = *impl_;
+    d.HandBack();
+    if (d.screen != nullptr) delscreen(d.screen);
+    tty::CloseGuard();
+}
+
+void CursesDevice::LeaveLastScreen() {
+    Impl& d = *impl_;
+    if (d.ended) return;
+    const bool wasLive = tty::TerminalHeld();
+    d.HandBack();
+    if (wasLive) d.PrintLastScreen();
+}
+
+void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+    // The runs say what changed since the console's last presentation; this
+    // device keeps its own copy of the frame anyway (a resize redraws from
+    // it), and diffing that copy also catches the cells whose palette entry
+    // or graphics disc changed.
+    (void)changed;
+    Impl& d = *impl_;
+    if (d.ended || !tty::TerminalHeld()) return;
+    const std::size_t count = static_cast<std::size_t>(frame.rows) * kColumns;
+    if (frame.cells.size() < count) return;
+
+    const bool reshaped = !d.haveFrame || frame.graphics != d.graphics || frame.rows != d.rows || frame.modeChanged;
+    std::vector<int> discs;
+    if (frame.graphics) discs = (frame.pixelsChanged || reshaped) ? tty::LitCells(frame.pixels) : d.discs;
+    const auto map = d.colours.MapPalette(frame.palette);
+    std::array<bool, 16> recoloured{};
+    bool anyRecoloured = false;
+    for (std::size_t c = 0; c < 16; ++c) {
+        recoloured[c] = map[c] != d.map[c];
+        anyRecoloured = anyRecoloured || recoloured[c];
+    }
+
+    const int shownRows = std::min(frame.rows, kTextRows);
+    std::vector<bool> dirty(static_cast<std::size_t>(shownRows) * kColumns, reshaped);
+    if (!reshaped) {
+        for (std::size_t i = 0; i < dirty.size(); ++i) {
+            const int oldDisc = i < d.discs.size() ? d.discs[i] : -1;
+            const int newDisc = i < discs.size() ? discs[i] : -1;
+            dirty[i] = frame.cells[i] != d.cells[i] || oldDisc != newDisc;
+        }
+    }
+
+    d.haveFrame = true;
+    d.graphics = frame.graphics;
+    d.rows = frame.rows;
+    d.cells.assign(frame.cells.begin(), frame.cells.begin() + static_cast<std::ptrdiff_t>(count));
+    d.discs = std::move(discs);
+    d.palette = frame.palette;
+    d.map = map;
+    d.cursorRow = frame.cursorRow;
+    d.cursorCol = frame.cursorCol;
+
+    if (anyRecoloured && !reshaped) {
+        for (std::size_t i = 0; i < dirty.size(); ++i) {
+            if (dirty[i]) continue;
+            const Look look = d.LookAt(static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
+            dirty[i] = recoloured[static_cast<std::size_t>(look.fg)] || recoloured[static_cast<std::size_t>(look.bg)];
+        }
+    }
+
+    if (d.tooSmall) return;
+    if (reshaped) {
+        d.DrawAll();
+    } else {
+        for (int r = 0; r < shownRows; ++r) {
+            int c = 0;
+            while (c < kColumns) {
+                if (!dirty[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)]) {
+                    ++c;
+                    continue;
+                }
+                const int start = c;
+                while (c < kColumns && dirty[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)]) ++c;
+                d.DrawSpan(r, start, c - start);
+            }
+        }
+    }
+    d.Refresh();
+}
+
+std::optional<Input> CursesDevice::WaitInput(int timeoutMs) {
+    Impl& d = *impl_;
+    if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        d.ReadAvailable();
+        if (const int sig = tty::QuitSignal(); sig != 0) return Input{Input::Kind::Quit, {}, 128 + sig};
+        if (d.quit) return std::exchange(d.quit, std::nullopt);
+        if (!d.tooSmall && !d.pending.empty()) {
+            Input input = std::move(d.pending.front());
+            d.pending.pop_front();
+            return input;
+        }
+        int waitMs = -1;
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
+            if (left.count() <= 0) return std::nullopt;
+            waitMs = static_cast<int>(left.count());
+        }
+        if (d.decoder->Waiting()) waitMs = waitMs < 0 ? d.RestOfCharacterMs() : std::min(waitMs, d.RestOfCharacterMs());
+        if (!tty::WaitForTerminal(waitMs))
+            return Input{Input::Kind::Quit, {}, 128 + SIGHUP};  // the terminal went away
+    }
+}
+
+std::int64_t CursesDevice::MonotonicMicros() { return SteadyMicros(); }
+
+double CursesDevice::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
+
+void CursesDevice::StartTone(double, int) {
+    // A terminal has no tones. With a sound card, AudibleDevice plays them in
+    // front of this device; either way the console waits out their length.
+}
+
+void CursesDevice::Beep() {
+    if (impl_->options.mute || impl_->ended || !tty::TerminalHeld()) return;
+    beep();
+}
+
+}  // namespace vorka

@@ -1,0 +1,51 @@
+#include "devices/terminal/terminal_type.hpp"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vorka::tty {
+
+namespace {
+
+// The terminal's own name, for a message (made visible where it is printed).
+std::string TermName() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
+bool Has(const char* capability) {
+    const char* text = tigetstr(capability);
+    return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0';
+}
+
+// An absolute move, or a row move and a column move.
+bool CanAddressCursor() {
+    if (tigetflag("hc") > 0) return false;
+    return Has("cup") || (Has("hpa") && Has("vpa"));
+}
+
+}  // namespace
+
+std::string UnknownTerminalMessage() {
+    return "päätetyyppiä TERM=" + TermName() + " ei tunneta, tarkista TERM (the terminal type TERM=" + TermName() +
+           " is unknown)";
+}
+
+std::optional<std::string> TerminalTypeProblem() {
+    int found = 0;
+    const int setup = setupterm(nullptr, STDOUT_FILENO, &found);
+    // The library refuses a hard-copy terminal itself, saying it found it.
+    if (setup != OK && found != 1) return UnknownTerminalMessage();
+    const bool addressable = setup == OK && cur_term != nullptr && CanAddressCursor();
+    if (cur_term != nullptr) del_curterm(cur_term);
+    if (addressable) return std::nullopt;
+    return "pääte TERM=" + TermName() +
+           " ei osaa siirtää kohdistinta, joten peliä ei voi näyttää siinä; käytä esimerkiksi "
+           "TERM=xterm-256color (the terminal TERM=" + TermName() +
+           " cannot move the cursor, so the game cannot be shown on it)";
+}
+
+}  // namespace vorka::tty

@@ -1,0 +1,194 @@
+// The web device: the console's frame composed into the VGA picture (see
+// vga_picture), its changed lines coloured into the RGBA the canvas takes;
+// the page's keys, clock and sound behind a handful of calls into its script
+// (web_device_library.js).
+#include "devices/web/web_device.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "devices/vga/vga_picture.hpp"
+#include "devices/vga/window_picture.hpp"
+#include "base/cp437.hpp"
+
+extern "C" {
+// The page's side; see web_device_library.js for each one's contract.
+void vorka_page_show(const std::uint8_t* rgba, int firstLine, int lines, int height);
+void vorka_page_text(const char* utf8, int length);
+void vorka_page_model(int graphics, int rows, int cursorRow, int cursorCol, const void* cells,
+                      const std::uint8_t* pixels, const std::uint8_t* palette);
+int vorka_page_poll_key();
+int vorka_page_wait_key(int timeoutMs);  // suspends
+double vorka_page_seconds_since_midnight();
+void vorka_page_tone(double hertz, int milliseconds);
+void vorka_page_end(int status, const char* message);
+int vorka_page_wait_again(int timeoutMs);  // suspends
+void vorka_page_restart();
+void vorka_page_fail(const char* message);
+}
+
+namespace vorka {
+
+std::optional<std::string> KeyOfPageCode(int code) {
+    if (code >= kExtendedKey) {
+        const int scan = code - kExtendedKey;
+        if (scan <= 0 || scan > 0x7F) return std::nullopt;
+        return std::string{'\0', static_cast<char>(scan)};
+    }
+    if (code == '\r' || code == '\b' || code == '\t' || code == 0x1B) return std::string(1, static_cast<char>(code));
+    if (code < 0x20 || code == 0x7F) return std::nullopt;
+    const auto byte = UnicodeToCp437(static_cast<char32_t>(code));
+    if (!byte || *byte < 0x20) return std::nullopt;
+    return std::string(1, static_cast<char>(*byte));
+}
+
+void ShowPageFailure(const std::string& message) { vorka_page_fail(message.c_str()); }
+
+namespace {
+
+constexpr int kBeepHertz = 800;   // the window's speaker beeps alike
+constexpr int kBeepMillis = 150;
+
+std::array<window::Glyph, 256> ReadGlyphs() {
+    std::ifstream file{std::string(kGlyphFile), std::ios::binary};
+    std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::array<window::Glyph, 256> glyphs{};
+    if (!file.is_open() || bytes.size() != glyphs.size() * window::kCellHeight)
+        throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
+                                 "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
+    for (std::size_t g = 0; g < glyphs.size(); ++g)
+        for (std::size_t y = 0; y < window::kCellHeight; ++y)
+            glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * window::kCellHeight + y]);
+    return glyphs;
+}
+
+}  // namespace
+
+struct WebDevice::Impl {
+    window::VgaPicture screen;
+    // The changed lines of the picture in RGBA, for the canvas.
+    std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4);
+
+    Impl() { screen.glyphs = ReadGlyphs(); }
+
+    // Colours the changed rows and hands them to the page.
+    void Show() {
+        if (!screen.Changed()) return;
+        const int first = screen.ChangedFirst() * window::kCellHeight;
+        const int last = std::min(screen.ChangedLast() + 1, screen.Rows()) * window::kCellHeight;
+        const auto colours = screen.Colours();
+        const std::vector<std::uint8_t>& picture = screen.Indexes();
+        for (std::size_t i = static_cast<std::size_t>(first) * kPixelWidth; i < static_cast<std::size_t>(last) * kPixelWidth; ++i) {
+            const std::uint32_t rgb = colours[picture[i]];
+            std::uint8_t* out = &rgba[i * 4];
+            out[0] = static_cast<std::uint8_t>(rgb >> 16);
+            out[1] = static_cast<std::uint8_t>(rgb >> 8);
+            out[2] = static_cast<std::uint8_t>(rgb);
+            out[3] = 0xFF;
+        }
+        vorka_page_show(rgba.data(), first, last - first, screen.Height());
+        screen.ClearChanged();
+    }
+
+    void ServeBlink(std::int64_t now) {
+        if (screen.Blink(now)) Show();
+    }
+
+    // The screen's rows as UTF-8 lines, for screenText() and screen readers.
+    void SendText() const {
+        std::string text;
+        const int rows = screen.Rows();
+        text.reserve(static_cast<std::size_t>(rows) * (kColumns + 1) * 2);
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0) text.push_back('\n');
+            for (int c = 0; c < kColumns; ++c) {
+                const std::uint8_t ch = screen.Cells()[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch;
+                const char32_t cp = ch == 0 ? U' ' : kCp437ToUnicode[ch];
+                if (cp < 0x80) {
+                    text.push_back(static_cast<char>(cp));
+                } else if (cp < 0x800) {
+                    text.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+                    text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+                } else {
+                    text.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+                    text.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                    text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+                }
+            }
+        }
+        vorka_page_text(text.data(), static_cast<int>(text.size()));
+    }
+
+    void SendModel() const {
+        static_assert(sizeof(Cell) == 3, "the page reads the cells as three bytes each");
+        vorka_page_model(screen.Graphics() ? 1 : 0, screen.Rows(), screen.CursorRow(), screen.CursorCol(),
+                         screen.Cells().data(), screen.Pixels().data(), screen.Palette().data());
+    }
+
+    std::optional<Input> Take(int code) {
+        auto key = KeyOfPageCode(code);
+        if (!key) return std::nullopt;
+        return Input{Input::Kind::Key, std::move(*key), 0};
+    }
+};
+
+WebDevice::WebDevice() : impl_(std::make_unique<Impl>()) {}
+
+WebDevice::~WebDevice() = default;
+
+void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+    Impl& d = *impl_;
+    const bool reshaped = d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
+    d.Show();
+    if (reshaped || !changed.empty()) d.SendText();
+    d.SendModel();
+}
+
+std::optional<Input> WebDevice::WaitInput(int timeoutMs) {
+    Impl& d = *impl_;
+    for (int code; (code = vorka_page_poll_key()) >= 0;)
+        if (auto input = d.Take(code)) return input;
+    if (timeoutMs == 0) return std::nullopt;
+    const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMicros() + static_cast<std::int64_t>(timeoutMs) * 1000;
+    for (;;) {
+        const std::int64_t now = MonotonicMicros();
+        d.ServeBlink(now);
+        if (deadline >= 0 && now >= deadline) return std::nullopt;
+        const int code = vorka_page_wait_key(d.screen.WaitMillis(now, deadline));
+        if (code >= 0)
+            if (auto input = d.Take(code)) return input;
+    }
+}
+
+std::int64_t WebDevice::MonotonicMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+double WebDevice::SecondsSinceMidnight() { return vorka_page_seconds_since_midnight(); }
+
+void WebDevice::StartTone(double hertz, int milliseconds) { vorka_page_tone(hertz, milliseconds); }
+
+void WebDevice::Beep() { vorka_page_tone(kBeepHertz, kBeepMillis); }
+
+void WebDevice::AwaitNextGame(int status, const std::string& message) {
+    Impl& d = *impl_;
+    vorka_page_end(status, message.c_str());
+    for (;;) {  // the last screen stays, blinking and all
+        const std::int64_t now = MonotonicMicros();
+        d.ServeBlink(now);
+        if (vorka_page_wait_again(d.screen.WaitMillis(now, -1))) break;
+    }
+    d.screen.Reset();
+    d.Show();
+    d.SendText();
+    d.SendModel();
+    vorka_page_restart();
+}
+
+}  // namespace vorka

@@ -1,0 +1,74 @@
+#include "hub/lobby.hpp"
+
+#include "city/bus.hpp"
+#include "core/game.hpp"
+#include "core/game_menu.hpp"
+#include "core/labels.hpp"
+#include "core/room_menu.hpp"
+#include "school/cafeteria.hpp"
+#include "school/computer_class.hpp"
+#include "school/gang.hpp"
+#include "school/gym.hpp"
+#include "school/office.hpp"
+#include "school/technical_class.hpp"
+#include "base/cp437.hpp"
+#include "screen/screen_helpers.hpp"
+#include "screen/screen_script.hpp"
+#include "shop/shop.hpp"
+
+namespace vorka {
+
+void TitleAndIntro(Game& game) {
+    Console& console = game.console;
+    console.Clear();
+    console.SetColour(2);
+    console.WriteLine("The VORKA jengi of");
+    ShowSection(console, label::Logo1.name);
+    ShowSection(console, label::Logo2.name);
+    console.Locate(22, 1);
+    console.WriteLine("Updated version 1.2");
+    console.WaitKey();
+
+    console.Clear();
+    console.Write(TrimmedName(game.state));
+    console.WriteLine(", tule välittömästi rehtorin kansliaan, loppu."_cp);
+    ShowSection(console, label::Intro.name);
+    console.WaitKey();
+}
+
+void LobbyLoop(Game& game) {
+    Console& console = game.console;
+    for (;;) {
+        console.Clear();
+        ShowSection(console, label::Aula.name);
+        console.SetColour(3);
+        console.WriteLine("Olet aulassa. Minne haluat mennä?"_cp);
+        WriteMoney(console, game.state.money);
+        FramedMenu(console, label::Mainscreen);
+        console.WriteLine();
+        const auto choice = ReadChoice(console, "Minne haluat mennä"_cp);
+        if (!(choice > 0 && choice < 10)) continue;
+
+        if (choice == 1) {
+            BusStop(game);
+        } else if (choice == 2) {
+            ComputerClass(game);
+        } else if (choice == 3) {
+            OfficeDoor(game);
+        } else if (choice == 4) {
+            Cafeteria(game);
+        } else if (choice == 5) {
+            Gym(game);
+        } else if (choice == 6) {
+            Shop(game);
+        } else if (choice == 7) {
+            TechnicalClass(game);
+        } else if (choice == 8) {
+            Gang(game);
+        } else if (choice == 9) {
+            GameMenu(game);
+        }
+    }
+}
+
+}  // namespace vorka

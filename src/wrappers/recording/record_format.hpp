@@ -1,0 +1,142 @@
+// A recorded game as text: what a recording holds, how its lines are
+// written and read, and the digest of a screen. doc/recording-format.md
+// describes the lines for people; this is the one reader and writer.
+//
+// The clock model. While a game is recorded or replayed it runs on the game
+// clock: microseconds that move only when the game waits, the way the
+// scripted device of the tests keeps time. Every wait moves the clock to a
+// value the replay can work out by itself (a wait that ran out: by its
+// length; a wait that brought a key: not at all) unless the line says how
+// far it moved. The time of day is the same clock taken modulo a day, and
+// the game seeds its random numbers from the time of day, so the start
+// clock is the recording's random seed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "screen/device.hpp"
+
+namespace vorka::recording {
+
+inline constexpr std::string_view kMagic = "VORKA-RECORDING";
+inline constexpr int kFormatVersion = 1;
+// A real wait that ends this close to where the replay would put it is put
+// there, so that most lines need no clock at all.
+inline constexpr std::int64_t kClockSlackMicros = 5000;
+inline constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+// Saves and the best-score file are a few dozen bytes; a player file above
+// this is nothing the game wrote and is not carried along.
+inline constexpr std::size_t kMaxKeptFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxCarriedDataBytes = 4 << 20;
+// A key is a byte, or NUL and a scan byte; a little room beyond that.
+inline constexpr std::size_t kMaxKeyBytes = 16;
+
+// FNV-1a, 64 bits: small, fast, and enough to tell two screens or two data
+// files apart (it is no defence against a forger, and needs none here).
+inline constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t hash = kFnvOffset);
+std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes, std::uint64_t hash = kFnvOffset);
+
+std::string Hex16(std::uint64_t value);
+
+// Where a wait leaves the game clock when the line does not say.
+inline std::int64_t PredictedClock(std::int64_t clock, int timeoutMs, bool gotInput) {
+    return (!gotInput && timeoutMs > 0) ? clock + static_cast<std::int64_t>(timeoutMs) * 1000 : clock;
+}
+
+// The time of day the game sees at a game clock reading.
+double TimeOfDay(std::int64_t clock);
+
+// The digest of what a device was last shown: the cells with their colours,
+// the mode, the cursor, the palette and, on the graphics screen, the pixels.
+class ScreenDigest {
+public:
+    // Call with every presentation; cheap when nothing changed.
+    void Update(const Frame& frame, std::span<const CellRun> changed);
+    std::uint64_t Current() const { return digest_; }
+
+private:
+    bool seen_ = false;
+    std::uint64_t digest_ = 0;
+    std::uint64_t pixelDigest_ = 0;
+    bool graphics_ = false;
+    int cursorRow_ = -1;
+    int cursorCol_ = -1;
+    std::array<std::uint8_t, 16> palette_{};
+};
+
+// Bytes as a token without blanks: printable ASCII as it is, the rest (and
+// the backslash) as \xHH.
+std::string EscapeBytes(std::string_view bytes);
+
+// A data file the game reads: recorded by size and digest, or as missing;
+// carried whole when the recording is to replay on any data (the test
+// recordings, which must outlive a reworded text).
+struct DataFile {
+    std::string name;
+    bool present = false;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    std::optional<std::string> bytes;
+};
+
+// A file of the player's folder at the start (a save, the best score),
+// carried whole so that the replay starts from the same folder.
+struct KeptFile {
+    std::string name;
+    std::string bytes;
+};
+
+// One wait of the game, or `count` waits in a row that ran out with nothing
+// new on the screen.
+struct Wait {
+    enum class Kind { Nothing, Key, Quit } kind = Kind::Nothing;
+    std::string key;                   // Key: the key as the device gives it
+    int status = 0;                    // Quit: the exit status
+    std::optional<std::int64_t> step;  // how far the clock moved, when not as predicted
+    std::optional<std::uint64_t> screen;  // the screen's digest, when it changed
+    int count = 1;
+    int line = 0;  // where it stands in the file
+};
+
+struct Header {
+    std::string game;          // the version that recorded
+    std::int64_t startClock = 0;  // micros since midnight at the start
+    std::vector<DataFile> data;
+    std::vector<KeptFile> files;
+};
+
+struct Recording {
+    Header header;
+    std::vector<Wait> waits;
+    int exitStatus = 0;
+    long totalWaits = 0;
+    bool hasScreens = false;  // at least one wait carries a screen digest
+};
+
+struct ParseError {
+    int line = 0;
+    std::string what;
+};
+
+std::variant<Recording, ParseError> Parse(std::string_view text);
+
+// The header's lines, up to and including "events".
+std::string HeaderLines(const Header& header);
+// One wait's line, with its line break.
+std::string WaitLine(const Wait& wait);
+// The closing line: the exit status, the number of waits, and the digest of
+// every byte before it.
+std::string EndLine(int status, long waits, std::uint64_t digestOfAllBefore);
+
+// Rows of the cells as UTF-8 text, trailing blanks removed, one per line.
+std::string ScreenText(std::span<const Cell> cells, int rows);
+
+}  // namespace vorka::recording

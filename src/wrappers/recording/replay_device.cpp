@@ -1,0 +1,191 @@
+#include "wrappers/recording/replay_device.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/cp437.hpp"
+
+namespace vorka {
+
+using recording::Wait;
+
+namespace {
+
+std::string ClockText(std::int64_t clock) {
+    const std::int64_t micros = clock % recording::kMicrosPerDay;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(micros / 3'600'000'000),
+                  static_cast<long long>(micros / 60'000'000 % 60), static_cast<long long>(micros / 1'000'000 % 60),
+                  static_cast<long long>(micros / 1000 % 1000));
+    return text;
+}
+
+// The screen as text in a frame of its own, every row its full width.
+std::string Boxed(std::span<const Cell> cells, int rows) {
+    const std::string rule = "+" + std::string(kColumns, '-') + "+\n";
+    std::string text = rule;
+    for (int r = 0; r < rows; ++r) {
+        std::string row(kColumns, ' ');
+        for (int c = 0; c < kColumns; ++c) {
+            const std::size_t at = static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c);
+            if (at < cells.size()) row[static_cast<std::size_t>(c)] = static_cast<char>(cells[at].ch);
+        }
+        text += "|" + Cp437ToUtf8(row) + "|\n";
+    }
+    return text + rule;
+}
+
+}  // namespace
+
+ReplayDevice::ReplayDevice(const recording::Recording& recording, Device* display, double speed, std::FILE* digests)
+    : recording_(recording),
+      display_(display),
+      speed_(speed),
+      digests_(digests),
+      clock_(recording.header.startClock) {
+    if (display_) realStart_ = display_->MonotonicMicros();
+}
+
+void ReplayDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+    screen_.Update(frame, changed);
+    cells_.assign(frame.cells.begin(), frame.cells.end());
+    rows_ = frame.rows;
+    if (display_) display_->Present(frame, changed);
+}
+
+std::string ReplayDevice::WaitName(const Wait& wait) const {
+    return "wait " + std::to_string(waits_) + " (line " + std::to_string(wait.line) + " of the recording, game clock " +
+           ClockText(clock_) + ")";
+}
+
+void ReplayDevice::Differ(std::string what) {
+    differs_ = true;
+    report_ = std::move(what);
+}
+
+std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
+    if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
+    if (differs_) return Input{Input::Kind::Quit, {}, 1};
+    if (next_ >= recording_.waits.size()) {
+        Differ("the game waits once more (wait " + std::to_string(waits_ + 1) +
+               ") where the recording has ended; its screen:\n" + Boxed(cells_, rows_));
+        return Input{Input::Kind::Quit, {}, 1};
+    }
+    const Wait& wait = recording_.waits[next_];
+    ++waits_;
+    if (wait.screen) expected_ = *wait.screen;
+    const std::uint64_t shown = screen_.Current();
+    if (recording_.hasScreens) {
+        if (shown != expected_) {
+            std::string what = "the screens differ at " + WaitName(wait) + ": the recording showed " +
+                               recording::Hex16(expected_) + ", this replay shows " + recording::Hex16(shown) + ".\n";
+            if (!recentKeys_.empty()) what += "The keys just before (oldest first): " + recentKeys_ + "\n";
+            if (agreedWait_ > 0)
+                what += "The last screen both showed (wait " + std::to_string(agreedWait_) + "):\n" +
+                        Boxed(agreed_, agreedRows_);
+            if (agreedWait_ > 0 && shown == agreedDigest_)
+                what += "This replay still shows that screen at wait " + std::to_string(waits_) +
+                        ", where the recording's had changed.\n";
+            else
+                what += "The screen of this replay at wait " + std::to_string(waits_) + ":\n" + Boxed(cells_, rows_);
+            Differ(std::move(what));
+            return Input{Input::Kind::Quit, {}, 1};
+        }
+        if (wait.screen) {
+            ++screens_;
+            agreed_ = cells_;
+            agreedRows_ = rows_;
+            agreedWait_ = waits_;
+            agreedDigest_ = shown;
+        }
+    } else if (!anyReported_ || shown != reported_) {
+        anyReported_ = true;
+        reported_ = shown;
+        ++screens_;
+        if (digests_)
+            std::fprintf(digests_, "wait %ld line %d clock %s screen %s\n", waits_, wait.line, ClockText(clock_).c_str(),
+                         recording::Hex16(shown).c_str());
+    }
+
+    const bool gotInput = wait.kind != Wait::Kind::Nothing;
+    const std::int64_t next = wait.step ? clock_ + *wait.step : recording::PredictedClock(clock_, timeoutMs, gotInput);
+    clock_ = next;
+    if (++usedOfRun_ >= wait.count) {
+        ++next_;
+        usedOfRun_ = 0;
+    }
+    Pace();
+    if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
+
+    switch (wait.kind) {
+        case Wait::Kind::Nothing:
+            return std::nullopt;
+        case Wait::Kind::Key:
+            NoteKey(wait.key);
+            return Input{Input::Kind::Key, wait.key, 0};
+        case Wait::Kind::Quit:
+            return Input{Input::Kind::Quit, {}, wait.status};
+    }
+    return std::nullopt;
+}
+
+// Keeps a shown replay in step with the recording's clock (or only looks for
+// a quit at full speed). The viewer's keys are not the game's: dropped.
+void ReplayDevice::Pace() {
+    if (!display_) return;
+    auto heed = [this](const std::optional<Input>& input) {
+        if (input && input->kind == Input::Kind::Quit) {
+            stoppedByViewer_ = true;
+            viewerStatus_ = input->status;
+        }
+    };
+    if (speed_ <= 0) {
+        heed(display_->WaitInput(0));
+        return;
+    }
+    const auto target = realStart_ + static_cast<std::int64_t>(
+                                         std::llround(static_cast<double>(clock_ - recording_.header.startClock) / speed_));
+    while (!stoppedByViewer_) {
+        const std::int64_t now = display_->MonotonicMicros();
+        if (now >= target) break;
+        heed(display_->WaitInput(static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, 1'000'000))));
+    }
+}
+
+// The last few keys, written as the recording writes them, for a report.
+void ReplayDevice::NoteKey(const std::string& key) {
+    constexpr std::size_t kKept = 24;
+    if (++keysNoted_ > kKept) recentKeys_.erase(0, recentKeys_.find(' ') + 1);
+    if (!recentKeys_.empty()) recentKeys_ += ' ';
+    recentKeys_ += recording::EscapeBytes(key);
+}
+
+void ReplayDevice::StartTone(double hertz, int milliseconds) {
+    if (display_ && speed_ > 0) display_->StartTone(hertz, milliseconds);
+}
+
+void ReplayDevice::Beep() {
+    if (display_ && speed_ > 0) display_->Beep();
+}
+
+bool ReplayDevice::Agrees(int status) {
+    if (differs_) return false;
+    if (stoppedByViewer_) {
+        report_ = "the replay was stopped at wait " + std::to_string(waits_);
+        return false;
+    }
+    if (next_ < recording_.waits.size()) {
+        report_ = "the game ended (exit status " + std::to_string(status) + ") after wait " + std::to_string(waits_) +
+                  ", where the recording goes on (line " + std::to_string(recording_.waits[next_].line) +
+                  "); its last screen:\n" + Boxed(cells_, rows_);
+        return false;
+    }
+    if (status != recording_.exitStatus) {
+        report_ = "the game ended with exit status " + std::to_string(status) + ", the recording with " +
+                  std::to_string(recording_.exitStatus);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorka

@@ -1,0 +1,107 @@
+#include "wrappers/transcript/transcript_device.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "devices/lines/plain_keys.hpp"
+#include "base/cp437.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kRunningInterval = 1'000'000;
+constexpr std::size_t kMaxLineLength = 255;  // what the game's line reader keeps
+
+}  // namespace
+
+TranscriptDevice::TranscriptDevice(Device& inner, const std::string& path, const std::string& heading, bool mute)
+    : inner_(inner), mute_(mute) {
+    file_ = std::fopen(path.c_str(), "a");
+    if (!file_) throw std::runtime_error("cannot write the transcript " + path + ": " + std::strerror(errno));
+    Write(heading + "\n");
+}
+
+TranscriptDevice::~TranscriptDevice() {
+    Finish();
+    std::fclose(file_);
+}
+
+void TranscriptDevice::Write(const std::string& text) {
+    if (text.empty()) return;
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fflush(file_);
+}
+
+void TranscriptDevice::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    Write(screen_.Finish());
+}
+
+void TranscriptDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+    if (screen_.WouldLose(frame)) {
+        Write(screen_.TakeChanges(false));
+        lastWritten_ = inner_.MonotonicMicros();
+    }
+    screen_.Show(frame);
+    inner_.Present(frame, changed);
+}
+
+void TranscriptDevice::WaitingFor(WaitKind kind) {
+    kind_ = kind;
+    inner_.WaitingFor(kind);
+    const bool prompt = kind == WaitKind::Key || kind == WaitKind::Line;
+    if (prompt && !inLine_) {
+        Write(screen_.TakeChanges(true));
+        lastWritten_ = inner_.MonotonicMicros();
+    } else if (!prompt && screen_.Changed()) {
+        const std::int64_t now = inner_.MonotonicMicros();
+        if (now - lastWritten_ >= kRunningInterval) {
+            Write(screen_.TakeChanges(false));
+            lastWritten_ = now;
+        }
+    }
+}
+
+// A line is kept key by key as the game's line reader keeps it, and said
+// once at its Enter; any other key is said on its own.
+void TranscriptDevice::Typed(const std::string& key) {
+    if (kind_ == WaitKind::Time || kind_ == WaitKind::Poll) {
+        Write(screen_.Note(NameOfKey(key)));  // typed while the game runs: no prompt asked for it
+        return;
+    }
+    if (kind_ == WaitKind::Key) {
+        // A character answers on its prompt's line; a named key stands on its own.
+        inLine_ = false;
+        const std::string name = NameOfKey(key);
+        Write(name.starts_with('<') ? screen_.Note(name) : screen_.Answered(name, {}));
+        return;
+    }
+    if (key == "\r" || key == "\n") {
+        inLine_ = false;
+        Write(screen_.AnsweredOnScreen(Cp437ToUtf8(line_)));
+        line_.clear();
+        return;
+    }
+    inLine_ = true;
+    if (key == "\b") {
+        if (!line_.empty()) line_.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && line_.size() < kMaxLineLength) {
+        line_ += key;
+    }
+}
+
+std::optional<Input> TranscriptDevice::WaitInput(int timeoutMs) {
+    auto input = inner_.WaitInput(timeoutMs);
+    if (input && input->kind == Input::Kind::Key) Typed(input->key);
+    return input;
+}
+
+void TranscriptDevice::Beep() {
+    inner_.Beep();
+    if (!mute_) Write(screen_.TakeChanges(false) + screen_.Note(kBeepMark));
+}
+
+}  // namespace vorka
