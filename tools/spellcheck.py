@@ -61,6 +61,8 @@ KNOWN = {
     "hma-alueelle": "DOS", "welcome": "English", "to": "English", "the": "English",
     "password": "English", "files": "English", "download": "English", "goodbye": "English",
     "comment": "English",
+    # What the mailbox's users called its games.
+    "doorit": "BBS slang",
     # The station's departure board.
     "avgående": "Swedish",
 }
