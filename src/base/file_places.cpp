@@ -30,7 +30,7 @@ std::string HomeFolder() {
 const char* Said(OpenFailure failure) {
     switch (failure) {
     case OpenFailure::None: return "löytyi / found";
-    case OpenFailure::Missing: return "ei ole / not there";
+    case OpenFailure::Missing: return "puuttuu / missing";
     case OpenFailure::NotRegular: return "ei tavallinen tiedosto / not a regular file";
     case OpenFailure::Unreadable: return "ei voi lukea / cannot be read";
     }
@@ -71,15 +71,14 @@ FileLookup LocateGameFiles(const FileSearch& search) {
         candidates.push_back({installed, installed, true});
     }
 
+    // MAIN.DAT decides: without it nothing can be played, while the picture
+    // viewer and the quiz each say so themselves when their file is missing.
     FileLookup lookup;
     for (const Candidate& candidate : candidates) {
-        bool all = true;
-        for (std::string_view name : kDataFiles) {
-            const OpenFailure failure = InputFile(candidate.folder / std::string(name), Links::Follow, 0).Failure();
-            lookup.tried.push_back((candidate.shown / std::string(name)).string() + ": " + Said(failure));
-            all = all && failure == OpenFailure::None;
-        }
-        if (!all) continue;
+        const fs::path script = candidate.folder / std::string(kScreenScriptFile);
+        const OpenFailure failure = InputFile(script, Links::Follow, 0).Failure();
+        lookup.tried.push_back((candidate.shown / std::string(kScreenScriptFile)).string() + ": " + Said(failure));
+        if (failure != OpenFailure::None) continue;
         lookup.found = true;
         lookup.places.dataFolder = candidate.folder;
         if (!candidate.installed) {
@@ -100,8 +99,8 @@ fs::path DataFilePath(std::string_view name) {
 
 std::string FileLookup::Report() const {
     std::string text =
-        "vorka: pelin tiedostoja MAIN.DAT, VSTRA-1.DAT ja VSTRA-1.TAB ei löytynyt samasta kansiosta.\n"
-        "vorka: the data files MAIN.DAT, VSTRA-1.DAT and VSTRA-1.TAB were not found together in one folder.\n"
+        "vorka: pelin tiedostoa MAIN.DAT ei löytynyt.\n"
+        "vorka: the game's data file MAIN.DAT was not found.\n"
         "Etsitty / looked for:\n";
     for (const std::string& line : tried) text += "  " + VisibleText(line) + "\n";
     if (!text.empty()) text.pop_back();

@@ -1,5 +1,5 @@
-// Where the game's files are. The three read-only data files are looked for
-// once, before the first question, in this order:
+// Where the game's files are. The data folder is looked for once, before
+// the first question, in this order:
 //
 //   1. the current folder (a folder the player unpacked the game into);
 //   2. the folder of the binary itself (the portable build/game/);
@@ -8,11 +8,13 @@
 //      /usr/share/games/vorka, and /usr/local/games/vorka finds
 //      /usr/local/share/games/vorka.
 //
-// The first folder that holds all three is the data folder. A folder that
-// holds the data keeps the saves and TOPONE.DAT beside them; an installed
-// game keeps them where Linux keeps a user's data, $XDG_DATA_HOME/vorka (by
-// default ~/.local/share/vorka), and still finds saves in the current folder
-// without moving or deleting them.
+// The first folder that holds MAIN.DAT is the data folder, and the picture
+// and quiz files are read from there too: the game plays without them, and
+// the picture viewer and the quiz say so when the player gets there. A
+// folder that holds the data keeps the saves and TOPONE.DAT beside them; an
+// installed game keeps them where Linux keeps a user's data,
+// $XDG_DATA_HOME/vorka (by default ~/.local/share/vorka), and still finds
+// saves in the current folder without moving or deleting them.
 #pragma once
 
 #include <array>
@@ -65,7 +67,7 @@ struct FileLookup {
 FileLookup LocateGameFiles(const FileSearch& search);
 
 // Where this process finds a data file: in the data folder LocateGameFiles
-// picks from here; the name alone when no folder holds all three.
+// picks from here; the name alone when no folder holds MAIN.DAT.
 std::filesystem::path DataFilePath(std::string_view name);
 
 // Where an installed game keeps saves: $XDG_DATA_HOME/vorka when that is an

@@ -72,16 +72,15 @@ class Installed(unittest.TestCase):
         self.assertEqual(os.path.getsize(os.path.join(xdg, "vorka", "Matti.VSF")), 64)
         self.assertFalse(os.path.exists(os.path.join(g.folder, ".local")))
 
-    def test_a_missing_data_file_is_told_at_once_with_every_path_tried(self):
-        os.remove(os.path.join(self.data, "VSTRA-1.TAB"))
+    def test_a_missing_screen_script_is_told_at_once_with_every_path_tried(self):
+        os.remove(os.path.join(self.data, "MAIN.DAT"))
         g = self.start()
         self.assertEqual(g.wait_exit(), 2)
         shown = g.screen().replace("\n", "")  # long paths wrap
         self.assertNotIn("Anna etu-", shown)
         for folder in (g.folder, os.path.join(self.prefix, "games"), self.data):
-            for name in vorka_tmux.DATA_FILES:
-                self.assertIn(os.path.join(folder, name) + ":", shown)
-        self.assertIn(os.path.join(self.data, "VSTRA-1.TAB") + ": ei ole / not there", shown)
+            self.assertIn(os.path.join(folder, "MAIN.DAT") + ": puuttuu / missing", shown)
+        self.assertNotIn("VSTRA", shown)  # they are there, and not what is missing
 
     def test_a_named_pipe_for_data_is_passed_by_and_never_waited_on(self):
         def pipe(folder):

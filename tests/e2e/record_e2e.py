@@ -5,8 +5,10 @@ the terminal that ends where the recording ended without touching the
 player's save."""
 import hashlib
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,6 +74,27 @@ class RecordAndReplay(unittest.TestCase):
             self.assertIn("Valintasi:3", r.screen())
         finally:
             r.close()
+
+    def test_a_game_played_without_the_quiz_file_replays_without_it(self):
+        # Recorded where VSTRA-1.TAB is missing, replayed from a folder that
+        # has all three: the replay must not find the quiz file.
+        game_dir = os.path.dirname(os.path.abspath(BINARY))
+        played = tempfile.mkdtemp(prefix="vorka-e2e-noquiz-")
+        try:
+            for name in ("MAIN.DAT", "VSTRA-1.DAT"):
+                shutil.copy(os.path.join(game_dir, name), played)
+            recording = os.path.join(played, "game.vrec")
+            run = subprocess.run([BINARY, "--plain", "--mute", "--record", recording],
+                                 input="Matti\n\n\n6\n9\n\n10\n9\n3\n", cwd=played,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout)
+            self.assertIn("VSTRA-1.TAB ei löydy", run.stdout)
+            check = subprocess.run([BINARY, "--replay", recording, "--check"], cwd=game_dir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            self.assertEqual(check.returncode, 0, check.stdout)
+            self.assertIn("replays as recorded", check.stdout)
+        finally:
+            shutil.rmtree(played, ignore_errors=True)
 
 
 if __name__ == "__main__":

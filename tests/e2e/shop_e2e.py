@@ -111,6 +111,34 @@ class Shop(unittest.TestCase):
         self.back_to_shop()
 
 
+class MissingDataFile(unittest.TestCase):
+    """Without the picture file or the quiz file the game still plays; the
+    shop's choice that needs the file says it is missing."""
+
+    CASES = [
+        # (the file left out, the shop's choice, what the screen says)
+        ("VSTRA-1.DAT", "8", r"Kuvatiedostoa VSTRA-1\.DAT ei löydy, joten kuvia ei nyt näytetä\."),
+        ("VSTRA-1.TAB", "9", r"Kysymystiedostoa VSTRA-1\.TAB ei löydy,? eikä pultsari puhu ilman sitä\."),
+    ]
+
+    def test_the_game_starts_and_the_shop_says_what_is_missing(self):
+        for missing, choice, said in self.CASES:
+            with self.subTest(missing=missing):
+                def without(folder):
+                    os.remove(os.path.join(folder, missing))
+                g = vorka_tmux.Session(BINARY, "shop-no-" + missing[-3:].lower(), prepare=without)
+                try:
+                    vorka_tmux.start_game(g)
+                    g.line("6")
+                    g.wait_for(SHOP_PROMPT)
+                    g.line(choice)
+                    g.wait_for(said)
+                    g.keys("Space")
+                    g.wait_for(r"Masan ostosparatiisi[\s\S]*" + SHOP_PROMPT)
+                finally:
+                    g.close()
+
+
 class DamagedPictureFile(unittest.TestCase):
     """A picture file that ends early stops the program, and says so."""
 

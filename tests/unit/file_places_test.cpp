@@ -79,22 +79,48 @@ TEST_F(FilePlacesTest, EachLayoutFindsItsDataAndSaveFolder) {
     }
 }
 
-// A folder counts only with all three files; the report names every full
-// path looked at, and what was there.
-TEST_F(FilePlacesTest, AMissingFileIsReportedWithEveryPathTried) {
-    Data(root / "here", {kScreenScriptFile, kPictureFile});
-    Data(root / "usr/share/games/vorka", {kScreenScriptFile});
-    fs::create_directory(root / "usr/share/games/vorka" / std::string(kQuizFile));
+// MAIN.DAT picks the folder: the picture and quiz files are looked for
+// beside it, and a folder that has only them is passed by.
+TEST_F(FilePlacesTest, TheFirstFolderWithTheScreenScriptIsTheDataFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> here;  // of the current folder's files
+        fs::path data;
+    };
+    const std::vector<Case> cases = {
+        {"no picture file", {kScreenScriptFile, kQuizFile}, "."},
+        {"no quiz file", {kScreenScriptFile, kPictureFile}, "."},
+        {"the screen script alone", {kScreenScriptFile}, "."},
+        {"all but the screen script", {kPictureFile, kQuizFile}, root / "usr/share/games/vorka"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::string_view name : kDataFiles) fs::remove(root / "here" / std::string(name));
+        Data(root / "here", c.here);
+        Data(root / "usr/share/games/vorka");
+        const FileLookup found = LocateGameFiles(Search(root / "usr/games/vorka"));
+        ASSERT_TRUE(found.found) << found.Report();
+        EXPECT_EQ(found.places.dataFolder, c.data);
+        EXPECT_EQ(found.places.DataFile(kQuizFile), c.data / std::string(kQuizFile));
+    }
+}
+
+// Without MAIN.DAT anywhere the report names every full path looked at and
+// what was there, and only MAIN.DAT: the other two are not what is missing.
+TEST_F(FilePlacesTest, AMissingScreenScriptIsReportedWithEveryPathTried) {
+    Data(root / "here", {kPictureFile, kQuizFile});
+    fs::create_directory(root / "usr/share/games/vorka" / std::string(kScreenScriptFile));
     const FileLookup found = LocateGameFiles(Search(root / "usr/games/vorka"));
     EXPECT_FALSE(found.found);
     const std::string report = found.Report();
-    for (const char* folder : {"here", "usr/games", "usr/share/games/vorka"})
-        for (std::string_view name : kDataFiles)
-            EXPECT_NE(report.find((root / folder / std::string(name)).string() + ": "), std::string::npos)
-                << folder << "/" << name << "\n" << report;
-    EXPECT_NE(report.find((root / "here/VSTRA-1.TAB").string() + ": ei ole / not there"), std::string::npos);
-    EXPECT_NE(report.find((root / "usr/share/games/vorka/VSTRA-1.TAB").string() + ": ei tavallinen tiedosto"),
-              std::string::npos);
+    EXPECT_NE(report.find("MAIN.DAT was not found"), std::string::npos) << report;
+    EXPECT_NE(report.find((root / "here/MAIN.DAT").string() + ": puuttuu / missing"), std::string::npos) << report;
+    EXPECT_NE(report.find((root / "usr/games/MAIN.DAT").string() + ": puuttuu / missing"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find((root / "usr/share/games/vorka/MAIN.DAT").string() + ": ei tavallinen tiedosto"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("VSTRA"), std::string::npos) << report;
 }
 
 TEST_F(FilePlacesTest, WithoutAHomeThereIsNowhereToSave) {

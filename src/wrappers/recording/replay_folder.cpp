@@ -100,16 +100,18 @@ std::variant<std::vector<fs::path>, std::string> CheckData(const Recording& reco
             paths.emplace_back();
             continue;
         }
-        const fs::path found = DataFilePath(data.name);
-        std::error_code ec;
-        const bool here = fs::exists(found, ec);
+        // A file the game played without stays out of the replay's folder,
+        // and the game looks for it nowhere else: the replay's folder holds
+        // MAIN.DAT, so it is the data folder.
         if (!data.present) {
-            if (here)
-                return "the recording was made without " + data.name + ", and here the game would read " +
-                       fs::absolute(found, ec).string() + "; not replayed";
+            if (data.name == kScreenScriptFile)
+                return "the recording was made without " + data.name + ", which no game starts without; not replayed";
             paths.emplace_back();
             continue;
         }
+        const fs::path found = DataFilePath(data.name);
+        std::error_code ec;
+        const bool here = fs::exists(found, ec);
         if (!here) return "the recording needs the data file " + data.name + ", which is not here; not replayed";
         const auto bytes = ReadWhole(found, kMaxDataBytes);
         if (!bytes) return "cannot read the data file " + found.string();
