@@ -33,8 +33,8 @@ class ComputerClass(unittest.TestCase):
         g.line("2")
         pad = g.wait_for(r"SecPad 110-A4")
         self.assertRegex(pad, r"Error\s+Ready\s+Correct")
-        # The Ready lamp: a yellow disc (bright yellow, ANSI 93) under its label.
-        self.assertRegex(g.screen_with_colours(), r"\x1b\[93m●")
+        # The Ready lamp: a yellow disc (255,255,85: the 256 colours' 227) under its label.
+        self.assertRegex(g.screen_with_colours(), r"\x1b\[38;5;227m●")
         time.sleep(0.5)  # keys typed before the pad is ready do not count
         g.text(vorka_tmux.saved_keypad_code(g.folder, "Kortti"))
         g.wait_for(r"Mitä teet\?", timeout=15)

@@ -23,10 +23,11 @@ class FirstMinutes(unittest.TestCase):
         lobby = vorka_tmux.start_game(g, "Matti")
         self.assertIn("Olet aulassa. Minne haluat mennä?", lobby)
         self.assertRegex(lobby, r"(?m)^ 200\.00 mk\s*$")
-        # The money line is cyan (DOS 3 is ANSI 6) and the frame green (ANSI 2).
+        # The money line is cyan and the frame green: on a 256-colour terminal
+        # the nearest of its colours to 0,170,170 and 0,170,0.
         coloured = g.screen_with_colours()
-        self.assertRegex(coloured, r"\x1b\[36m 200\.00 mk")
-        self.assertRegex(coloured, r"\x1b\[32m█{28}")
+        self.assertRegex(coloured, r"\x1b\[38;5;37m 200\.00 mk")
+        self.assertRegex(coloured, r"\x1b\[38;5;34m█{28}")
         self.assertEqual(vorka_tmux.save_and_quit(g, "Matti"), 0)
         save = os.path.join(g.folder, "Matti.VSF")
         self.assertEqual(os.path.getsize(save), 64)

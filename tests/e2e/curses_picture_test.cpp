@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/terminal/curses_device.hpp"
+#include "devices/terminal/terminal_colours.hpp"
 #include "screen/graphics.hpp"
 
 namespace vorka {
@@ -49,6 +50,55 @@ TEST(NearestDosColour, StandardValuesFindThemselvesOthersTheirNeighbour) {
     for (int c = 0; c < 16; ++c) EXPECT_EQ(tty::NearestDosColour(kStandardPalette[c]), c) << c;
     EXPECT_EQ(tty::NearestDosColour(36), 4);   // pure bright red is nearer red than light red
     EXPECT_EQ(tty::NearestDosColour(45), 13);  // 255,0,255 -> light magenta
+}
+
+TEST(MapColour, EachModelShowsTheStandardAndAChangedPalette) {
+    using tty::ColourModel;
+    const struct {
+        int c;
+        int ega;
+        ColourModel model;
+        tty::TermColour shown;
+    } cases[] = {
+        {6, 20, ColourModel::Xterm256, {130, false}},      // brown: the cube's 175,95,0
+        {6, 20, ColourModel::Redefine, {130, false}},
+        {6, 20, ColourModel::Direct, {0xAA5500, false}},
+        {6, 20, ColourModel::Sixteen, {3, false}},
+        {6, 20, ColourModel::Eight, {3, false}},
+        {14, 62, ColourModel::Eight, {3, true}},           // yellow: bold brown
+        {14, 62, ColourModel::Sixteen, {11, false}},
+        {0, 0, ColourModel::Direct, {0x000100, false}},    // above the indexed numbers
+        {1, 1, ColourModel::Direct, {0x0001AA, false}},
+        {1, 4, ColourModel::Redefine, {tty::kRedefinedBase + 1, false}},  // changed to red
+        {1, 4, ColourModel::Xterm256, {124, false}},
+        {1, 4, ColourModel::Direct, {0xAA0000, false}},
+        {1, 4, ColourModel::Sixteen, {1, false}},          // the nearest DOS colour, red
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tty::MapColour(c.c, static_cast<std::uint8_t>(c.ega), c.model), c.shown)
+            << "colour " << c.c << " as EGA " << c.ega << ", model " << static_cast<int>(c.model);
+}
+
+TEST(MapColour, RedefinedEntriesNeverRecolourAStandardColour) {
+    for (int c = 0; c < 16; ++c) {
+        const int standard = tty::MapColour(c, kStandardPalette[c], tty::ColourModel::Redefine).colour;
+        EXPECT_TRUE(standard < tty::kRedefinedBase || standard >= tty::kRedefinedBase + 16)
+            << "colour " << c << " shows as " << standard;
+    }
+}
+
+TEST(AcsLetter, LinesCornersAndBlocksHaveTheirLineDrawingLetter) {
+    const struct {
+        std::uint8_t byte;
+        char letter;
+    } cases[] = {
+        {0xC4, 'q'}, {0xCD, 'q'}, {0xB3, 'x'}, {0xBA, 'x'}, {0xDA, 'l'}, {0xC9, 'l'},
+        {0xBF, 'k'}, {0xBB, 'k'}, {0xC0, 'm'}, {0xC8, 'm'}, {0xD9, 'j'}, {0xBC, 'j'},
+        {0xC3, 't'}, {0xCC, 't'}, {0xB4, 'u'}, {0xB9, 'u'}, {0xC2, 'w'}, {0xCB, 'w'},
+        {0xC1, 'v'}, {0xCA, 'v'}, {0xC5, 'n'}, {0xCE, 'n'}, {0xDB, '0'}, {0xB1, 'a'},
+        {0xB0, 'h'}, {0xDC, 0}, {0xDF, 0}, {'A', 0}, {0x84, 0}, {0xAF, 0}, {0xE0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tty::AcsLetter(c.byte), c.letter) << int(c.byte);
 }
 
 TEST(AsciiGlyph, EveryByteIsPrintableAscii) {

@@ -169,7 +169,7 @@ class MissingLabel(Ending):
         coloured = self.game.screen_with_colours()
         line = next(l for l in coloured.split("\n") if "Vakava virhe" in l)
         self.assertRegex(line, r"\x1b\[(?:[0-9]+;)*5[;m]")
-        self.assertEqual(vorka_tmux.foreground_at(coloured, "Vakava virhe"), "97")
+        self.assertEqual(vorka_tmux.foreground_at(coloured, "Vakava virhe"), "38;5;231")
         # The save is there before the key that ends the program.
         self.assertEqual(self.saves(), ["Matti.VSF"])
         self.game.keys("Space")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game where the terminal, the locale or the folder is not the usual:
-signals that end it, a terminal that cannot move the cursor, a folder named
-with escape sequences, a name typed in a C locale, a window with no display."""
+signals that end it, a terminal that cannot move the cursor or is one row
+short, no locale at all, a folder named with escape sequences, a name typed
+in a C locale, a window with no display."""
 import os
 import re
 import shutil
@@ -96,6 +97,41 @@ class OddTerminals(unittest.TestCase):
                         self.assertEqual(f.read()[42:52], record_name.ljust(10))
                 finally:
                     game.close()
+
+
+class FirstTerminal(unittest.TestCase):
+    """The terminal a new player opens: 80x24, and a login without a locale."""
+
+    def test_keys_typed_at_the_size_message_do_not_answer_the_name_prompt(self):
+        game = vorka_tmux.Session(BINARY, "small", height=24)
+        try:
+            shown = " ".join(game.wait_for(r"liian pieni").split())
+            self.assertIn("(nyt 80×24)", shown)
+            self.assertIn("The terminal is too small", shown)
+            # What a player does at the message: Enter, a letter, Enter.
+            game.keys("Enter")
+            game.text("x")
+            game.keys("Enter")
+            time.sleep(0.3)
+            game.tmux("resize-window", "-x", "80", "-y", "25")
+            game.wait_for(vorka_tmux.fresh_prompt("Anna etu- tai kutsumanimesi:"))
+            time.sleep(0.5)
+            # Still there and still empty: nothing typed at the message arrived.
+            game.wait_for(vorka_tmux.fresh_prompt("Anna etu- tai kutsumanimesi:"), timeout=0)
+            self.assertEqual(game._read(game.status_file), "")
+            game.line("Matti")
+            game.wait_for(r"Updated version 1\.2")
+        finally:
+            game.close()
+
+    def test_a_login_without_a_locale_gets_the_real_picture(self):
+        game = vorka_tmux.Session(BINARY, "no-locale", env={"LANG": "", "LC_ALL": "", "LC_CTYPE": ""})
+        try:
+            shown = vorka_tmux.start_game(game)
+            self.assertIn("████████", shown)
+            self.assertIn("Bussipysäkki", shown)
+        finally:
+            game.close()
 
 
 class OutsideText(unittest.TestCase):

@@ -394,11 +394,11 @@ class PlayThrough(unittest.TestCase):
         while True:
             now = vorka_tmux.foreground_at(g.screen_with_colours(), corner)
             seen.add(now)
-            if len(seen) > 16 and now == "34" or time.monotonic() > end:
+            if len(seen) > 16 and now == "38;5;19" or time.monotonic() > end:
                 break
             time.sleep(0.05)
         self.assertGreater(len(seen), 16, seen)
-        self.assertEqual(now, "34")
+        self.assertEqual(now, "38;5;19")  # blue, 0,0,170 -> 0,0,175
         g.keys("Space")
         self.assertEqual(g.wait_exit(), 0)
 

@@ -24,7 +24,13 @@ FIXTURE = ""
 TMUX = None
 WORK = None
 
-SGR = re.compile(r"(\x1b\[[0-9;:]*m)")
+SGR = re.compile(r"(\x1b\[[0-9;:]*m|[\x0e\x0f])")
+
+# The xterm-256 colour nearest to each VGA colour (by DOS number), worked out
+# from the cube levels 0, 95, 135, 175, 215, 255 and the grey ramp 8 + 10n.
+NEAREST_256 = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+# The terminal's own sixteen, in ANSI order (DOS red 4 is ANSI 1).
+ANSI_16 = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
 
 class Attr:
@@ -36,6 +42,7 @@ class Attr:
         self.bold = False
         self.blink = False
         self.reverse = False
+        self.line_drawing = False  # shifted out (SO) to the terminal's line-drawing set
 
     def copy(self):
         other = Attr()
@@ -48,7 +55,9 @@ class Attr:
         while i < len(codes):
             code = codes[i]
             if code == 0:
+                line_drawing = self.line_drawing
                 self.__init__()
+                self.line_drawing = line_drawing
             elif code == 1:
                 self.bold = True
             elif code == 22:
@@ -80,6 +89,11 @@ class Attr:
                     self.bg = codes[i + 2]
                 i += 2
             elif code in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
+                rgb = tuple(codes[i + 2:i + 5])
+                if code == 38:
+                    self.fg = rgb
+                else:
+                    self.bg = rgb
                 i += 4
             i += 1
 
@@ -97,7 +111,9 @@ class Screen:
         for line in raw.split("\n"):
             cells = []
             for part in SGR.split(line):
-                if SGR.fullmatch(part):
+                if part in ("\x0e", "\x0f"):
+                    attr.line_drawing = part == "\x0e"
+                elif SGR.fullmatch(part):
                     attr.apply(part[2:-1])
                 else:
                     cells.extend((ch, attr.copy()) for ch in part)
@@ -253,20 +269,20 @@ class TerminalTest(unittest.TestCase):
             self.assertIn(flag, flags)
             self.assertNotIn("-" + flag, flags)
 
-    def assert_glyph_row(self, screen, row=2):
-        # (column, character, fg, bg, blink) in the terminal's ANSI numbers:
-        # DOS red 4 is ANSI 1, DOS brown 6 is ANSI 3, DOS yellow 14 is ANSI 11.
+    def assert_glyph_row(self, screen, row=2, colours=NEAREST_256):
+        # (column, character, fg, bg, blink) in DOS colours, shown through
+        # colours: a 256-colour terminal's nearest, or the terminal's own sixteen.
         expected = [
-            (0, "█", 1, 0, False), (2, "▒", 4, 3, False), (4, "ä", 11, 0, False),
-            (6, "ö", 12, 0, False), (8, "å", 3, 0, False), (10, "═", 2, 0, False),
-            (12, "╗", 13, 0, False), (14, "☺", 9, 4, False), (16, "B", 9, 0, True),
+            (0, "█", 4, 0, False), (2, "▒", 1, 6, False), (4, "ä", 14, 0, False),
+            (6, "ö", 9, 0, False), (8, "å", 6, 0, False), (10, "═", 2, 0, False),
+            (12, "╗", 13, 0, False), (14, "☺", 12, 1, False), (16, "B", 12, 0, True),
         ]
         for col, ch, fg, bg, blink in expected:
             got_ch, attr = screen.cell(row, col)
             with self.subTest(col=col, ch=ch):
                 self.assertEqual(got_ch, ch)
-                self.assertEqual(attr.fg, fg, attr)
-                self.assertEqual(attr.bg, bg, attr)
+                self.assertEqual(attr.fg, colours[fg], attr)
+                self.assertEqual(attr.bg, colours[bg], attr)
                 self.assertEqual(attr.blink, blink, attr)
                 self.assertFalse(attr.bold, attr)
 
@@ -275,7 +291,7 @@ class TerminalTest(unittest.TestCase):
     def test_glyphs_show_as_their_characters_in_their_colours(self):
         screen = self.start()
         self.assertEqual(screen.text(0).rstrip(), "Päätetesti")
-        self.assertEqual(screen.cell(0, 0)[1].fg, 6)  # cyan: ANSI 6 is DOS 3
+        self.assertEqual(screen.cell(0, 0)[1].fg, 37)  # DOS cyan 3, 0,170,170 -> 0,175,175
         self.assertEqual(screen.text(2).rstrip(), "█ ▒ ä ö å ═ ╗ ☺ B")
         self.assert_glyph_row(screen)
         self.assertNotIn("\x01", screen.raw)
@@ -294,12 +310,35 @@ class TerminalTest(unittest.TestCase):
                 self.assertEqual(attr.bold, bold, attr)
         self.assertTrue(screen.cell(2, 16)[1].blink)
 
+    def test_brown_is_the_nearest_colour_the_terminal_has(self):
+        # DOS 6 is 170,85,0: on 256 colours the cube's 175,95,0, not the
+        # terminal's own olive colour 3; exact where the terminal takes any
+        # colour; the terminal's colour 3 where it has only sixteen or eight.
+        cases = [("tmux-256color", 130), ("xterm-256color", 130), ("xterm-direct", (170, 85, 0)),
+                 ("xterm-16color", 3), ("screen", 3)]
+        for term, brown in cases:
+            with self.subTest(term=term):
+                screen = self.start(term=term)
+                self.assertEqual(screen.cell(2, 8), ("å", screen.cell(2, 8)[1]))
+                self.assertEqual(screen.cell(2, 8)[1].fg, brown)
+                self.assertEqual(screen.cell(2, 2)[1].bg, brown)  # ▒ on brown
+                self.assertFalse(screen.cell(2, 8)[1].bold)
+                TMUX.kill_session(self.session)
+
+    def test_sixteen_colour_terminal_shows_its_own_colours(self):
+        screen = self.start(term="xterm-16color")
+        self.assert_glyph_row(screen, colours=ANSI_16)
+
     def test_c_locale_shows_readable_ascii(self):
         screen = self.start(lang="C")
         self.assertEqual(screen.text(0).rstrip(), "Paatetesti")
-        self.assertEqual(screen.text(2).rstrip(), "# % a o a = + @ B")
+        # Lines and blocks in the terminal's line-drawing set: the block,
+        # the shade, the double line and its corner.
+        self.assertEqual(screen.text(2).rstrip(), "0 a a o a q k @ B")
+        drawn = [col for col in range(0, 17, 2) if screen.cell(2, col)[1].line_drawing]
+        self.assertEqual(drawn, [0, 2, 10, 12])
         self.assertTrue(all(ord(ch) < 128 for ch in screen.all_text()), screen.all_text())
-        self.assertEqual(screen.cell(2, 0)[1].fg, 1)
+        self.assertEqual(screen.cell(2, 0)[1].fg, NEAREST_256[4])
         TMUX.keys(self.session, "q")
         status, _ = self.wait_for_exit()
         self.assertEqual(status, 0)
@@ -316,16 +355,16 @@ class TerminalTest(unittest.TestCase):
                 TMUX.keys(self.session, "p")
                 screen = self.wait_for_key(1, "70")
                 self.assertEqual(screen.cell(2, 2)[1].fg, 124)   # ▒ in colour 1, EGA red
-                self.assertEqual(screen.cell(2, 2)[1].bg, 3)
+                self.assertEqual(screen.cell(2, 2)[1].bg, 130)
                 self.assertEqual(screen.cell(2, 14)[1].bg, 124)  # ☺ on colour 1
-                self.assertEqual(screen.cell(2, 0)[1].fg, 1)     # colour 4 stays as it was
+                self.assertEqual(screen.cell(2, 6)[1].fg, 63)    # colour 9 stays as it was
                 TMUX.keys(self.session, "p")
                 screen = self.wait_for_key(2, "70")
                 self.assertEqual(screen.cell(2, 2)[1].fg, 34)    # EGA green 0,170,0 -> 0,175,0
                 TMUX.keys(self.session, "p")
                 screen = self.wait_for_key(3, "70")
-                self.assertEqual(screen.cell(2, 2)[1].fg, 4)
-                self.assertEqual(screen.cell(2, 14)[1].bg, 4)
+                self.assertEqual(screen.cell(2, 2)[1].fg, 19)    # blue 0,0,170 -> 0,0,175
+                self.assertEqual(screen.cell(2, 14)[1].bg, 19)
                 TMUX.kill_session(self.session)
 
     def test_redefinable_terminal_gets_its_colour_back(self):
@@ -335,16 +374,16 @@ class TerminalTest(unittest.TestCase):
         self.start(term="xterm-256color", typescript=typescript)
         TMUX.keys(self.session, "p")
         screen = self.wait_for_key(1, "70")
-        self.assertEqual(screen.cell(2, 2)[1].fg, 17)   # colour 1 drawn with entry 16 + 1
-        self.assertEqual(screen.cell(2, 14)[1].bg, 17)
-        self.assertEqual(screen.cell(2, 0)[1].fg, 1)
+        self.assertEqual(screen.cell(2, 2)[1].fg, 41)   # colour 1 drawn with entry 40 + 1
+        self.assertEqual(screen.cell(2, 14)[1].bg, 41)
+        self.assertEqual(screen.cell(2, 0)[1].fg, 124)  # red stays the nearest of the 256
         # A second colour changes only the terminal's entry, not the cells.
         TMUX.keys(self.session, "p")
         screen = self.wait_for_key(2, "70")
-        self.assertEqual(screen.cell(2, 2)[1].fg, 17)
+        self.assertEqual(screen.cell(2, 2)[1].fg, 41)
         with open(typescript, "rb") as f:
             sent = f.read()
-        self.assertEqual(self.colour_17_settings(sent), [b"AA/00/00", b"00/AA/00"])
+        self.assertEqual(self.colour_41_settings(sent), [b"AA/00/00", b"00/AA/00"])
         self.assertEqual(sent.rsplit(b"00/AA/00", 1)[1].count("▒".encode()), 0)
         TMUX.keys(self.session, "q")
         status, flags = self.wait_for_exit()
@@ -352,11 +391,11 @@ class TerminalTest(unittest.TestCase):
         self.assert_terminal_sane(flags)
         with open(typescript, "rb") as f:
             sent = f.read()
-        self.assertEqual(self.colour_17_settings(sent)[-1], b"00/00/5F")  # the terminal's own 17 again
+        self.assertEqual(self.colour_41_settings(sent)[-1], b"00/D7/5F")  # the terminal's own 41 again
 
     @staticmethod
-    def colour_17_settings(sent):
-        return [m.upper() for m in re.findall(rb"\x1b\]4;17;rgb:([0-9A-Fa-f/]+)", sent)]
+    def colour_41_settings(sent):
+        return [m.upper() for m in re.findall(rb"\x1b\]4;41;rgb:([0-9A-Fa-f/]+)", sent)]
 
     def test_graphics_screen_shows_text_and_lamps_as_discs(self):
         self.start()
@@ -366,7 +405,7 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(screen.text(0).rstrip(), " " * 31 + "SecPad 110-A4")
         self.assertEqual(screen.text(9).rstrip(), " " * 21 + "Error         Ready        Correct")
         self.assertEqual(screen.all_text().count("●"), 3)
-        for col, fg in ((23, 1), (37, 11), (51, 2)):
+        for col, fg in ((23, 124), (37, 227), (51, 34)):
             ch, attr = screen.cell(10, col)
             with self.subTest(col=col):
                 self.assertEqual(ch, "●")
@@ -444,20 +483,26 @@ class TerminalTest(unittest.TestCase):
 
     # --- size ---
 
-    def test_small_terminal_asks_for_more_room_and_keeps_the_keys(self):
+    def test_small_terminal_asks_for_more_room_and_drops_the_keys_typed_meanwhile(self):
         self.start(width=70, height=20)
         screen = self.wait_for(lambda s: "liian pieni" in s.all_text(), what="the size message")
         message = " ".join(screen.all_text().split())
         self.assertIn("Pääte on liian pieni: tarvitaan vähintään 80×25 merkkiä (nyt 70×20). "
-                      "Suurenna ikkunaa.", message)
-        # While too small nothing is delivered (q would end the fixture), but
-        # nothing typed is lost either.
+                      "Suurenna ikkunaa. (The terminal is too small: the game needs at least 80×25 characters, "
+                      "now 70×20. Make the window larger.)", message)
+        # Keys typed at the message answer the message: none reaches the
+        # game, now or once there is room.
         TMUX.keys(self.session, "a")
+        TMUX.keys(self.session, "Enter")
         time.sleep(0.3)
         self.assertNotIn("näppäin", TMUX.capture(self.session).all_text())
 
         TMUX.run("resize-window", "-t", self.session, "-x", "80", "-y", "25")
-        screen = self.wait_for_key(1, "61")
+        screen = self.wait_for(lambda s: "pid " in s.all_text(), what="the screen with room")
+        time.sleep(0.3)
+        self.assertNotIn("näppäin", TMUX.capture(self.session).all_text())
+        TMUX.keys(self.session, "b")
+        screen = self.wait_for_key(1, "62")
         self.assert_glyph_row(screen)
         self.assertNotIn("liian pieni", screen.all_text())
 
@@ -465,16 +510,19 @@ class TerminalTest(unittest.TestCase):
         TMUX.run("resize-window", "-t", self.session, "-x", "100", "-y", "30")
         screen = self.wait_for(lambda s: len(s.rows) >= 30, what="the larger window")
         self.assert_glyph_row(screen)
-        self.assertEqual(screen.text(4).rstrip(), "näppäin 1: 61")
+        self.assertEqual(screen.text(4).rstrip(), "näppäin 1: 62")
         self.assertEqual(screen.all_text().strip().splitlines()[-1].strip(), f"pid {self.fixture_pid(screen)}")
 
-        # Too small again: q waits until there is room.
+        # Too small again: q is dropped, and the q typed with room ends it.
         TMUX.run("resize-window", "-t", self.session, "-x", "79", "-y", "30")
         self.wait_for(lambda s: "nyt 79×30" in " ".join(s.all_text().split()), what="the size message")
         TMUX.keys(self.session, "q")
         time.sleep(0.3)
-        self.assertFalse(os.path.exists(self.out), "the key was delivered while the terminal was too small")
         TMUX.run("resize-window", "-t", self.session, "-x", "80", "-y", "25")
+        self.wait_for(lambda s: "pid " in s.all_text(), what="the screen with room")
+        time.sleep(0.3)
+        self.assertFalse(os.path.exists(self.out), "the key typed while the terminal was too small was delivered")
+        TMUX.keys(self.session, "q")
         status, _ = self.wait_for_exit()
         self.assertEqual(status, 0)
 
@@ -595,7 +643,7 @@ class TerminalTest(unittest.TestCase):
         # scrolled the first row out of sight.
         screen = TMUX.capture(self.session, history=True)
         self.assertEqual(screen.text(0).rstrip(), "Päätetesti")
-        self.assertEqual(screen.cell(0, 0)[1].fg, 6)
+        self.assertEqual(screen.cell(0, 0)[1].fg, 37)
         self.assert_glyph_row(screen)
         self.assertEqual(screen.text(4).rstrip(), "näppäin 1: 71")
         # Nothing stays coloured after the printed screen.

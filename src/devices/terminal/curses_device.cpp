@@ -22,6 +22,7 @@
 #include "devices/terminal/curses_keys.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "base/system_clock.hpp"
+#include "devices/terminal/terminal_charset.hpp"
 #include "devices/terminal/terminal_colours.hpp"
 #include "devices/terminal/terminal_guard.hpp"
 #include "devices/terminal/terminal_text.hpp"
@@ -39,6 +40,10 @@ using tty::TermColour;
 // them in one write, a slow link may split them.
 constexpr std::int64_t kRestOfCharacterMicros = 100'000;
 
+// How long a terminal may take to tell where its cursor is: a local one
+// answers at once, one over a slow link within a fraction of this.
+constexpr int kCharsetAnswerMs = 300;
+
 void AddLeaveCapability(const char* name) {
     const char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
@@ -53,6 +58,7 @@ struct CursesDevice::Impl {
     CursesOptions options;
     SCREEN* screen = nullptr;
     bool utf8 = true;
+    bool asciiHint = false;  // no locale was set and the terminal did not say UTF-8
     bool ended = false;
     tty::TerminalColours colours;
     std::array<TermColour, 16> map{};  // the terminal colours of the palette shown
@@ -68,7 +74,7 @@ struct CursesDevice::Impl {
     int cursorCol = 0;
 
     bool tooSmall = false;
-    std::deque<Input> pending;  // keys typed, kept while the terminal is too small
+    std::deque<Input> pending;  // keys typed and not yet asked for
     std::optional<Input> quit;
     std::unique_ptr<tty::KeyDecoder> decoder;
     std::int64_t lastByteMicros = 0;
@@ -89,7 +95,16 @@ struct CursesDevice::Impl {
             attr_t attrs = (fg.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL);
             if (colours.Model() == ColourModel::Mono && look.bg != 0) attrs |= A_REVERSE;
             int pair = colours.PairFor(fg.colour, colours.Model() == ColourModel::Eight ? bg.colour & 7 : bg.colour);
-            const wchar_t text[2] = {look.glyph, L'\0'};
+            wchar_t text[2] = {look.glyph, L'\0'};
+            if (look.acs != 0) {
+                // The library's table says what the terminal has: its own
+                // line-drawing character, or a plain stand-in (then ours).
+                const chtype drawn = NCURSES_ACS(look.acs);
+                if ((drawn & A_ALTCHARSET) != 0) {
+                    text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+                    attrs |= A_ALTCHARSET;
+                }
+            }
             setcchar(&line[k], text, attrs, 0, &pair);
         }
         mvadd_wchnstr(row, col, line, count);
@@ -159,8 +174,11 @@ struct CursesDevice::Impl {
         if (!input) return;
         if (input->kind == Input::Kind::Quit)
             quit = std::move(*input);
-        else
+        else if (!tooSmall)
             pending.push_back(std::move(*input));
+        // Keys typed at the size message were meant for it, not for the game:
+        // an Enter kept for later would answer the name prompt with nothing.
+
     }
 
     void TakeCharacters(const std::u32string& characters) {
@@ -217,6 +235,14 @@ struct CursesDevice::Impl {
         tty::RestoreSignalHandlers();
     }
 
+    // Once, after the terminal is back (and after the last screen).
+    void SayAsciiHint() {
+        if (!asciiHint) return;
+        asciiHint = false;
+        const std::string hint = tty::AsciiLocaleHint();
+        std::fwrite(hint.data(), 1, hint.size(), stderr);
+    }
+
     void PrintLastScreen() const {
         if (!haveFrame) return;
         std::vector<Look> looks;
@@ -234,9 +260,11 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     d.options = options;
 
     std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    d.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    d.decoder = std::make_unique<tty::KeyDecoder>(codeset != nullptr ? codeset : "");
+    auto isUtf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    };
+    d.utf8 = isUtf8();
 
     // Keys are waited for with poll on standard input: a file or a pipe there
     // would be ready for ever and make the wait spin.
@@ -246,6 +274,17 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
 
     // The terminal's description first, without touching the terminal.
     if (const auto problem = tty::TerminalTypeProblem()) throw std::runtime_error(*problem);
+
+    // No locale at all is a login that set none, not a choice of ASCII: the
+    // terminal says what it shows.
+    if (!d.utf8 && tty::LocaleNamesNothing()) {
+        if (tty::TerminalShowsUtf8(STDOUT_FILENO, kCharsetAnswerMs).value_or(false) &&
+            std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr)
+            d.utf8 = isUtf8();
+        d.asciiHint = !d.utf8;
+    }
+    const char* codeset = nl_langinfo(CODESET);
+    d.decoder = std::make_unique<tty::KeyDecoder>(codeset != nullptr ? codeset : "");
 
     tty::PrepareGuard(STDIN_FILENO);
 
@@ -281,6 +320,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
 CursesDevice::~CursesDevice() {
     Impl& d = *impl_;
     d.HandBack();
+    d.SayAsciiHint();
     if (d.screen != nullptr) delscreen(d.screen);
     tty::CloseGuard();
 }
@@ -291,6 +331,7 @@ void CursesDevice::LeaveLastScreen() {
     const bool wasLive = tty::TerminalHeld();
     d.HandBack();
     if (wasLive) d.PrintLastScreen();
+    d.SayAsciiHint();
 }
 
 void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed) {

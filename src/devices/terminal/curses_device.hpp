@@ -2,11 +2,13 @@
 //
 // What the player sees. Code page 437 bytes are drawn as their Unicode
 // characters (bytes 0-31 as their glyphs, never as control codes), or as a
-// readable ASCII stand-in when the locale is not UTF-8. The sixteen DOS
-// colours go through the terminal's sixteen colours, or eight and bold; a
-// palette entry that differs from the standard one is shown by redefining a
-// terminal colour where the terminal allows it, else by the nearest colour it
-// has. The graphics screen is shown as its text grid plus a coloured disc in
+// readable ASCII stand-in when the locale is not UTF-8 (lines and blocks
+// from the terminal's own line-drawing set where it has one). The sixteen DOS
+// colours go through the nearest of a 256-colour terminal's, the exact ones
+// of a direct-colour terminal, or the terminal's sixteen colours, or eight
+// and bold; a palette entry that differs from the standard one is shown by
+// redefining a terminal colour where the terminal allows it, else by the
+// nearest colour it has. The graphics screen is shown as its text grid plus a coloured disc in
 // the blank cells where something is lit.
 //
 // What the terminal gets back. Whatever happens (a normal end, Ctrl-C,

@@ -17,17 +17,30 @@ TermColour StandardColour(int c, ColourModel model) {
     return {AnsiColour(c), false};
 }
 
-// Each component 0-255 on the 0-1000 scale of init_color.
-short Permille(int component) { return static_cast<short>((component * 1000 + 127) / 255); }
+// A direct colour is 0xRRGGBB, but a terminal may read the numbers below 8,
+// 16 or 256 as its indexed colours: one step of green, which no eye sees,
+// keeps every colour above them.
+int DirectColour(std::uint8_t ega) {
+    const auto rgb = EgaRgb(ega);
+    const int value = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    return value < 256 ? value | 0x100 : value;
+}
+
+// Each component 0-255 on the 0-1000 scale of init_color, rounded up: the
+// terminal's description scales it back with a division that drops the
+// fraction (xterm's 215 would come back as 214).
+short Permille(int component) { return static_cast<short>((component * 1000 + 254) / 255); }
 
 }  // namespace
 
 TermColour MapColour(int c, std::uint8_t ega, ColourModel model) {
-    if (ega == kStandardPalette[static_cast<std::size_t>(c)]) return StandardColour(c, model);
+    const bool standard = ega == kStandardPalette[static_cast<std::size_t>(c)];
     switch (model) {
-        case ColourModel::Redefine: return {16 + c, false};
+        case ColourModel::Direct: return {DirectColour(ega), false};
         case ColourModel::Xterm256: return {NearestXterm256(ega), false};
-        default: return StandardColour(NearestDosColour(ega), model);
+        case ColourModel::Redefine:
+            return standard ? TermColour{NearestXterm256(ega), false} : TermColour{kRedefinedBase + c, false};
+        default: return StandardColour(standard ? c : NearestDosColour(ega), model);
     }
 }
 
@@ -42,7 +55,9 @@ void TerminalColours::Start() {
     const bool multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
     if (COLORS < 16)
         model_ = ColourModel::Eight;
-    else if (can_change_color() && COLORS >= 32 && !multiplexer)
+    else if (COLORS >= 0x1000000)
+        model_ = ColourModel::Direct;
+    else if (can_change_color() && COLORS >= kRedefinedBase + 16 && !multiplexer)
         model_ = ColourModel::Redefine;
     else if (COLORS >= 256)
         model_ = ColourModel::Xterm256;
@@ -58,7 +73,7 @@ std::array<TermColour, 16> TerminalColours::MapPalette(const std::array<std::uin
         if (model_ == ColourModel::Redefine && ega != kStandardPalette[static_cast<std::size_t>(c)] &&
             redefined_[static_cast<std::size_t>(c)] != ega) {
             const auto rgb = EgaRgb(ega);
-            init_color(static_cast<short>(16 + c), Permille(rgb[0]), Permille(rgb[1]), Permille(rgb[2]));
+            init_color(static_cast<short>(kRedefinedBase + c), Permille(rgb[0]), Permille(rgb[1]), Permille(rgb[2]));
             redefined_[static_cast<std::size_t>(c)] = ega;
         }
     }
@@ -68,8 +83,8 @@ std::array<TermColour, 16> TerminalColours::MapPalette(const std::array<std::uin
 void TerminalColours::ResetRedefinedColours() {
     for (int c = 0; c < 16; ++c) {
         if (redefined_[static_cast<std::size_t>(c)] < 0) continue;
-        const auto rgb = Xterm256Rgb(16 + c);
-        init_color(static_cast<short>(16 + c), Permille(rgb[0]), Permille(rgb[1]), Permille(rgb[2]));
+        const auto rgb = Xterm256Rgb(kRedefinedBase + c);
+        init_color(static_cast<short>(kRedefinedBase + c), Permille(rgb[0]), Permille(rgb[1]), Permille(rgb[2]));
         redefined_[static_cast<std::size_t>(c)] = -1;
     }
 }
@@ -77,7 +92,7 @@ void TerminalColours::ResetRedefinedColours() {
 int TerminalColours::PairFor(int fg, int bg) {
     if (model_ == ColourModel::Mono) return 0;
     if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;  // pair 0, set up as white on black
-    const int key = fg * 1024 + bg;
+    const std::int64_t key = (std::int64_t{fg} << 32) | static_cast<std::uint32_t>(bg);
     if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     if (nextPair_ >= COLOR_PAIRS) {
         pairsRanOut_ = true;

@@ -2,11 +2,15 @@
 //
 // A terminal offers one of a few colour models: none at all (reverse video
 // for a background), eight colours with bold for the bright ones, sixteen,
-// the xterm 256, or colours it lets us redefine. The standard palette maps to
-// the terminal's own sixteen; a palette entry the game changed is put into a
-// redefined terminal colour 16 + c where that is allowed (and given back on
-// exit, since the change outlives the program), else shown by the nearest
-// colour there is. Colour pairs are made as the screen needs them.
+// the xterm 256, colours it lets us redefine, or any colour by its red, green
+// and blue (direct colour). With eight or sixteen the standard palette maps to
+// the terminal's own colours. With 256 it maps to the nearest of the cube and
+// the grey ramp, since the terminal's first sixteen are its own (xterm's
+// colour 3 is olive, not the VGA brown); with direct colour it is exact. A
+// palette entry the game changed is put into a redefined terminal colour
+// kRedefinedBase + c where that is allowed (and given back on exit, since the
+// change outlives the program), else shown by the nearest colour there is.
+// Colour pairs are made as the screen needs them.
 #pragma once
 
 #include <array>
@@ -15,7 +19,12 @@
 
 namespace vorka::tty {
 
-enum class ColourModel { Mono, Eight, Sixteen, Xterm256, Redefine };
+enum class ColourModel { Mono, Eight, Sixteen, Xterm256, Redefine, Direct };
+
+// The first of the sixteen terminal colours redefined for changed palette
+// entries: clear of every xterm-256 colour that is nearest to a VGA colour,
+// so that a redefinition never recolours a colour left standard.
+inline constexpr int kRedefinedBase = 40;
 
 // A terminal colour number, and whether bold has to stand in for brightness.
 struct TermColour {
@@ -63,8 +72,8 @@ public:
 
 private:
     ColourModel model_ = ColourModel::Mono;
-    std::array<int, 16> redefined_{};  // the EGA value put into entry 16 + c, or -1
-    std::unordered_map<int, int> pairs_;
+    std::array<int, 16> redefined_{};  // the EGA value put into entry kRedefinedBase + c, or -1
+    std::unordered_map<std::int64_t, int> pairs_;
     int nextPair_ = 1;
     bool pairsRanOut_ = false;
 };

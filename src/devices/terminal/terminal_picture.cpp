@@ -80,6 +80,18 @@ char AsciiGlyph(std::uint8_t byte) {
     return kHigh[byte - 127];
 }
 
+char AcsLetter(std::uint8_t byte) {
+    // 176-223: shades, then the single and double lines with their corners
+    // and crossings, then the blocks (the half blocks have no letter).
+    static constexpr char kLines[49] =
+        "haaxuuukkuxkjjjk"   // 176-191
+        "mvwtqnttmlvwtqnv"   // 192-207
+        "vwwmmllnnjl0    ";  // 208-223
+    if (byte < 176 || byte > 223) return 0;
+    const char letter = kLines[byte - 176];
+    return letter == ' ' ? 0 : letter;
+}
+
 std::optional<std::string> KeyOfCharacter(char32_t ch) {
     if (ch == '\r' || ch == '\n') return "\r";
     if (ch == 8 || ch == 127) return "\b";

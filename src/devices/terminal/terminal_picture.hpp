@@ -31,6 +31,11 @@ int NearestDosColour(std::uint8_t ega);
 // A printable ASCII character (0x20-0x7E) that reads like the byte's glyph.
 char AsciiGlyph(std::uint8_t byte);
 
+// The letter of the terminal's line-drawing set (the VT100 one that
+// ncurses' ACS names) that stands for a line, corner, crossing or block of
+// code page 437, single and double lines alike; 0 for any other byte.
+char AcsLetter(std::uint8_t byte);
+
 // The key a typed character stands for, as the game expects it: printable
 // characters as their code page 437 byte, Enter "\r", Backspace "\b", Tab
 // "\t", Escape "\x1b"; nothing for other control characters and for

@@ -33,7 +33,10 @@ std::u32string Digits(int n) {
 
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
-std::string SgrColour(int colour, bool background) {
+std::string SgrColour(int colour, bool background, ColourModel model) {
+    if (model == ColourModel::Direct)
+        return (background ? "48;2;" : "38;2;") + std::to_string((colour >> 16) & 255) + ";" +
+               std::to_string((colour >> 8) & 255) + ";" + std::to_string(colour & 255);
     if (colour < 8) return std::to_string((background ? 40 : 30) + colour);
     if (colour < 16) return std::to_string((background ? 100 : 90) + colour - 8);
     return (background ? "48;5;" : "38;5;") + std::to_string(colour);
@@ -52,13 +55,20 @@ Look LookOf(const Cell& cell, int disc, bool graphics, bool utf8) {
         look.glyph = utf8 ? L'\u25CF' : L'o';
         return look;
     }
-    look.glyph = utf8 ? static_cast<wchar_t>(kCp437ToUnicode[cell.ch]) : static_cast<wchar_t>(AsciiGlyph(cell.ch));
+    if (utf8) {
+        look.glyph = static_cast<wchar_t>(kCp437ToUnicode[cell.ch]);
+    } else {
+        look.glyph = static_cast<wchar_t>(AsciiGlyph(cell.ch));
+        look.acs = AcsLetter(cell.ch);
+    }
     return look;
 }
 
 std::vector<std::wstring> TooSmallLines(int columns, int lines, bool utf8) {
-    const std::u32string message = U"Pääte on liian pieni: tarvitaan vähintään 80×25 merkkiä (nyt " +
-                                   Digits(columns) + U"×" + Digits(lines) + U"). Suurenna ikkunaa.";
+    const std::u32string size = Digits(columns) + U"×" + Digits(lines);
+    const std::u32string message = U"Pääte on liian pieni: tarvitaan vähintään 80×25 merkkiä (nyt " + size +
+                                   U"). Suurenna ikkunaa. (The terminal is too small: the game needs at least "
+                                   U"80×25 characters, now " + size + U". Make the window larger.)";
     const std::wstring text = WideOf(message, utf8);
     std::vector<std::wstring> result;
     const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
@@ -103,8 +113,8 @@ std::string LastScreenText(std::span<const Look> looks, ColourModel model,
                 const TermColour fg = printMap[static_cast<std::size_t>(look.fg)];
                 const TermColour bg = printMap[static_cast<std::size_t>(look.bg)];
                 if (fg.bold) sgr += ";1";
-                sgr += ";" + SgrColour(fg.colour, false) + ";" +
-                       SgrColour(model == ColourModel::Eight ? bg.colour & 7 : bg.colour, true);
+                sgr += ";" + SgrColour(fg.colour, false, printModel) + ";" +
+                       SgrColour(model == ColourModel::Eight ? bg.colour & 7 : bg.colour, true, printModel);
             } else {
                 if (look.fg >= 8) sgr += ";1";
                 if (look.bg != 0) sgr += ";7";

@@ -22,14 +22,16 @@ struct Look {
     int fg = 7;  // DOS colour 0-15
     int bg = 0;
     bool blink = false;
+    char acs = 0;  // the line-drawing letter to draw instead of glyph, where the terminal has it
 };
 
 // The look of a cell; disc is the colour of the lit pixels under it on the
-// graphics screen, or -1. A disc shows only in a blank cell.
+// graphics screen, or -1. A disc shows only in a blank cell. Outside UTF-8
+// the lines and blocks also carry their line-drawing letter.
 Look LookOf(const Cell& cell, int disc, bool graphics, bool utf8);
 
-// The notice that the terminal of columns x lines is smaller than 80x25,
-// broken into lines at blanks to fit its width.
+// The notice that the terminal of columns x lines is smaller than 80x25, in
+// Finnish and then English, broken into lines at blanks to fit its width.
 std::vector<std::wstring> TooSmallLines(int columns, int lines, bool utf8);
 
 // The looks of the shown rows (80 a row) as text with SGR colours, one line
