@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "base/game_files.hpp"
@@ -116,6 +117,16 @@ fs::path FullPath(const fs::path& path) {
 std::string ShownPath(const fs::path& path) {
     const bool here = path.parent_path().empty() || path.parent_path() == ".";
     return here ? path.filename().string() : FullPath(path).string();
+}
+
+bool IsPlayerFile(std::string_view name) {
+    if (name == kBestScoreFile) return true;
+    const std::string_view extension = kSaveExtension;
+    if (name.size() <= extension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
+    return true;
 }
 
 }  // namespace vorka

@@ -30,6 +30,15 @@ inline constexpr std::string_view kPictureFile = "VSTRA-1.DAT";
 inline constexpr std::string_view kQuizFile = "VSTRA-1.TAB";
 inline constexpr std::array<std::string_view, 3> kDataFiles = {kScreenScriptFile, kPictureFile, kQuizFile};
 
+// The player's files, in the save folder: one saved game a player,
+// <Name>.VSF, and the door game's best score and its holder.
+inline constexpr std::string_view kSaveExtension = ".VSF";
+inline constexpr std::string_view kBestScoreFile = "TOPONE.DAT";
+
+// Whether a file of a folder is one of the player's: the best score, or a
+// save (its extension in any case, as the game finds saves).
+bool IsPlayerFile(std::string_view name);
+
 // The read-only data of an installed game, relative to the folder above the
 // one holding the binary.
 inline constexpr std::string_view kInstalledDataFolder = "share/games/vorka";

@@ -10,8 +10,6 @@ namespace vorka {
 
 struct Game;
 
-inline constexpr std::string_view kSaveExtension = ".VSF";
-
 // The file name for a player's name (code page 437, trailing blanks already
 // removed): the characters that could leave the folder or make a bad name
 // become "_", and the rest is written in the file system's UTF-8.

@@ -16,6 +16,7 @@
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace vorka {
 
 class Console;
 struct Game;
-
-inline constexpr std::string_view kBestScoreFile = "TOPONE.DAT";
 
 // The best score and its holder as the file holds them: the name on the
 // first line, the score on the second. A missing or damaged file (a link, a

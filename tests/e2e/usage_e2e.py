@@ -72,6 +72,14 @@ class Usage(unittest.TestCase):
         self.assertIn("unknown option: --no-such-option", run.stderr)
         self.assertIn("Usage:", run.stderr)
 
+    def test_a_value_may_follow_an_equals_sign(self):
+        recordings = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings")
+        recording = os.path.join(recordings, sorted(f for f in os.listdir(recordings) if f.endswith(".vrec"))[0])
+        run = subprocess.run([BINARY, "--replay=" + recording, "--check"], capture_output=True, text=True,
+                             timeout=120, stdin=subprocess.DEVNULL)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("replays as recorded", run.stdout)
+
     def test_every_exit_status_is_in_the_help_and_the_manual(self):
         statuses = manual_section(self.manual, "EXIT STATUS")
         for status in ("0", "1", "2", "70", "128+N", "130", "129"):

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/file_places.hpp"
 #include "fuzz_support.hpp"
 #include "terminal/door_game.hpp"
 

@@ -21,6 +21,7 @@
 #include "devices/scripted/scripted_device.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/file_places.hpp"
 #include "screen/number_text.hpp"
 #include "recording_device.hpp"
 #include "scene.hpp"

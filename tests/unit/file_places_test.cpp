@@ -133,5 +133,14 @@ TEST_F(FilePlacesTest, WithoutAHomeThereIsNowhereToSave) {
     EXPECT_EQ(found.places.alsoLoadFrom, std::vector<fs::path>{"."});
 }
 
+TEST(IsPlayerFile, SavesInAnyCaseAndTheBestScore) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Matti.VSF", true}, {"matti.vsf", true}, {"Ä.Vsf", true},     {"TOPONE.DAT", true},
+        {".VSF", false},     {"VSF", false},      {"a.VSF.bak", false}, {"MAIN.DAT", false},
+        {"topone.dat", false},  // the door game writes and reads it by this one name
+    };
+    for (const auto& [name, player] : cases) EXPECT_EQ(IsPlayerFile(name), player) << name;
+}
+
 }  // namespace
 }  // namespace vorka

@@ -1,0 +1,40 @@
+// The frontends: one row each, the option that picks it, its lines in --help
+// and the function that opens its device and plays the session on it. The
+// first row is the default and has no option. A row the build left out (the
+// window without SDL2) stays in the table, so that its option is known, and
+// says why it cannot be had.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vorka::app {
+
+struct Options;
+class Session;
+
+struct Frontend {
+    std::string_view option;  // "--window"; "" for the default
+    // Its description in --help, without the option; lines after the first
+    // are indented by HelpText.
+    std::string_view help;
+    // Opens the device and runs the session on it; the exit status, and in
+    // message what to say on the way out. Null in a row the build left out.
+    int (*run)(const Options& options, Session& session, std::string& message) = nullptr;
+    // Why the build left it out; empty when it is in.
+    std::string_view missing;
+    // How the player hears of a failure before the game starts (the data not
+    // found); null: on the standard error.
+    void (*tell)(const std::string& failure) = nullptr;
+    // The very last thing, once everything is said: the terminal ends the
+    // program as the signal that asked it to quit. May be null.
+    void (*end)(int status) = nullptr;
+
+    bool Built() const { return missing.empty(); }
+};
+
+// This build's table.
+std::span<const Frontend> Frontends();
+
+}  // namespace vorka::app

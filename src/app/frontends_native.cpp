@@ -1,0 +1,108 @@
+// The frontends of a build for this machine: the terminal (the default), the
+// window when the build has SDL2, plain lines. Sound comes with SDL2 too: the
+// speaker wraps the terminal's device as well as the window's.
+#include "app/frontends.hpp"
+
+#include <functional>
+#include <memory>
+
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "devices/lines/plain_device.hpp"
+#include "devices/terminal/curses_device.hpp"
+#include "devices/terminal/terminal_guard.hpp"
+#ifdef VORKA_HAVE_SDL
+#include "devices/sound/audible_device.hpp"
+#include "devices/sound/sdl_audio.hpp"
+#include "devices/window/sdl_device.hpp"
+#endif
+
+namespace vorka::app {
+
+namespace {
+
+constexpr std::string_view kWindowHelp =
+    "play in a window of its own: the VGA font and colours\n"
+    "(needs a build with SDL2 and Debian's fonts-pc)";
+
+#ifdef VORKA_HAVE_SDL
+// The sound card, opened before the device (before curses owns the
+// terminal), and the game played through it.
+class Speaker {
+public:
+    explicit Speaker(bool mute) : audio_(mute ? nullptr : SdlAudio::Open()) {}
+    int Run(Device& device, Session& session, std::string& message, const std::function<void()>& lastScreen = {}) {
+        AudibleDevice audible(device, audio_.get());
+        return session.Run(audible, message, lastScreen);
+    }
+
+private:
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+int RunWindow(const Options& options, Session& session, std::string& message) {
+    Speaker speaker(options.mute);
+    SdlDevice screen;
+    return speaker.Run(screen, session, message);
+}
+
+constexpr Frontend kWindow{.option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = "", .tell = nullptr, .end = nullptr};
+#else
+// No sound in this build: the tones still take their time in the console.
+class Speaker {
+public:
+    explicit Speaker(bool) {}
+    int Run(Device& device, Session& session, std::string& message, const std::function<void()>& lastScreen = {}) {
+        return session.Run(device, message, lastScreen);
+    }
+};
+
+constexpr Frontend kWindow{.option = "--window",
+                           .help = kWindowHelp,
+                           .run = nullptr,
+                           .missing = "vorka: tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa "
+                                      "(this vorka was built without SDL2, so it has no window)",
+                           .tell = nullptr,
+                           .end = nullptr};
+#endif
+
+int RunTerminal(const Options& options, Session& session, std::string& message) {
+    Speaker speaker(options.mute);
+    CursesDevice terminal(CursesOptions{options.mute});
+    return speaker.Run(terminal, session, message, [&] { terminal.LeaveLastScreen(); });
+}
+
+int RunPlain(const Options& options, Session& session, std::string& message) {
+    PlainDevice lines(PlainOptions{options.mute});
+    return session.Run(lines, message, [&] { lines.Finish(); });
+}
+
+// A signal that asked the game to quit ends the program as that signal, now
+// that the terminal is back, so that whoever started it knows.
+void EndAsTheSignalAsked(int status) { tty::EndAsQuitSignalAsked(status); }
+
+constexpr Frontend kPlain{
+    .option = "--plain",
+    .help =
+    "play by lines of plain text, for a screen reader, a braille\n"
+    "display or a pipe: what is new on the screen is written at\n"
+    "each prompt, one input line answers it (an empty line is\n"
+    "Enter; <ylös> <alas> <vasen> <oikea> <esc> are those keys);\n"
+    "pictures are [kuva], the beep [piippaus]; the end of the\n"
+    "input ends the game without saving",
+    .run = RunPlain,
+    .missing = "",
+    .tell = nullptr,
+    .end = nullptr};
+
+const Frontend kFrontends[] = {
+    {.option = "", .help = "", .run = RunTerminal, .missing = "", .tell = nullptr, .end = EndAsTheSignalAsked},
+    kWindow,
+    kPlain,
+};
+
+}  // namespace
+
+std::span<const Frontend> Frontends() { return kFrontends; }
+
+}  // namespace vorka::app

@@ -1,0 +1,264 @@
+#include "app/options.hpp"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+#include "app/frontends.hpp"
+
+namespace vorka::app {
+
+const std::string_view kVersion = VORKA_VERSION;
+
+namespace {
+
+// The options but the frontends'. Codes above any character, so that a code
+// is never taken for the short option it would spell; the frontends' rows
+// follow from kFrontendCode.
+enum Code : int {
+    kHelp = 'h',
+    kVersionCode = 256,
+    kMute,
+    kTranscript,
+    kRecord,
+    kRecordData,
+    kReplay,
+    kReplaySpeed,
+    kReplayDir,
+    kCheck,
+    kFrontendCode = 512,
+};
+
+struct Named {
+    const char* name;
+    bool takesValue;
+    int code;
+};
+constexpr Named kNamed[] = {
+    {"help", false, kHelp},
+    {"version", false, kVersionCode},
+    {"mute", false, kMute},
+    {"transcript", true, kTranscript},
+    {"record", true, kRecord},
+    {"record-data", false, kRecordData},
+    {"replay", true, kReplay},
+    {"replay-speed", true, kReplaySpeed},
+    {"replay-dir", true, kReplayDir},
+    {"check", false, kCheck},
+};
+
+Refusal Refuse(std::string message, bool withHelp = false) { return Refusal{"vorka: " + message, withHelp}; }
+
+Refusal Unknown(std::string_view arg) {
+    return Refuse("tuntematon valitsin / unknown option: " + std::string(arg), true);
+}
+
+// The pace of --replay-speed, read the same whatever the locale says a
+// decimal point is.
+std::optional<double> ReplaySpeed(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double speed = 0;
+    in >> std::noskipws >> speed;
+    if (in.fail() || !in.eof()) return std::nullopt;
+    if (speed == 0 || (speed >= kSlowestReplay && speed <= kFastestReplay)) return speed;
+    return std::nullopt;  // NaN too
+}
+
+// The options as getopt_long wants them, with the names they are shown by.
+struct OptionTable {
+    std::vector<std::string> names;  // without the "--"
+    std::vector<option> longs;
+
+    explicit OptionTable(std::span<const Frontend> frontends) {
+        std::vector<std::pair<std::string, int>> codes;
+        for (const Named& named : kNamed) codes.emplace_back(named.name, named.code);
+        for (std::size_t row = 0; row < frontends.size(); ++row)
+            if (frontends[row].option.starts_with("--"))
+                codes.emplace_back(frontends[row].option.substr(2), kFrontendCode + static_cast<int>(row));
+        names.reserve(codes.size());
+        for (const auto& [name, code] : codes) {
+            names.push_back(name);
+            const bool takesValue = std::any_of(std::begin(kNamed), std::end(kNamed), [&](const Named& n) {
+                return n.code == code && n.takesValue;
+            });
+            longs.push_back(option{nullptr, takesValue ? required_argument : no_argument, nullptr, code});
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) longs[i].name = names[i].c_str();
+        longs.push_back(option{nullptr, 0, nullptr, 0});
+    }
+
+    // "--record" for the code of --record.
+    std::string Shown(int code) const {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (longs[i].val == code) return "--" + names[i];
+        return "-" + std::string(1, static_cast<char>(code));
+    }
+};
+
+// Which options go together, once all are read.
+std::optional<Refusal> Mismatch(const Options& options) {
+    if (!options.record.empty() && !options.replay.empty()) return Refuse("--record and --replay do not go together");
+    if (options.record.empty() && options.recordData) return Refuse("--record-data goes with --record FILE");
+    if (options.replay.empty() && (options.check || options.replaySpeed || !options.replayDir.empty()))
+        return Refuse("--check, --replay-speed and --replay-dir go with --replay FILE");
+    if (options.check && (options.frontend != 0 || options.replaySpeed))
+        return Refuse("--check replays without a screen, at full speed");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, std::span<const Frontend> frontends) {
+    const OptionTable table(frontends);
+    // getopt_long wants writable strings and a program name before them.
+    std::vector<std::string> words{"vorka"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    Options options;
+    std::vector<int> seen;
+    optind = 0;  // start afresh, whatever an earlier call left
+    opterr = 0;  // every word to the player is ours
+    for (;;) {
+        const int at = std::max(optind, 1);  // the word getopt_long is about to read
+        // "+": the options end at the first word that is none; ":": a missing
+        // value is told apart from an unknown option.
+        const int code = getopt_long(argc, argv.data(), "+:h", table.longs.data(), nullptr);
+        if (code == -1) break;
+        if (code == ':') return Refuse(table.Shown(optopt) + " needs a value", true);
+        if (code == '?') {
+            if (optopt != 0 && table.Shown(optopt).starts_with("--"))
+                return Refuse(table.Shown(optopt) + " takes no value", true);
+            return Unknown(words[static_cast<std::size_t>(at)]);
+        }
+        if (code == kHelp) {
+            options.ask = Options::Ask::Help;
+            return options;
+        }
+        if (code == kVersionCode) {
+            options.ask = Options::Ask::Version;
+            return options;
+        }
+        if (code >= kFrontendCode) {
+            const std::size_t row = static_cast<std::size_t>(code - kFrontendCode);
+            const Frontend& frontend = frontends[row];
+            if (!frontend.Built()) return Refusal{std::string(frontend.missing), false};
+            if (options.frontend != 0 && options.frontend != row)
+                return Refuse(std::string(frontends[options.frontend].option) + " and " +
+                              std::string(frontend.option) + " do not go together");
+        }
+        if (std::find(seen.begin(), seen.end(), code) != seen.end()) return Refuse(table.Shown(code) + " is given twice");
+        seen.push_back(code);
+
+        const std::string value = optarg ? optarg : "";
+        if (optarg && value.empty()) return Refuse(table.Shown(code) + " needs a value", true);
+        switch (code) {
+            case kMute: options.mute = true; break;
+            case kTranscript: options.transcript = value; break;
+            case kRecord: options.record = value; break;
+            case kRecordData: options.recordData = true; break;
+            case kReplay: options.replay = value; break;
+            case kReplayDir: options.replayDir = value; break;
+            case kCheck: options.check = true; break;
+            case kReplaySpeed:
+                options.replaySpeed = ReplaySpeed(value);
+                if (!options.replaySpeed)
+                    return Refuse("--replay-speed wants 0 (as fast as it goes) or a number from 0.01 to 1000 "
+                                  "(1: as played)");
+                break;
+            default: options.frontend = static_cast<std::size_t>(code - kFrontendCode); break;
+        }
+    }
+    if (optind < argc) return Unknown(words[static_cast<std::size_t>(optind)]);  // the game takes no arguments
+    if (auto mismatch = Mismatch(options)) return *mismatch;
+    return options;
+}
+
+namespace {
+
+constexpr std::string_view kAbout =
+    "\n"
+    "VORKA, tekstiseikkailu 80x25-merkin päätteelle. A Finnish text adventure\n"
+    "for an 80x25 colour terminal (use a UTF-8 locale).\n"
+    "\n";
+
+constexpr std::string_view kOtherOptions =
+    "  --transcript FILE  append to FILE the text --plain would show and\n"
+    "              what you typed, as you play, with any of the frontends\n"
+    "  --mute      no sound (no speaker tones, no terminal bell)\n"
+    "  --record FILE  play as usual and write everything needed to play the\n"
+    "              game again exactly into FILE (a text file, see\n"
+    "              doc/recording-format.md)\n"
+    "  --record-data  with --record: keep the data files in the recording too,\n"
+    "              so that it replays on any data (tests use this)\n"
+    "  --replay FILE  play a recording back, as fast as it goes; the replay's\n"
+    "              saves go to a temporary folder, never over yours\n"
+    "  --replay-speed N  replay at N times the recorded pace (1: as played)\n"
+    "  --replay-dir DIR  replay in DIR (empty or new) and keep its files\n"
+    "  --check     with --replay: no screen; compare every screen with the\n"
+    "              recording's, report the first that differs (exit status 1)\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n"
+    "\n"
+    "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
+    "stopped (STOP), or --check found the replay differs; 2 a data file is\n"
+    "missing, a recording is refused, or a wrong option; 3 MAIN.DAT lost a\n"
+    "section during the game (the game is saved first); 70 the game cannot run\n"
+    "here (no usable terminal or window, or an internal error); 128+N ended by\n"
+    "signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
+    "\n"
+    "Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
+    "\n"
+    "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
+    "first of these folders that holds all three: the current folder, the\n"
+    "binary's folder, share/games/vorka beside the binary's folder (an\n"
+    "installation). Saved games (<Name>.VSF) and the door game's best score\n"
+    "(TOPONE.DAT) go beside the data, or for an installed game to\n"
+    "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
+    "are still found there.\n";
+
+// The option column of the descriptions.
+constexpr std::size_t kDescriptionColumn = 14;
+
+// "  --window    play in a window ...", the later lines under the first.
+std::string Described(std::string_view option, std::string_view help) {
+    std::string text = "  " + std::string(option);
+    text.append(text.size() < kDescriptionColumn ? kDescriptionColumn - text.size() : 1, ' ');
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = std::min(help.find('\n', start), help.size());
+        if (start > 0) text.append(kDescriptionColumn, ' ');
+        text.append(help.substr(start, end - start)).push_back('\n');
+        start = end + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string HelpText(std::span<const Frontend> frontends) {
+    std::string choice;  // "[--window | --plain] "
+    std::string described;
+    for (const Frontend& frontend : frontends) {
+        if (frontend.option.empty()) continue;
+        choice += (choice.empty() ? "[" : " | ") + std::string(frontend.option);
+        described += Described(frontend.option, frontend.help);
+    }
+    if (!choice.empty()) choice += "] ";
+    const auto usage = [&](std::string_view lead) {
+        const std::string indent(8, ' ');  // under "vorka", as both leads are 8 columns wide
+        return std::string(lead) + "vorka " + choice + "[--mute] [--transcript FILE]\n" +
+               indent + "vorka " + choice + "[--mute] --record FILE [--record-data]\n" +
+               indent + "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" +
+               indent + "vorka [-h | --help] [--version]\n";
+    };
+    return usage("Käyttö: ") + usage("Usage:  ") + std::string(kAbout) + described + std::string(kOtherOptions);
+}
+
+}  // namespace vorka::app

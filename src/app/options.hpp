@@ -1,0 +1,63 @@
+// The command line, read into a value: what the player asked for, or why it
+// cannot be done. Nothing here opens a file or writes a word; main() says
+// what a refusal says and the session does what the options ask.
+//
+// Options are GNU style (getopt_long): `--record FILE` and `--record=FILE`
+// alike, an unambiguous start of a long name for the whole, `--` ends the
+// options. The program takes no other arguments. An option given twice is
+// refused like two that do not go together, so a script that says one thing
+// twice learns of it instead of getting the last one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vorka::app {
+
+struct Frontend;
+
+// The version this program says it is (--version, transcripts, recordings).
+extern const std::string_view kVersion;
+
+// --replay-speed: 0 for as fast as it goes, else a pace from slow motion to
+// a blur; outside these the replay's clock arithmetic has no meaning.
+inline constexpr double kSlowestReplay = 0.01;
+inline constexpr double kFastestReplay = 1000;
+
+struct Options {
+    enum class Ask { Play, Help, Version };
+    Ask ask = Ask::Play;
+    std::size_t frontend = 0;  // its row in the frontend table; row 0 is the default
+    bool mute = false;
+    std::string transcript;    // --transcript FILE; empty: none
+    std::string record;        // --record FILE; empty: none
+    bool recordData = false;
+    std::string replay;        // --replay FILE; empty: none
+    std::optional<double> replaySpeed;
+    std::string replayDir;
+    bool check = false;
+
+    bool operator==(const Options&) const = default;
+};
+
+struct Refusal {
+    std::string message;     // whole lines for the player, "vorka: " first, no final line break
+    bool withHelp = false;   // the help text follows, after an empty line
+
+    bool operator==(const Refusal&) const = default;
+};
+
+// Reads the arguments after the program's name. frontends is the frontend
+// table: each row with an option adds that option; a row that is not in this
+// build refuses it with its own words.
+std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, std::span<const Frontend> frontends);
+
+// --help: the usage lines and the options, the frontends' from their rows.
+std::string HelpText(std::span<const Frontend> frontends);
+
+}  // namespace vorka::app

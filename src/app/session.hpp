@@ -1,0 +1,77 @@
+// One run of the program around the game: where its files are, and the
+// wrappers the options ask for around whichever frontend plays it.
+//
+// --transcript FILE, --record FILE and --replay FILE wrap the frontend's
+// device, so they work with every frontend: the transcript outermost (it
+// hears what the game hears, a replay's keys too), then the recorder or the
+// replayer. --check has no frontend at all: the replayer is the device.
+//
+// Opening the session does what must be settled before a terminal is taken
+// over: the recording loaded and its data checked, the replay's folder
+// entered, the data files found, the recording's start gathered. A failure
+// then is told on the standard error, not on a screen half set up.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/options.hpp"
+#include "base/file_places.hpp"
+#include "screen/device.hpp"
+#include "wrappers/recording/record_format.hpp"
+#include "wrappers/recording/replay_folder.hpp"
+
+namespace vorka::app {
+
+// Every message for the player's terminal goes out here, with whatever came
+// from outside (a path, an option, a library's words) made harmless.
+void Say(std::FILE* to, std::string_view text);
+
+// Why a session could not be had: the exit status and what to say.
+struct SessionFailure {
+    int status;
+    std::string message;
+};
+
+class Session {
+public:
+    static std::variant<std::unique_ptr<Session>, SessionFailure> Open(const Options& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Plays one game on the frontend's device, through the wrappers, and
+    // gives its exit status; message gets what to say on the way out.
+    // lastScreen, when given, keeps the final screen readable after a
+    // normal end.
+    int Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen = {});
+
+    // --check: the replay without a screen, its verdict on the standard
+    // output; the exit status.
+    int Check();
+
+    // After the frontend: the replay's folder is left, and a replay that went
+    // its own way is told in message and makes a clean end status 1.
+    int Close(int status, std::string& message);
+
+private:
+    explicit Session(const Options& options);
+    std::variant<std::monostate, SessionFailure> LoadReplay();
+    std::variant<std::monostate, SessionFailure> PrepareRecording(const FileLookup& files);
+    int PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen);
+
+    Options options_;
+    FilePlaces places_;          // where the data was found and the saves go
+    std::string transcriptPath_;  // absolute; empty: no transcript
+    recording::Header recordHeader_;
+    std::unique_ptr<recording::Recording> replay_;
+    std::unique_ptr<recording::ReplayFolder> replayFolder_;
+    bool replayAgrees_ = true;
+    std::string replayReport_;
+};
+
+}  // namespace vorka::app

@@ -1,0 +1,190 @@
+// The command line: what each spelling means, and what is refused with which
+// words. The frontend table here is a fixed one, so the cases do not depend
+// on whether this build has SDL2.
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/frontends.hpp"
+
+namespace vorka::app {
+namespace {
+
+constexpr Frontend kTable[] = {
+    {.option = "", .help = "", .run = nullptr, .missing = "", .tell = nullptr, .end = nullptr},
+    {.option = "--window", .help = "a window\n(with a font)", .run = nullptr, .missing = "", .tell = nullptr,
+     .end = nullptr},
+    {.option = "--plain", .help = "plain lines", .run = nullptr, .missing = "", .tell = nullptr, .end = nullptr},
+    {.option = "--braille", .help = "dots", .run = nullptr, .missing = "vorka: no braille here", .tell = nullptr,
+     .end = nullptr},
+};
+constexpr std::size_t kWindowRow = 1;
+constexpr std::size_t kPlainRow = 2;
+
+Options Asked(const std::function<void(Options&)>& set) {
+    Options options;
+    set(options);
+    return options;
+}
+
+std::variant<Options, Refusal> Parse(const std::vector<std::string>& args) { return ParseOptions(args, kTable); }
+
+TEST(ParseOptions, ReadsEachSpelling) {
+    struct Case {
+        std::vector<std::string> args;
+        Options wanted;
+    };
+    const Case cases[] = {
+        {{}, Options{}},
+        {{"--record=game.vrec"}, Asked([](Options& o) { o.record = "game.vrec"; })},
+        {{"--record", "game.vrec"}, Asked([](Options& o) { o.record = "game.vrec"; })},
+        // A value is the next word, whatever it looks like.
+        {{"--record", "--mute"}, Asked([](Options& o) { o.record = "--mute"; })},
+        {{"--record=a=b"}, Asked([](Options& o) { o.record = "a=b"; })},
+        {{"--plain", "--mute", "--transcript", "t.txt"}, Asked([](Options& o) {
+             o.frontend = kPlainRow;
+             o.mute = true;
+             o.transcript = "t.txt";
+         })},
+        {{"--window", "--record", "g.vrec", "--record-data"}, Asked([](Options& o) {
+             o.frontend = kWindowRow;
+             o.record = "g.vrec";
+             o.recordData = true;
+         })},
+        {{"--replay", "g", "--replay-speed", "2.5", "--replay-dir=d"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.replaySpeed = 2.5;
+             o.replayDir = "d";
+         })},
+        {{"--replay=g", "--check"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.check = true;
+         })},
+        {{"--replay-speed=0", "--replay", "g"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.replaySpeed = 0;
+         })},
+        {{"--replay", "g", "--replay-speed", "0.01"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.replaySpeed = 0.01;
+         })},
+        {{"--replay", "g", "--replay-speed", "1e3"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.replaySpeed = 1000;
+         })},
+        // A start of a name that fits one option is that option.
+        {{"--win"}, Asked([](Options& o) { o.frontend = kWindowRow; })},
+        {{"--mute", "--"}, Asked([](Options& o) { o.mute = true; })},
+        {{"--help"}, Asked([](Options& o) { o.ask = Options::Ask::Help; })},
+        {{"-h"}, Asked([](Options& o) { o.ask = Options::Ask::Help; })},
+        // Help is given at once, whatever follows.
+        {{"--help", "--no-such-option"}, Asked([](Options& o) { o.ask = Options::Ask::Help; })},
+        {{"--version"}, Asked([](Options& o) { o.ask = Options::Ask::Version; })},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args);
+        const std::string shown = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << shown << ": " << std::get<Refusal>(parsed).message;
+        EXPECT_EQ(std::get<Options>(parsed), c.wanted) << shown;
+    }
+}
+
+TEST(ParseOptions, RefusesWithTheReason) {
+    const std::string unknown = "vorka: tuntematon valitsin / unknown option: ";
+    const std::string speed =
+        "vorka: --replay-speed wants 0 (as fast as it goes) or a number from 0.01 to 1000 (1: as played)";
+    struct Case {
+        std::vector<std::string> args;
+        Refusal wanted;
+    };
+    const Case cases[] = {
+        // Unknown words, with the help after them.
+        {{"--no-such-option"}, {unknown + "--no-such-option", true}},
+        {{"-x"}, {unknown + "-x", true}},
+        {{"game.vrec"}, {unknown + "game.vrec", true}},
+        {{"--mute", "extra"}, {unknown + "extra", true}},
+        {{"--", "--help"}, {unknown + "--help", true}},
+        {{"-"}, {unknown + "-", true}},
+        {{"--re"}, {unknown + "--re", true}},  // record? replay?
+        {{"--bogus", "--help"}, {unknown + "--bogus", true}},
+        // Values missing, empty or not wanted.
+        {{"--record"}, {"vorka: --record needs a value", true}},
+        {{"--replay", "g", "--replay-dir"}, {"vorka: --replay-dir needs a value", true}},
+        {{"--transcript="}, {"vorka: --transcript needs a value", true}},
+        {{"--transcript", ""}, {"vorka: --transcript needs a value", true}},
+        {{"--mute=yes"}, {"vorka: --mute takes no value", true}},
+        {{"--plain=1"}, {"vorka: --plain takes no value", true}},
+        // What does not go together, and what is said twice.
+        {{"--window", "--plain"}, {"vorka: --window and --plain do not go together", false}},
+        {{"--plain", "--window"}, {"vorka: --plain and --window do not go together", false}},
+        {{"--plain", "--plain"}, {"vorka: --plain is given twice", false}},
+        {{"--mute", "--mute"}, {"vorka: --mute is given twice", false}},
+        {{"--record=a", "--record", "b"}, {"vorka: --record is given twice", false}},
+        {{"--replay", "g", "--check", "--check"}, {"vorka: --check is given twice", false}},
+        {{"--record", "a", "--replay", "b"}, {"vorka: --record and --replay do not go together", false}},
+        {{"--record-data"}, {"vorka: --record-data goes with --record FILE", false}},
+        {{"--check"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
+        {{"--replay-speed", "2"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
+        {{"--replay-dir", "d"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
+        {{"--replay", "g", "--check", "--plain"}, {"vorka: --check replays without a screen, at full speed", false}},
+        {{"--replay", "g", "--check", "--replay-speed", "1"},
+         {"vorka: --check replays without a screen, at full speed", false}},
+        // A frontend this build does not have says why.
+        {{"--braille"}, {"vorka: no braille here", false}},
+        {{"--plain", "--braille"}, {"vorka: no braille here", false}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args);
+        const std::string shown = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << shown;
+        EXPECT_EQ(std::get<Refusal>(parsed), c.wanted) << shown << ": " << std::get<Refusal>(parsed).message;
+    }
+}
+
+TEST(ParseOptions, RefusesAReplaySpeedOutOfRange) {
+    // Too small or too large a pace would overflow the replay's clock
+    // arithmetic; words and half numbers are no pace at all.
+    for (const char* bad : {"1e-20", "1e300", "1e400", "0.009", "1000.5", "-1", "-0.5", "nan", "inf", "abc", "2x",
+                            " 2", "2 ", "0,5", "", "0x"}) {
+        const auto parsed = Parse({"--replay", "g", "--replay-speed", bad});
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << '"' << bad << '"';
+        const Refusal& refusal = std::get<Refusal>(parsed);
+        if (*bad)
+            EXPECT_NE(refusal.message.find("--replay-speed wants 0"), std::string::npos) << bad << ": "
+                                                                                          << refusal.message;
+        else
+            EXPECT_EQ(refusal.message, "vorka: --replay-speed needs a value");
+    }
+}
+
+TEST(ParseOptions, ReadsAgainFromTheStart) {
+    // getopt_long keeps its place between calls; each parse starts afresh.
+    ASSERT_TRUE(std::holds_alternative<Refusal>(Parse({"--mute", "--no-such-option"})));
+    const auto parsed = Parse({"--plain"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    EXPECT_EQ(std::get<Options>(parsed).frontend, kPlainRow);
+}
+
+TEST(HelpText, TakesTheFrontendsFromTheirRows) {
+    const std::string help = HelpText(kTable);
+    EXPECT_EQ(help.find("Käyttö: vorka [--window | --plain | --braille] [--mute] [--transcript FILE]\n"
+                        "        vorka [--window | --plain | --braille] [--mute] --record FILE [--record-data]\n"),
+              0u)
+        << help;
+    EXPECT_NE(help.find("\nUsage:  vorka [--window | --plain | --braille] [--mute] [--transcript FILE]\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --window    a window\n              (with a font)\n  --plain     plain lines\n"
+                        "  --braille   dots\n  --transcript FILE"),
+              std::string::npos)
+        << help;
+    // Without a frontend to pick, no choice on the usage lines.
+    EXPECT_EQ(HelpText(std::span(kTable, 1)).find("Käyttö: vorka [--mute] [--transcript FILE]\n"), 0u);
+}
+
+}  // namespace
+}  // namespace vorka::app
