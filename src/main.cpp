@@ -20,11 +20,12 @@ int main(int argc, char** argv) {
     const auto parsed = ParseOptions(args, frontends);
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
         Say(stderr, refusal->message + "\n" + (refusal->withHelp ? "\n" + HelpText(frontends) : ""));
-        return 2;
+        return kExitRefused;
     }
     const Options& options = std::get<Options>(parsed);
     if (options.ask != Options::Ask::Play) {
-        const std::string text = options.ask == Options::Ask::Help ? HelpText(frontends) : "vorka " + std::string(kVersion) + "\n";
+        const std::string text =
+            options.ask == Options::Ask::Help ? HelpText(frontends) : "vorka " + std::string(kVersion) + "\n";
         std::fputs(text.c_str(), stdout);
         return 0;
     }
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     try {
         status = frontend.run(options, session, message);
     } catch (const std::exception& e) {  // the device restored the terminal (or closed the window) on its way out
-        status = 70;
+        status = kExitCannotRun;
         message = std::string("vorka: ") + e.what();
     }
     status = session.Close(status, message);

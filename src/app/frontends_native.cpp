@@ -46,7 +46,8 @@ int RunWindow(const Options& options, Session& session, std::string& message) {
     return speaker.Run(screen, session, message);
 }
 
-constexpr Frontend kWindow{.option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = "", .tell = nullptr, .end = nullptr};
+constexpr Frontend kWindow{
+    .option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = "", .tell = nullptr, .end = nullptr};
 #else
 // No sound in this build: the tones still take their time in the console.
 class Speaker {

@@ -23,7 +23,7 @@ int RunWebPage(const Options&, Session& session, std::string&) {
     } catch (const std::exception& e) {
         ShowPageFailure(e.what());
     }
-    return 70;
+    return kExitCannotRun;
 }
 
 const Frontend kFrontends[] = {

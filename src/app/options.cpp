@@ -74,18 +74,14 @@ struct OptionTable {
     std::vector<option> longs;
 
     explicit OptionTable(std::span<const Frontend> frontends) {
-        std::vector<std::pair<std::string, int>> codes;
-        for (const Named& named : kNamed) codes.emplace_back(named.name, named.code);
-        for (std::size_t row = 0; row < frontends.size(); ++row)
-            if (frontends[row].option.starts_with("--"))
-                codes.emplace_back(frontends[row].option.substr(2), kFrontendCode + static_cast<int>(row));
-        names.reserve(codes.size());
-        for (const auto& [name, code] : codes) {
-            names.push_back(name);
-            const bool takesValue = std::any_of(std::begin(kNamed), std::end(kNamed), [&](const Named& n) {
-                return n.code == code && n.takesValue;
-            });
-            longs.push_back(option{nullptr, takesValue ? required_argument : no_argument, nullptr, code});
+        for (const Named& named : kNamed) {
+            names.emplace_back(named.name);
+            longs.push_back(option{nullptr, named.takesValue ? required_argument : no_argument, nullptr, named.code});
+        }
+        for (std::size_t row = 0; row < frontends.size(); ++row) {
+            if (!frontends[row].option.starts_with("--")) continue;
+            names.emplace_back(frontends[row].option.substr(2));
+            longs.push_back(option{nullptr, no_argument, nullptr, kFrontendCode + static_cast<int>(row)});
         }
         for (std::size_t i = 0; i < names.size(); ++i) longs[i].name = names[i].c_str();
         longs.push_back(option{nullptr, 0, nullptr, 0});
@@ -154,7 +150,8 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
                 return Refuse(std::string(frontends[options.frontend].option) + " and " +
                               std::string(frontend.option) + " do not go together");
         }
-        if (std::find(seen.begin(), seen.end(), code) != seen.end()) return Refuse(table.Shown(code) + " is given twice");
+        if (std::find(seen.begin(), seen.end(), code) != seen.end())
+            return Refuse(table.Shown(code) + " is given twice");
         seen.push_back(code);
 
         const std::string value = optarg ? optarg : "";
@@ -170,8 +167,7 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
             case kReplaySpeed:
                 options.replaySpeed = ReplaySpeed(value);
                 if (!options.replaySpeed)
-                    return Refuse("--replay-speed wants 0 (as fast as it goes) or a number from 0.01 to 1000 "
-                                  "(1: as played)");
+                    return Refuse("--replay-speed wants 0 (full speed) or 0.01 to 1000 (1: as played)");
                 break;
             default: options.frontend = static_cast<std::size_t>(code - kFrontendCode); break;
         }

@@ -24,6 +24,10 @@ struct Frontend;
 // The version this program says it is (--version, transcripts, recordings).
 extern const std::string_view kVersion;
 
+// The exit statuses of the program's own; the game's are beside the console.
+inline constexpr int kExitRefused = 2;     // a wrong option, or a recording refused
+inline constexpr int kExitCannotRun = 70;  // no usable terminal or window, or an internal error
+
 // --replay-speed: 0 for as fast as it goes, else a pace from slow motion to
 // a blur; outside these the replay's clock arithmetic has no meaning.
 inline constexpr double kSlowestReplay = 0.01;

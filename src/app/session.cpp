@@ -18,9 +18,6 @@ namespace vorka::app {
 
 namespace {
 
-// A recording that cannot be had, or a file that is not one.
-constexpr int kExitRefused = 2;
-
 // "=== VORKA 1.2.0, 2026-12-23 10:40 ===": where one game's transcript begins.
 std::string TranscriptHeading() {
     char when[32] = "";

@@ -96,8 +96,6 @@ TEST(ParseOptions, ReadsEachSpelling) {
 
 TEST(ParseOptions, RefusesWithTheReason) {
     const std::string unknown = "vorka: tuntematon valitsin / unknown option: ";
-    const std::string speed =
-        "vorka: --replay-speed wants 0 (as fast as it goes) or a number from 0.01 to 1000 (1: as played)";
     struct Case {
         std::vector<std::string> args;
         Refusal wanted;
@@ -153,12 +151,10 @@ TEST(ParseOptions, RefusesAReplaySpeedOutOfRange) {
                             " 2", "2 ", "0,5", "", "0x"}) {
         const auto parsed = Parse({"--replay", "g", "--replay-speed", bad});
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << '"' << bad << '"';
-        const Refusal& refusal = std::get<Refusal>(parsed);
-        if (*bad)
-            EXPECT_NE(refusal.message.find("--replay-speed wants 0"), std::string::npos) << bad << ": "
-                                                                                          << refusal.message;
-        else
-            EXPECT_EQ(refusal.message, "vorka: --replay-speed needs a value");
+        const Refusal wanted =
+            *bad ? Refusal{"vorka: --replay-speed wants 0 (full speed) or 0.01 to 1000 (1: as played)", false}
+                 : Refusal{"vorka: --replay-speed needs a value", true};
+        EXPECT_EQ(std::get<Refusal>(parsed), wanted) << '"' << bad << '"';
     }
 }
 
