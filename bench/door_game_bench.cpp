@@ -109,7 +109,7 @@ public:
         speedShown.erase(speedShown.find_last_not_of(' ') + 1);
     }
 
-    std::optional<Input> WaitInput(int timeoutMs) override {
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind) override {
         if (!keys_.empty()) {
             Input input{Input::Kind::Key, keys_.front(), 0};
             keys_.pop_front();

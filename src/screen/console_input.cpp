@@ -18,7 +18,6 @@ namespace {
 // The PC timer: 1193182 Hz divided by 65536.
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr std::size_t kMaxLineLength = 255;  // what a line read holds, as DOS did
-constexpr int kBeepMillis = 150;
 
 std::int64_t TickToMicros(std::int64_t tick) {
     return static_cast<std::int64_t>(std::ceil(static_cast<double>(tick) * 1e6 / kTicksPerSecond));
@@ -48,8 +47,7 @@ void Console::ServeCountdown() {
 
 void Console::TakeWaitingInput() {
     for (;;) {
-        device_.WaitingFor(WaitKind::Time);  // a look at what was typed ahead, not a question
-        auto input = device_.WaitInput(0);
+        auto input = device_.WaitInput(0, WaitKind::Time);  // a look at what was typed ahead, not a question
         if (!input) return;
         TakeInput(*input);
     }
@@ -74,8 +72,7 @@ bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, 
             until = until < 0 ? countdown_.Deadline() : std::min(until, countdown_.Deadline());
         const int timeoutMs =
             until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
-        device_.WaitingFor(kind);
-        if (auto input = device_.WaitInput(timeoutMs)) TakeInput(*input);
+        if (auto input = device_.WaitInput(timeoutMs, kind)) TakeInput(*input);
         Present();  // a key may have been echoed by nobody, but the cursor or a resize may matter
     }
 }
@@ -83,8 +80,7 @@ bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, 
 std::string Console::TakeKey() {
     if (keys_.empty()) {
         Present();
-        device_.WaitingFor(WaitKind::Poll);
-        if (auto input = device_.WaitInput(0)) TakeInput(*input);
+        if (auto input = device_.WaitInput(0, WaitKind::Poll)) TakeInput(*input);
     }
     if (keys_.empty()) return {};
     const std::size_t n = (keys_[0] == '\0' && keys_.size() >= 2) ? 2 : 1;

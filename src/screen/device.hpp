@@ -10,6 +10,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "base/cp437.hpp"
 
 namespace vorka {
 
@@ -55,17 +58,57 @@ struct Frame {
     int cursorCol = 0;
 };
 
+// The keys as the game reads them. A key is one code page 437 byte, or an
+// extended key: NUL followed by its scan letter.
+inline constexpr std::string_view kKeyEnter = "\r";
+inline constexpr std::string_view kKeyBackspace = "\b";
+inline constexpr std::string_view kKeyTab = "\t";
+inline constexpr std::string_view kKeyEscape = "\x1b";
+inline constexpr std::string_view kKeyUp{"\0H", 2};
+inline constexpr std::string_view kKeyDown{"\0P", 2};
+inline constexpr std::string_view kKeyLeft{"\0K", 2};
+inline constexpr std::string_view kKeyRight{"\0M", 2};
+inline constexpr std::string_view kKeyHome{"\0G", 2};
+inline constexpr std::string_view kKeyEnd{"\0O", 2};
+inline constexpr std::string_view kKeyPageUp{"\0I", 2};
+inline constexpr std::string_view kKeyPageDown{"\0Q", 2};
+inline constexpr std::string_view kKeyInsert{"\0R", 2};
+inline constexpr std::string_view kKeyDelete{"\0S", 2};
+// The function keys F1-F10 have the scan letters from ';' on.
+inline constexpr char kScanF1 = ';';
+
+// The byte a typed character stands for: a printable character's code page
+// 437 byte. Nothing for a control character (C0, DEL, C1), for a character
+// without a byte, and for the glyph of a control byte (a typed note sign is
+// byte 13 and would act as Enter).
+constexpr std::optional<std::uint8_t> TypedByte(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
+    const auto byte = UnicodeToCp437(ch);
+    if (!byte || *byte < 0x20) return std::nullopt;
+    return byte;
+}
+
+// The key a character from a keyboard stands for: Enter (CR or LF),
+// Backspace (BS or DEL), Tab and Escape as their keys, a printable character
+// as its byte (TypedByte); nothing for the rest.
+inline std::optional<std::string> KeyOfCharacter(char32_t ch) {
+    if (ch == '\r' || ch == '\n') return std::string(kKeyEnter);
+    if (ch == 0x08 || ch == 0x7F) return std::string(kKeyBackspace);
+    if (ch == '\t') return std::string(kKeyTab);
+    if (ch == 0x1B) return std::string(kKeyEscape);
+    if (const auto byte = TypedByte(ch)) return std::string(1, static_cast<char>(*byte));
+    return std::nullopt;
+}
+
 // What a device can deliver.
 struct Input {
     enum class Kind { Key, Quit };
     Kind kind = Kind::Key;
-    // A key: one code page 437 byte, or an extended key as NUL followed by its
-    // scan letter (H up, P down, K left, M right).
-    std::string key;
-    int status = 0;  // for Quit: the exit status (130 for Ctrl-C, 0 for a closed window)
+    std::string key;  // a key (see kKeyUp and the rest above)
+    int status = 0;   // for Quit: the exit status (130 for Ctrl-C, 0 for a closed window)
 };
 
-// What the game waits for when it next asks the device for input.
+// What the game waits for when it asks the device for input.
 enum class WaitKind {
     Key,   // a key the player is asked for: "press any key", a code
     Line,  // the next key of a line being typed, up to Enter
@@ -73,34 +116,52 @@ enum class WaitKind {
     Poll,  // a look at the keyboard that does not wait (the door game's steering)
 };
 
+// The speaker's beep: how long the console waits it out, and its pitch where
+// a device makes it as a tone.
+inline constexpr int kBeepMillis = 150;
+inline constexpr int kBeepHertz = 800;
+
 class Device {
 public:
     virtual ~Device() = default;
 
-    // Show the frame. `changed` lists the runs of cells that differ from the
-    // previous call; a device that lost its picture (resize) may redraw all.
+    // Shows the frame; `changed` holds the runs new since the last call (after a resize, redraw all).
     virtual void Present(const Frame& frame, std::span<const CellRun> changed) = 0;
 
-    // Block for at most timeoutMs milliseconds (negative: without limit) for
-    // one input. Never spins; returns nothing when the time ran out.
-    virtual std::optional<Input> WaitInput(int timeoutMs) = 0;
+    // Blocks up to timeoutMs ms (negative: no limit), never spinning, for one input for a wait of `kind`.
+    virtual std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) = 0;
 
-    // Said before every WaitInput: what the game is waiting for. A device
-    // that reads whole lines (plain text) needs it; the others may ignore it.
-    virtual void WaitingFor(WaitKind) {}
-
-    // A monotonic clock in microseconds; it never jumps at midnight.
+    // A monotonic clock in microseconds that never jumps at midnight.
     virtual std::int64_t MonotonicMicros() = 0;
 
-    // Local time of day in seconds since midnight.
+    // The local time of day in seconds since midnight.
     virtual double SecondsSinceMidnight() = 0;
 
-    // Start a square-wave tone of the given length and return at once; the
-    // console waits out the length itself. Frequency 0 is a rest.
+    // Starts a square wave (0 Hz: a rest) and returns at once; the console waits out its length.
     virtual void StartTone(double hertz, int milliseconds) = 0;
 
-    // A short beep of the speaker (the console waits out its length).
+    // Starts the speaker's beep and returns at once; the console waits out kBeepMillis.
     virtual void Beep() = 0;
+};
+
+// A device around another that hands it every call: a wrapper (the sound,
+// the transcript, the recorder) overrides only what it changes.
+class ForwardingDevice : public Device {
+public:
+    explicit ForwardingDevice(Device& inner) : inner_(inner) {}
+
+    void Present(const Frame& frame, std::span<const CellRun> changed) override { inner_.Present(frame, changed); }
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override { return inner_.WaitInput(timeoutMs, kind); }
+    std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
+    double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+    void StartTone(double hertz, int milliseconds) override { inner_.StartTone(hertz, milliseconds); }
+    void Beep() override { inner_.Beep(); }
+
+protected:
+    Device& Inner() const { return inner_; }
+
+private:
+    Device& inner_;
 };
 
 }  // namespace vorka

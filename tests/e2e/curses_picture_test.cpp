@@ -139,7 +139,7 @@ TEST(KeyOfCharacter, TypedCharactersBecomeTheGameKeys) {
         {U'€', std::nullopt}, {U'♪', std::nullopt},  // the note glyph is byte 13, Enter
         {U'☺', std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(tty::KeyOfCharacter(c.ch), c.key) << static_cast<unsigned>(c.ch);
+    for (const auto& c : cases) EXPECT_EQ(KeyOfCharacter(c.ch), c.key) << static_cast<unsigned>(c.ch);
 }
 
 int LitAt(const std::vector<int>& lit, int row, int col) {

@@ -119,10 +119,10 @@ TEST_F(SpeakerTest, BeepGoesToTheCardWhenThereIsOne) {
     console.Beep();
     EXPECT_EQ(device.Beeps(), 0) << "no terminal bell besides the card";
 
-    const Sound beep = Analyse(Recording(audio, SdlAudio::kBeepMillis));
-    EXPECT_EQ(beep.length, static_cast<std::size_t>(SdlAudio::kBeepMillis * 48));
+    const Sound beep = Analyse(Recording(audio, kBeepMillis));
+    EXPECT_EQ(beep.length, static_cast<std::size_t>(kBeepMillis * 48));
     ASSERT_FALSE(beep.runs.empty());
-    EXPECT_EQ(beep.runs.front(), static_cast<std::size_t>(SdlAudio::kSampleRate / SdlAudio::kBeepHertz / 2));
+    EXPECT_EQ(beep.runs.front(), static_cast<std::size_t>(SdlAudio::kSampleRate / kBeepHertz / 2));
 }
 
 TEST_F(SpeakerTest, WithoutACardTheBellBeepsAndTonesTakeTheirTimeSilently) {
@@ -162,7 +162,7 @@ class WaitRecorder : public Device {
 public:
     std::vector<int> timeouts;
     void Present(const Frame&, std::span<const CellRun>) override {}
-    std::optional<Input> WaitInput(int timeoutMs) override {
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind) override {
         timeouts.push_back(timeoutMs);
         return std::nullopt;
     }
@@ -179,14 +179,14 @@ TEST_F(SpeakerTest, CardIsLetGoAfterAQuietWhileAndTakenAgainForTheNextTone) {
     AudibleDevice audible(inner, audio.get());
 
     // A key wait without end wakes when the card may go.
-    EXPECT_FALSE(audible.WaitInput(-1).has_value());
+    EXPECT_FALSE(audible.WaitInput(-1, WaitKind::Key).has_value());
     ASSERT_EQ(inner.timeouts.size(), 1u);
     EXPECT_GT(inner.timeouts[0], 0);
     EXPECT_LE(inner.timeouts[0], SdlAudio::kQuietMillis);
     EXPECT_TRUE(audio->Holding());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(SdlAudio::kQuietMillis + 50));
-    audible.WaitInput(-1);
+    audible.WaitInput(-1, WaitKind::Key);
     EXPECT_FALSE(audio->Holding());
     EXPECT_EQ(inner.timeouts.back(), -1) << "with the card gone the wait has no end again";
 

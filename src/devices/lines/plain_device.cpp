@@ -107,8 +107,8 @@ std::optional<Input> PlainDevice::NextPending() {
 }
 
 // A key wait or a line prompt: the screen is written, and one line read.
-std::optional<Input> PlainDevice::Prompted(int timeoutMs) {
-    const bool forLine = kind_ == WaitKind::Line;
+std::optional<Input> PlainDevice::Prompted(int timeoutMs, WaitKind kind) {
+    const bool forLine = kind == WaitKind::Line;
     running_ = false;
     if (!pending_.empty()) {
         // The rest of a typed line goes on to its Enter; the keys of a line
@@ -199,14 +199,14 @@ void PlainDevice::Idle(int timeoutMs) {
     }
 }
 
-std::optional<Input> PlainDevice::WaitInput(int timeoutMs) {
+std::optional<Input> PlainDevice::WaitInput(int timeoutMs, WaitKind kind) {
     if (finished_) return Input{Input::Kind::Quit, {}, 0};
-    switch (kind_) {
+    switch (kind) {
         case WaitKind::Key:
-        case WaitKind::Line: return Prompted(timeoutMs);
+        case WaitKind::Line: return Prompted(timeoutMs, kind);
         case WaitKind::Poll: return Polled();
         case WaitKind::Time:
-            if (timeoutMs < 0) return Prompted(timeoutMs);
+            if (timeoutMs < 0) return Prompted(timeoutMs, kind);
             Idle(timeoutMs);
             return std::nullopt;
     }

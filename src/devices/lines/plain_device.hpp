@@ -45,8 +45,7 @@ public:
     PlainDevice& operator=(const PlainDevice&) = delete;
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    void WaitingFor(WaitKind kind) override { kind_ = kind; }
-    std::optional<Input> WaitInput(int timeoutMs) override;
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;
     void StartTone(double, int) override {}
@@ -58,7 +57,7 @@ public:
 private:
     enum class Read { Line, Timeout, End };
     Read ReadLine(int timeoutMs, std::string& line);
-    std::optional<Input> Prompted(int timeoutMs);
+    std::optional<Input> Prompted(int timeoutMs, WaitKind kind);
     std::optional<Input> Polled();
     void Idle(int timeoutMs);
     void WriteRunning();
@@ -68,7 +67,6 @@ private:
 
     PlainOptions options_;
     bool echo_ = false;      // the input is not a terminal that echoes
-    WaitKind kind_ = WaitKind::Key;
     ScreenText screen_;
     std::string buffer_;     // bytes read, not yet a whole line
     bool ended_ = false;     // the input has ended

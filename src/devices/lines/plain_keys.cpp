@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/cp437.hpp"
+#include "screen/device.hpp"
 
 namespace vorka {
 
@@ -15,16 +16,16 @@ struct KeyName {
 
 // The first name of a key is the one it is written with.
 constexpr KeyName kKeyNames[] = {
-    {"<ylös>", std::string_view("\0H", 2)},   {"<alas>", std::string_view("\0P", 2)},
-    {"<vasen>", std::string_view("\0K", 2)},  {"<oikea>", std::string_view("\0M", 2)},
-    {"<up>", std::string_view("\0H", 2)},     {"<down>", std::string_view("\0P", 2)},
-    {"<left>", std::string_view("\0K", 2)},   {"<right>", std::string_view("\0M", 2)},
-    {"<esc>", "\x1b"},                        {"<askelpalautin>", "\b"},
-    {"<backspace>", "\b"},                    {"<home>", std::string_view("\0G", 2)},
-    {"<end>", std::string_view("\0O", 2)},    {"<pgup>", std::string_view("\0I", 2)},
-    {"<pgdn>", std::string_view("\0Q", 2)},   {"<ins>", std::string_view("\0R", 2)},
-    {"<del>", std::string_view("\0S", 2)},    {"<tab>", "\t"},
-    {"<välilyönti>", " "},                     {"<space>", " "},
+    {"<ylös>", kKeyUp},          {"<alas>", kKeyDown},
+    {"<vasen>", kKeyLeft},       {"<oikea>", kKeyRight},
+    {"<up>", kKeyUp},            {"<down>", kKeyDown},
+    {"<left>", kKeyLeft},        {"<right>", kKeyRight},
+    {"<esc>", kKeyEscape},       {"<askelpalautin>", kKeyBackspace},
+    {"<backspace>", kKeyBackspace}, {"<home>", kKeyHome},
+    {"<end>", kKeyEnd},          {"<pgup>", kKeyPageUp},
+    {"<pgdn>", kKeyPageDown},    {"<ins>", kKeyInsert},
+    {"<del>", kKeyDelete},       {"<tab>", kKeyTab},
+    {"<välilyönti>", " "},        {"<space>", " "},
 };
 
 std::string Lower(std::string_view text) {
@@ -50,7 +51,7 @@ std::optional<std::string> KeyOfName(std::string_view line) {
         const std::string digits = lower.substr(2, lower.size() - 3);
         if (digits.find_first_not_of("0123456789") == std::string::npos) {
             const int n = std::stoi(digits);
-            if (n >= 1 && n <= 10) return std::string{'\0', static_cast<char>(';' + n - 1)};
+            if (n >= 1 && n <= 10) return std::string{'\0', static_cast<char>(kScanF1 + n - 1)};
         }
     }
     return std::nullopt;
@@ -62,7 +63,7 @@ std::string NameOfKey(std::string_view key) {
         if (key == k.key) return std::string(k.name);
     if (key.size() == 2 && key[0] == '\0') {
         const int scan = static_cast<unsigned char>(key[1]);
-        if (scan >= ';' && scan <= 'D') return "<f" + std::to_string(scan - ';' + 1) + ">";
+        if (scan >= kScanF1 && scan < kScanF1 + 10) return "<f" + std::to_string(scan - kScanF1 + 1) + ">";
         return "<näppäin " + std::to_string(scan) + ">";
     }
     if (key.size() == 1) {
@@ -87,8 +88,8 @@ std::string TypedToCp437(std::string_view utf8) {
             continue;
         }
         if (*cp < 0x20 || *cp == 0x7F) continue;
-        const auto byte = UnicodeToCp437(*cp);
-        bytes.push_back(byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?');
+        const auto byte = TypedByte(*cp);
+        bytes.push_back(byte ? static_cast<char>(*byte) : '?');
     }
     return bytes;
 }

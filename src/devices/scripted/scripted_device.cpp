@@ -28,7 +28,7 @@ void ScriptedDevice::Present(const Frame& frame, std::span<const CellRun> change
     if (frame.palette != palettes_.back()) palettes_.push_back(frame.palette);
 }
 
-std::optional<Input> ScriptedDevice::WaitInput(int timeoutMs) {
+std::optional<Input> ScriptedDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     if (!typeAhead_.empty()) {
         std::size_t n = (typeAhead_[0] == '\0' && typeAhead_.size() > 1) ? 2 : 1;
         Input input{Input::Kind::Key, typeAhead_.substr(0, n), 0};

@@ -51,7 +51,7 @@ public:
     bool SawGraphics() const { return sawGraphics_; }
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs) override;
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;

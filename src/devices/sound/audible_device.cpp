@@ -4,22 +4,20 @@
 
 namespace vorka {
 
-void AudibleDevice::Present(const Frame& frame, std::span<const CellRun> changed) { inner_.Present(frame, changed); }
-
-std::optional<Input> AudibleDevice::WaitInput(int timeoutMs) {
+std::optional<Input> AudibleDevice::WaitInput(int timeoutMs, WaitKind kind) {
     if (audio_) {
         if (const auto release = audio_->MillisUntilRelease()) {
             if (*release == 0) {
                 audio_->ReleaseIfQuiet();
             } else if (timeoutMs < 0 || timeoutMs > *release) {
                 // Wake when the card may go, so that a long wait holds no sound stream.
-                auto input = inner_.WaitInput(*release);
+                auto input = Inner().WaitInput(*release, kind);
                 audio_->ReleaseIfQuiet();
                 return input;
             }
         }
     }
-    return inner_.WaitInput(timeoutMs);
+    return Inner().WaitInput(timeoutMs, kind);
 }
 
 void AudibleDevice::StartTone(double hertz, int milliseconds) {
@@ -30,7 +28,7 @@ void AudibleDevice::Beep() {
     if (audio_)
         audio_->Beep();
     else
-        inner_.Beep();
+        Inner().Beep();
 }
 
 }  // namespace vorka

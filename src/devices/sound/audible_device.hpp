@@ -11,23 +11,18 @@ namespace vorka {
 
 class SdlAudio;
 
-class AudibleDevice : public Device {
+class AudibleDevice : public ForwardingDevice {
 public:
     // audio may be null: no card, or the sound turned off.
-    AudibleDevice(Device& inner, SdlAudio* audio) : inner_(inner), audio_(audio) {}
+    AudibleDevice(Device& inner, SdlAudio* audio) : ForwardingDevice(inner), audio_(audio) {}
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
     // May return nothing before the time runs out, when the card's quiet
     // while ends first and the card is let go.
-    std::optional<Input> WaitInput(int timeoutMs) override;
-    void WaitingFor(WaitKind kind) override { inner_.WaitingFor(kind); }
-    std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
-    double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     void StartTone(double hertz, int milliseconds) override;
     void Beep() override;
 
 private:
-    Device& inner_;
     SdlAudio* audio_;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/quiet_stderr.hpp"
+#include "screen/device.hpp"
 
 namespace vorka {
 

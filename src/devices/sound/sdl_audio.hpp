@@ -18,8 +18,6 @@ namespace vorka {
 class SdlAudio {
 public:
     static constexpr int kSampleRate = 48000;
-    static constexpr int kBeepHertz = 800;
-    static constexpr int kBeepMillis = 150;     // as long as the console waits for a beep
     static constexpr int kQuietMillis = 2000;   // silence after which the card is let go
 
     // The default sound output, or nullptr when there is none (no card, no

@@ -404,7 +404,7 @@ void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed)
     d.Refresh();
 }
 
-std::optional<Input> CursesDevice::WaitInput(int timeoutMs) {
+std::optional<Input> CursesDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     Impl& d = *impl_;
     if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "screen/device.hpp"
-#include "base/cp437.hpp"
 
 namespace vorka {
 
@@ -90,21 +89,6 @@ char AcsLetter(std::uint8_t byte) {
     if (byte < 176 || byte > 223) return 0;
     const char letter = kLines[byte - 176];
     return letter == ' ' ? 0 : letter;
-}
-
-std::optional<std::string> KeyOfCharacter(char32_t ch) {
-    if (ch == '\r' || ch == '\n') return "\r";
-    if (ch == 8 || ch == 127) return "\b";
-    if (ch == '\t') return "\t";
-    if (ch == 27) return "\x1b";
-    if (ch < 32) return std::nullopt;
-    if (ch < 127) return std::string(1, static_cast<char>(ch));
-    if (ch < 0xA0) return std::nullopt;  // the C1 controls
-    // A glyph of the control range (a typed note sign is byte 13) would act
-    // as a control key, so only bytes from 127 up are taken.
-    const auto byte = UnicodeToCp437(ch);
-    if (!byte || *byte < 127) return std::nullopt;
-    return std::string(1, static_cast<char>(*byte));
 }
 
 std::vector<int> LitCells(std::span<const std::uint8_t> pixels) {

@@ -1,12 +1,10 @@
-// The pure pieces of the terminal picture: colours, ASCII stand-ins, keys,
+// The pure pieces of the terminal picture: colours, ASCII and line-drawing stand-ins,
 // and the discs that stand for lit pixels of the graphics screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace vorka {
@@ -35,12 +33,6 @@ char AsciiGlyph(std::uint8_t byte);
 // ncurses' ACS names) that stands for a line, corner, crossing or block of
 // code page 437, single and double lines alike; 0 for any other byte.
 char AcsLetter(std::uint8_t byte);
-
-// The key a typed character stands for, as the game expects it: printable
-// characters as their code page 437 byte, Enter "\r", Backspace "\b", Tab
-// "\t", Escape "\x1b"; nothing for other control characters and for
-// characters without a code page 437 form. Ctrl-C is not a key (see Quit).
-std::optional<std::string> KeyOfCharacter(char32_t ch);
 
 // The colour of the disc each cell of the 80x30 grid shows for the lit
 // (non-zero) pixels of a 640x480 screen, or -1 for none. A shape no bigger

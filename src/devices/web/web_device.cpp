@@ -43,19 +43,13 @@ std::optional<std::string> KeyOfPageCode(int code) {
         if (scan <= 0 || scan > 0x7F) return std::nullopt;
         return std::string{'\0', static_cast<char>(scan)};
     }
-    if (code == '\r' || code == '\b' || code == '\t' || code == 0x1B) return std::string(1, static_cast<char>(code));
-    if (code < 0x20 || code == 0x7F) return std::nullopt;
-    const auto byte = UnicodeToCp437(static_cast<char32_t>(code));
-    if (!byte || *byte < 0x20) return std::nullopt;
-    return std::string(1, static_cast<char>(*byte));
+    if (code < 0) return std::nullopt;
+    return KeyOfCharacter(static_cast<char32_t>(code));
 }
 
 void ShowPageFailure(const std::string& message) { vorka_page_fail(message.c_str()); }
 
 namespace {
-
-constexpr int kBeepHertz = 800;   // the window's speaker beeps alike
-constexpr int kBeepMillis = 150;
 
 std::array<window::Glyph, 256> ReadGlyphs() {
     std::ifstream file{std::string(kGlyphFile), std::ios::binary};
@@ -107,22 +101,13 @@ struct WebDevice::Impl {
         std::string text;
         const int rows = screen.Rows();
         text.reserve(static_cast<std::size_t>(rows) * (kColumns + 1) * 2);
+        std::string row(kColumns, ' ');
         for (int r = 0; r < rows; ++r) {
             if (r > 0) text.push_back('\n');
-            for (int c = 0; c < kColumns; ++c) {
-                const std::uint8_t ch = screen.Cells()[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch;
-                const char32_t cp = ch == 0 ? U' ' : kCp437ToUnicode[ch];
-                if (cp < 0x80) {
-                    text.push_back(static_cast<char>(cp));
-                } else if (cp < 0x800) {
-                    text.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-                    text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-                } else {
-                    text.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-                    text.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                    text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-                }
-            }
+            for (int c = 0; c < kColumns; ++c)
+                row[static_cast<std::size_t>(c)] =
+                    static_cast<char>(screen.Cells()[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch);
+            text += Cp437ToUtf8(row);
         }
         vorka_page_text(text.data(), static_cast<int>(text.size()));
     }
@@ -152,7 +137,7 @@ void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     d.SendModel();
 }
 
-std::optional<Input> WebDevice::WaitInput(int timeoutMs) {
+std::optional<Input> WebDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     Impl& d = *impl_;
     for (int code; (code = vorka_page_poll_key()) >= 0;)
         if (auto input = d.Take(code)) return input;

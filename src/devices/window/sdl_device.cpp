@@ -26,10 +26,7 @@ std::vector<std::string> KeysOfText(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto cp = DecodeUtf8(utf8, i);
-        if (!cp || *cp < 0x20 || *cp == 0x7F) continue;
-        const auto byte = UnicodeToCp437(*cp);
-        if (!byte || *byte < 0x20) continue;
-        keys.emplace_back(1, static_cast<char>(*byte));
+        if (const auto byte = cp ? TypedByte(*cp) : std::nullopt) keys.emplace_back(1, static_cast<char>(*byte));
     }
     return keys;
 }
@@ -38,7 +35,7 @@ std::vector<std::string> KeysOfText(std::string_view utf8) {
 
 namespace {
 
-Input KeyInput(std::string key) { return Input{Input::Kind::Key, std::move(key), 0}; }
+Input KeyInput(std::string_view key) { return Input{Input::Kind::Key, std::string(key), 0}; }
 
 }  // namespace
 
@@ -151,7 +148,7 @@ struct SdlDevice::Impl {
                 if (pendingKeys.empty()) return std::nullopt;
                 std::string key = std::move(pendingKeys.front());
                 pendingKeys.pop_front();
-                return KeyInput(std::move(key));
+                return KeyInput(key);
             }
             case SDL_KEYDOWN:
                 return KeyDown(event.key.keysym);
@@ -167,15 +164,15 @@ struct SdlDevice::Impl {
             return std::nullopt;
         }
         if ((key.mod & KMOD_CTRL) && key.sym == SDLK_c) return Input{Input::Kind::Quit, {}, 130};
-        if (enter) return KeyInput("\r");
+        if (enter) return KeyInput(kKeyEnter);
         switch (key.sym) {
-            case SDLK_UP: return KeyInput(std::string("\0H", 2));
-            case SDLK_DOWN: return KeyInput(std::string("\0P", 2));
-            case SDLK_LEFT: return KeyInput(std::string("\0K", 2));
-            case SDLK_RIGHT: return KeyInput(std::string("\0M", 2));
-            case SDLK_BACKSPACE: return KeyInput("\b");
-            case SDLK_ESCAPE: return KeyInput("\x1b");
-            case SDLK_TAB: return KeyInput("\t");
+            case SDLK_UP: return KeyInput(kKeyUp);
+            case SDLK_DOWN: return KeyInput(kKeyDown);
+            case SDLK_LEFT: return KeyInput(kKeyLeft);
+            case SDLK_RIGHT: return KeyInput(kKeyRight);
+            case SDLK_BACKSPACE: return KeyInput(kKeyBackspace);
+            case SDLK_ESCAPE: return KeyInput(kKeyEscape);
+            case SDLK_TAB: return KeyInput(kKeyTab);
             default: return std::nullopt;  // characters arrive as text
         }
     }
@@ -264,12 +261,12 @@ void SdlDevice::Present(const Frame& frame, std::span<const CellRun> /*changed*/
     d.Draw();
 }
 
-std::optional<Input> SdlDevice::WaitInput(int timeoutMs) {
+std::optional<Input> SdlDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     Impl& d = *impl_;
     if (!d.pendingKeys.empty()) {
         std::string key = std::move(d.pendingKeys.front());
         d.pendingKeys.pop_front();
-        return KeyInput(std::move(key));
+        return KeyInput(key);
     }
     const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMicros() + static_cast<std::int64_t>(timeoutMs) * 1000;
     for (;;) {

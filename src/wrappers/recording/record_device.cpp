@@ -7,10 +7,10 @@ namespace vorka {
 
 using recording::Wait;
 
-RecordDevice::RecordDevice(Device& inner, std::FILE* out, recording::Header header) : inner_(inner), out_(out) {
-    const double timeOfDay = std::clamp(inner_.SecondsSinceMidnight(), 0.0, 86399.999999);
+RecordDevice::RecordDevice(Device& inner, std::FILE* out, recording::Header header) : ForwardingDevice(inner), out_(out) {
+    const double timeOfDay = std::clamp(Inner().SecondsSinceMidnight(), 0.0, 86399.999999);
     clock_ = std::llround(timeOfDay * 1e6);
-    offset_ = inner_.MonotonicMicros() - clock_;
+    offset_ = Inner().MonotonicMicros() - clock_;
     header.startClock = clock_;
     Write(recording::HeaderLines(header));
     std::fflush(out_);
@@ -32,10 +32,10 @@ void RecordDevice::WritePending() {
 
 void RecordDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     screen_.Update(frame, changed);
-    inner_.Present(frame, changed);
+    Inner().Present(frame, changed);
 }
 
-std::optional<Input> RecordDevice::WaitInput(int timeoutMs) {
+std::optional<Input> RecordDevice::WaitInput(int timeoutMs, WaitKind kind) {
     Wait wait;
     if (!anyScreen_ || screen_.Current() != written_) {
         wait.screen = screen_.Current();
@@ -45,14 +45,14 @@ std::optional<Input> RecordDevice::WaitInput(int timeoutMs) {
     // The wait ends in real time where it would end on the game clock.
     int innerTimeout = timeoutMs;
     if (timeoutMs > 0) {
-        const std::int64_t left = clock_ + static_cast<std::int64_t>(timeoutMs) * 1000 + offset_ - inner_.MonotonicMicros();
+        const std::int64_t left = clock_ + static_cast<std::int64_t>(timeoutMs) * 1000 + offset_ - Inner().MonotonicMicros();
         innerTimeout = static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 0, timeoutMs));
     }
     if (timeoutMs < 0) {
         WritePending();
         std::fflush(out_);  // the player may be away for long: the file holds everything so far
     }
-    std::optional<Input> input = inner_.WaitInput(innerTimeout);
+    std::optional<Input> input = Inner().WaitInput(innerTimeout, kind);
     if (input && input->kind == Input::Kind::Key && input->key.size() > recording::kMaxKeyBytes)
         input->key.resize(recording::kMaxKeyBytes);
 
@@ -64,7 +64,7 @@ std::optional<Input> RecordDevice::WaitInput(int timeoutMs) {
         wait.kind = Wait::Kind::Key;
         wait.key = input->key;
     }
-    const std::int64_t real = inner_.MonotonicMicros() - offset_;
+    const std::int64_t real = Inner().MonotonicMicros() - offset_;
     const std::int64_t predicted =
         recording::PredictedClock(clock_, timeoutMs, wait.kind != Wait::Kind::Nothing);
     std::int64_t next = predicted;

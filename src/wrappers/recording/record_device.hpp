@@ -17,19 +17,16 @@
 
 namespace vorka {
 
-class RecordDevice : public Device {
+class RecordDevice : public ForwardingDevice {
 public:
     // Writes the header at once; `out` stays the caller's. The start clock
     // is taken from the wrapped device's time of day.
     RecordDevice(Device& inner, std::FILE* out, recording::Header header);
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs) override;
-    void WaitingFor(WaitKind kind) override { inner_.WaitingFor(kind); }
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
-    void StartTone(double hertz, int milliseconds) override { inner_.StartTone(hertz, milliseconds); }
-    void Beep() override { inner_.Beep(); }
 
     // Writes the closing line with the program's exit status. False when
     // anything could not be written.
@@ -39,7 +36,6 @@ private:
     void Write(const std::string& text);
     void WritePending();
 
-    Device& inner_;
     std::FILE* out_;
     std::int64_t clock_ = 0;
     std::int64_t offset_ = 0;  // the wrapped device's clock minus the game clock

@@ -63,7 +63,7 @@ void ReplayDevice::Differ(std::string what) {
     report_ = std::move(what);
 }
 
-std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
+std::optional<Input> ReplayDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
     if (differs_) return Input{Input::Kind::Quit, {}, 1};
     if (next_ >= recording_.waits.size()) {
@@ -130,7 +130,10 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs) {
 }
 
 // Keeps a shown replay in step with the recording's clock (or only looks for
-// a quit at full speed). The viewer's keys are not the game's: dropped.
+// a quit at full speed). The viewer's keys are not the game's: dropped. The
+// viewer is asked for nothing, so to the display every wait is a pause (a
+// device that reads lines would otherwise read the viewer's input, and end
+// the replay at its end).
 void ReplayDevice::Pace() {
     if (!display_) return;
     auto heed = [this](const std::optional<Input>& input) {
@@ -140,7 +143,7 @@ void ReplayDevice::Pace() {
         }
     };
     if (speed_ <= 0) {
-        heed(display_->WaitInput(0));
+        heed(display_->WaitInput(0, WaitKind::Time));
         return;
     }
     const auto target = realStart_ + static_cast<std::int64_t>(
@@ -148,7 +151,8 @@ void ReplayDevice::Pace() {
     while (!stoppedByViewer_) {
         const std::int64_t now = display_->MonotonicMicros();
         if (now >= target) break;
-        heed(display_->WaitInput(static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, 1'000'000))));
+        const int waitMs = static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, 1'000'000));
+        heed(display_->WaitInput(waitMs, WaitKind::Time));
     }
 }
 

@@ -30,13 +30,7 @@ public:
     ReplayDevice(const recording::Recording& recording, Device* display, double speed, std::FILE* digests = nullptr);
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs) override;
-    // The viewer is asked for nothing: to the display every wait is a
-    // pause (a device that reads lines would otherwise read the viewer's
-    // input, and end the replay at its end).
-    void WaitingFor(WaitKind) override {
-        if (display_) display_->WaitingFor(WaitKind::Time);
-    }
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
     void StartTone(double hertz, int milliseconds) override;

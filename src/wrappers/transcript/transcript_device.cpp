@@ -17,7 +17,7 @@ constexpr std::size_t kMaxLineLength = 255;  // what the game's line reader keep
 }  // namespace
 
 TranscriptDevice::TranscriptDevice(Device& inner, const std::string& path, const std::string& heading, bool mute)
-    : inner_(inner), mute_(mute) {
+    : ForwardingDevice(inner), mute_(mute) {
     file_ = std::fopen(path.c_str(), "a");
     if (!file_) throw std::runtime_error("cannot write the transcript " + path + ": " + std::strerror(errno));
     Write(heading + "\n");
@@ -43,21 +43,22 @@ void TranscriptDevice::Finish() {
 void TranscriptDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     if (screen_.WouldLose(frame)) {
         Write(screen_.TakeChanges(false));
-        lastWritten_ = inner_.MonotonicMicros();
+        lastWritten_ = Inner().MonotonicMicros();
     }
     screen_.Show(frame);
-    inner_.Present(frame, changed);
+    Inner().Present(frame, changed);
 }
 
-void TranscriptDevice::WaitingFor(WaitKind kind) {
+// At a prompt the screen so far is written; while the game runs by itself,
+// at most once a second.
+void TranscriptDevice::Waiting(WaitKind kind) {
     kind_ = kind;
-    inner_.WaitingFor(kind);
     const bool prompt = kind == WaitKind::Key || kind == WaitKind::Line;
     if (prompt && !inLine_) {
         Write(screen_.TakeChanges(true));
-        lastWritten_ = inner_.MonotonicMicros();
+        lastWritten_ = Inner().MonotonicMicros();
     } else if (!prompt && screen_.Changed()) {
-        const std::int64_t now = inner_.MonotonicMicros();
+        const std::int64_t now = Inner().MonotonicMicros();
         if (now - lastWritten_ >= kRunningInterval) {
             Write(screen_.TakeChanges(false));
             lastWritten_ = now;
@@ -93,14 +94,15 @@ void TranscriptDevice::Typed(const std::string& key) {
     }
 }
 
-std::optional<Input> TranscriptDevice::WaitInput(int timeoutMs) {
-    auto input = inner_.WaitInput(timeoutMs);
+std::optional<Input> TranscriptDevice::WaitInput(int timeoutMs, WaitKind kind) {
+    Waiting(kind);
+    auto input = Inner().WaitInput(timeoutMs, kind);
     if (input && input->kind == Input::Kind::Key) Typed(input->key);
     return input;
 }
 
 void TranscriptDevice::Beep() {
-    inner_.Beep();
+    Inner().Beep();
     if (!mute_) Write(screen_.TakeChanges(false) + screen_.Note(kBeepMark));
 }
 

@@ -15,7 +15,7 @@
 
 namespace vorka {
 
-class TranscriptDevice : public Device {
+class TranscriptDevice : public ForwardingDevice {
 public:
     // Opens the file for appending and writes `heading` (a line of its own)
     // first; throws std::runtime_error when the file cannot be opened.
@@ -25,11 +25,7 @@ public:
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    void WaitingFor(WaitKind kind) override;
-    std::optional<Input> WaitInput(int timeoutMs) override;
-    std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
-    double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
-    void StartTone(double hertz, int milliseconds) override { inner_.StartTone(hertz, milliseconds); }
+    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
     void Beep() override;
 
     // Writes what is left of the last screen; the game has ended.
@@ -37,9 +33,9 @@ public:
 
 private:
     void Write(const std::string& text);
+    void Waiting(WaitKind kind);
     void Typed(const std::string& key);
 
-    Device& inner_;
     std::FILE* file_ = nullptr;
     bool mute_ = false;
     WaitKind kind_ = WaitKind::Key;
