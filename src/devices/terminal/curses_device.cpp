@@ -1,7 +1,7 @@
 // The terminal device: the console's frame kept as a copy, diffed cell by
-// cell and drawn in runs through ncursesw; keys read without blocking and
-// waited for with poll. The colours, the keys, the text and the way back to
-// the shell each have their own file next to this one.
+// cell and drawn in runs through ncursesw; keys waited for with poll. The
+// colours, the keyboard, the text and the way back to the shell each have
+// their own file next to this one.
 #include "devices/terminal/curses_device.hpp"
 
 #include <curses.h>
@@ -15,12 +15,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 #include <utility>
 
 #include "devices/terminal/curses_keys.hpp"
-#include "devices/terminal/key_decoder.hpp"
 #include "base/system_clock.hpp"
 #include "devices/terminal/terminal_charset.hpp"
 #include "devices/terminal/terminal_colours.hpp"
@@ -35,10 +33,6 @@ namespace {
 using tty::ColourModel;
 using tty::Look;
 using tty::TermColour;
-
-// How long the bytes of one typed character may straggle: a terminal sends
-// them in one write, a slow link may split them.
-constexpr std::int64_t kRestOfCharacterMicros = 100'000;
 
 // How long a terminal may take to tell where its cursor is: a local one
 // answers at once, one over a slow link within a fraction of this.
@@ -74,10 +68,7 @@ struct CursesDevice::Impl {
     int cursorCol = 0;
 
     bool tooSmall = false;
-    std::deque<Input> pending;  // keys typed and not yet asked for
-    std::optional<Input> quit;
-    std::unique_ptr<tty::KeyDecoder> decoder;
-    std::int64_t lastByteMicros = 0;
+    std::unique_ptr<tty::CursesKeyboard> keyboard;
 
     int ShownRows() const { return std::min(rows, kTextRows); }
 
@@ -156,6 +147,7 @@ struct CursesDevice::Impl {
     // After a resize, or when the terminal may have lost its picture.
     void Reshow() {
         tooSmall = LINES < kTextRows || COLS < kColumns;
+        keyboard->SetTooSmall(tooSmall);
         clearok(curscr, TRUE);
         if (tooSmall) {
             ShowTooSmall();
@@ -165,47 +157,8 @@ struct CursesDevice::Impl {
         Refresh();
     }
 
-    void TakeKey(int status, wint_t wch) {
-        if (status == KEY_CODE_YES && wch == KEY_RESIZE) {
-            Reshow();
-            return;
-        }
-        auto input = tty::InputOfCursesKey(status, wch);
-        if (!input) return;
-        if (input->kind == Input::Kind::Quit)
-            quit = std::move(*input);
-        else if (!tooSmall)
-            pending.push_back(std::move(*input));
-        // Keys typed at the size message were meant for it, not for the game:
-        // an Enter kept for later would answer the name prompt with nothing.
-
-    }
-
-    void TakeCharacters(const std::u32string& characters) {
-        for (char32_t ch : characters) TakeKey(OK, static_cast<wint_t>(ch));
-    }
-
-    // The terminal's bytes come one at a time (function keys already
-    // recognised by the library) and are read as characters here, in the
-    // locale's own character set.
-    void ReadAvailable() {
-        std::u32string characters;
-        for (;;) {
-            const int key = getch();
-            if (key == ERR) break;
-            if (key >= KEY_MIN) {
-                decoder->Flush(characters);
-                TakeCharacters(characters);
-                characters.clear();
-                TakeKey(KEY_CODE_YES, static_cast<wint_t>(key));
-                continue;
-            }
-            decoder->Feed(static_cast<std::uint8_t>(key), characters);
-            lastByteMicros = SteadyMicros();
-        }
-        if (decoder->Waiting() && SteadyMicros() - lastByteMicros >= kRestOfCharacterMicros)
-            decoder->Flush(characters);
-        TakeCharacters(characters);
+    void ReadKeys() {
+        keyboard->ReadAvailable([this] { Reshow(); });
         if (tty::TakeResized()) {
             // Where the library did not notice the new size itself.
             winsize size{};
@@ -215,12 +168,6 @@ struct CursesDevice::Impl {
                 Reshow();
             }
         }
-    }
-
-    // How long a wait may last while a character's bytes are still coming.
-    int RestOfCharacterMs() const {
-        const std::int64_t left = kRestOfCharacterMicros - (SteadyMicros() - lastByteMicros);
-        return static_cast<int>(std::max<std::int64_t>(1, (left + 999) / 1000));
     }
 
     // Gives the terminal back: colours, mode, signal handlers.
@@ -284,7 +231,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
         d.asciiHint = !d.utf8;
     }
     const char* codeset = nl_langinfo(CODESET);
-    d.decoder = std::make_unique<tty::KeyDecoder>(codeset != nullptr ? codeset : "");
+    d.keyboard = std::make_unique<tty::CursesKeyboard>(codeset != nullptr ? codeset : "");
 
     tty::PrepareGuard(STDIN_FILENO);
 
@@ -409,14 +356,9 @@ std::optional<Input> CursesDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        d.ReadAvailable();
+        d.ReadKeys();
         if (const int sig = tty::QuitSignal(); sig != 0) return Input{Input::Kind::Quit, {}, 128 + sig};
-        if (d.quit) return std::exchange(d.quit, std::nullopt);
-        if (!d.tooSmall && !d.pending.empty()) {
-            Input input = std::move(d.pending.front());
-            d.pending.pop_front();
-            return input;
-        }
+        if (auto input = d.keyboard->Take()) return input;
         int waitMs = -1;
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -424,7 +366,7 @@ std::optional<Input> CursesDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
             if (left.count() <= 0) return std::nullopt;
             waitMs = static_cast<int>(left.count());
         }
-        if (d.decoder->Waiting()) waitMs = waitMs < 0 ? d.RestOfCharacterMs() : std::min(waitMs, d.RestOfCharacterMs());
+        if (const auto rest = d.keyboard->RestOfCharacterMs()) waitMs = waitMs < 0 ? *rest : std::min(waitMs, *rest);
         if (!tty::WaitForTerminal(waitMs))
             return Input{Input::Kind::Quit, {}, 128 + SIGHUP};  // the terminal went away
     }

@@ -37,6 +37,8 @@ inline constexpr std::size_t kMaxKeptFileBytes = 1 << 20;
 inline constexpr std::size_t kMaxCarriedDataBytes = 4 << 20;
 // A key is a byte, or NUL and a scan byte; a little room beyond that.
 inline constexpr std::size_t kMaxKeyBytes = 16;
+// A carried file's bytes are written in hex, this many to an `x` line.
+inline constexpr std::size_t kBytesPerHexLine = 64;
 
 // FNV-1a, 64 bits: small, fast, and enough to tell two screens or two data
 // files apart (it is no defence against a forger, and needs none here).
