@@ -128,7 +128,7 @@ public:
     // Keys do not shorten it.
     void Pause(long iterations);
     // 400: a step of 1000 in the door game is 2.5 ms, a few per cent of its
-    // frame; the comic's count of 30 000 is a 75 ms walking step.
+    // frame; the comic's walking step of 40 000 is a tenth of a second.
     static constexpr long kPauseIterationsPerMilli = 400;
     std::uint32_t TickCount();     // ticks since midnight, 18.2 a second
     float TimeOfDay();             // seconds since midnight
