@@ -104,11 +104,17 @@ void SaveGame(Game& game) {
     if (!places.saveFolder.empty())
         target = FindSaveFile(places.saveFolder, fileName).value_or(places.SaveFile(fileName));
 
+    // The save that loading would bring back, if the player has one: a
+    // failed save leaves it as it was, and says so.
+    std::error_code ec;
+    const auto loadable = FindLoadable(places, fileName);
+    const bool earlier = loadable && fs::is_regular_file(fs::symlink_status(*loadable, ec));
+
     const auto record = Encode(game.state);
     // An older, longer file keeps its bytes past the record.
     if (places.saveFolder.empty() || !ReplaceFile(target, record, {.keepTailAfter = kStateBytes})) {
         console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target) + "."_cp);
-        console.WriteLine("Aiempi tallennus on ennallaan."_cp);
+        if (earlier) console.WriteLine("Aiempi tallennus on ennallaan."_cp);
         console.WaitKey();
         return;
     }
@@ -133,7 +139,7 @@ void LoadGame(Game& game, std::string_view name) {
     if (!file.IsOpen() || file.ReadFailed()) {
         // Told before anything can overwrite it; saving leaves it alone too.
         console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on olemassa, mutta sitä ei voitu lukea."_cp);
-        console.WriteLine("Peliä ei avattu, eikä tallennus korvaa sitä."_cp);
+        console.WriteLine("Peliä ei avattu eikä tallentaminen korvaa sitä."_cp);
         console.WaitKey();
         return;
     }

@@ -68,8 +68,8 @@ void DrawLine(Console& console, std::string_view line) {
     console.Present();
     const std::string where = VisibleText(shown);
     throw ProgramEnd{kExitDamagedData,
-                     unreadable ? "vorka: " + where + ": tiedostoa ei voi lukea / the file cannot be read (label " +
-                                      std::string(label) + ")"
+                     unreadable ? "vorka: " + where + ": tiedostoa ei voi lukea (nimiö " + std::string(label) +
+                                      ") / the file cannot be read (label " + std::string(label) + ")"
                                 : "vorka: " + where + ": nimiö " + std::string(label) + " puuttuu / the label " +
                                       std::string(label) + " is missing"};
 }

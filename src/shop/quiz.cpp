@@ -104,14 +104,14 @@ void Quiz(Game& game) {
     constexpr std::size_t kQuizBytes = std::size_t{64} << 10;  // a few questions; no quiz file comes near
     InputFile file(console.Places().DataFile(kQuizFile), Links::Follow, kQuizBytes);
     if (!file.IsOpen()) {
-        console.WriteLine("Kysymystiedostoa VSTRA-1.TAB ei löydy, eikä pultsari puhu ilman sitä."_cp);
+        console.WriteLine("Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä."_cp);
         console.WaitKey();
         return;
     }
     const std::optional<Question> question = ReadQuestion(file, q);
     file.Close();
     if (!question) {
-        console.WriteLine("Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä."_cp);
+        console.WriteLine("Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä."_cp);
         console.WaitKey();
         return;
     }

@@ -220,6 +220,7 @@ TEST_F(Scene, SavingOverWhatIsNoSaveIsRefusedAndTheGameGoesOn) {
         EXPECT_EQ(Run([&] { SaveGame(game); }), -1);
         alarm(0);
         EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa tiedostoon Testaaja.VSF."));
+        EXPECT_FALSE(ScreenHas("Aiempi tallennus"));  // what stands there was never a save
         EXPECT_FALSE(ScreenHas("Peli tallennettu"));
         EXPECT_EQ(game.state, state);
         EXPECT_EQ(fs::symlink_status(save).type(), before);
@@ -254,7 +255,7 @@ TEST_F(Scene, ASaveThatCannotBeReadIsToldAtTheNamePrompt) {
         alarm(0);
         EXPECT_TRUE(device.ScriptDone());
         EXPECT_EQ(Row(2), "Tiedosto Matti.VSF on olemassa, mutta sitä ei voitu lukea.");
-        EXPECT_EQ(Row(3), "Peliä ei avattu, eikä tallennus korvaa sitä.");
+        EXPECT_EQ(Row(3), "Peliä ei avattu eikä tallentaminen korvaa sitä.");
         EXPECT_EQ(game.state.money, 200);
         EXPECT_EQ(TrimmedName(game.state), "Matti");
         console.Clear();
@@ -356,7 +357,15 @@ TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
     Run([&] { SaveGame(game); });
     const std::string said = "Peliä ei voitu tallentaa tiedostoon " + (folder / "blocked/vorka/Matti.VSF").string() + ".";
     EXPECT_EQ(Row(1) + Row(2), said);  // wrapped at column 80
-    EXPECT_EQ(Row(3), "Aiempi tallennus on ennallaan.");
+    EXPECT_EQ(Row(3), "Aiempi tallennus on ennallaan.");  // the one in the current folder
+
+    // Without an earlier save there is none to speak of.
+    fs::remove("Matti.VSF");
+    console.Clear();
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    EXPECT_EQ(Row(1) + Row(2), said);
+    EXPECT_EQ(Row(3), "");
 }
 
 }  // namespace

@@ -167,7 +167,12 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
         } catch (const ProgramEnd& end) {
             EXPECT_EQ(end.status, kExitDamagedData);
             EXPECT_NE(end.message.find(path), std::string::npos) << end.message;
-            EXPECT_NE(end.message.find(c.label), std::string::npos) << end.message;
+            // Both halves of the report name the label.
+            const std::size_t english = end.message.find(" / ");
+            ASSERT_NE(english, std::string::npos) << end.message;
+            EXPECT_NE(end.message.find("nimiö " + std::string(c.label)), std::string::npos) << end.message;
+            EXPECT_LT(end.message.find(c.label), english) << end.message;
+            EXPECT_NE(end.message.find(c.label, english), std::string::npos) << end.message;
         }
         ASSERT_EQ(saw.size(), 4u);
         EXPECT_EQ(saw[0], "Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
