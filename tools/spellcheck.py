@@ -4,7 +4,7 @@ not know.
 
     tools/spellcheck.py [--all] [FILE...]
 
-Reads the UTF-8 sources under data/ (or the files given), drops the colour
+Reads the Finnish UTF-8 sources under data/ (or the files given), drops the colour
 codes, the label and end marks and the comment lines, and asks Voikko about
 every word. Words the game knows better than the dictionary (its own names,
 the slang of its characters, the DOS and mailbox words) are listed below with
@@ -76,7 +76,9 @@ def sources(paths):
     if paths:
         return paths
     found = []
-    for folder, _, names in os.walk(os.path.join(TOP, "data")):
+    for folder, subfolders, names in os.walk(os.path.join(TOP, "data")):
+        # The Finnish texts only: each translation has a folder of its own (data/en/).
+        subfolders[:] = [d for d in subfolders if d == "main"]
         found += [os.path.join(folder, n) for n in names if n.endswith(".txt") and n != "CMakeLists.txt"]
     return sorted(found)
 

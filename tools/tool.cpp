@@ -6,6 +6,7 @@
 #include "build.hpp"
 #include "cipher_files.hpp"
 #include "lint.hpp"
+#include "translation_lint.hpp"
 
 namespace vorka {
 
@@ -111,6 +112,10 @@ constexpr Command kCommands[] = {
     {"encipher", "encipher --pictures|--quiz --out <file> [--no-warnings] <source>\n"
                  "      check, then write the enciphered picture or quiz file",
      EncipherCommand},
+    {"lint-translation",
+     "lint-translation [--pictures] --of <original> [--of ...] <translated sources...>\n"
+     "      check that a translation keeps every section, line count, frame and right edge of its original",
+     LintTranslationCommand},
     {"decipher", "decipher [--out <file>] <file>\n      an enciphered file back as its UTF-8 source (standard output)",
      DecipherCommand},
 };
