@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/finnish_words.py: Finnish left in an English text is found, the
-names and words both languages share are not."""
+names and words both languages share are not, and the English data sources
+have none."""
 import glob
 import os
 import subprocess
@@ -63,6 +64,15 @@ class FinnishWords(unittest.TestCase):
         listed = run(["--list"]).stdout.split()
         self.assertIn("kahvinkeitin", listed)
         self.assertNotIn("vantaa", listed)
+
+    def test_the_english_data_has_no_finnish(self):
+        sources = sorted(glob.glob(os.path.join(TOP, "data", "en", "**", "*.txt"), recursive=True))
+        self.assertTrue(sources, "no English sources under data/en")
+        for path in sources:
+            with open(path, encoding="utf-8") as f:
+                left = finnish_words.finnish_in(f.read(), plain=False)
+            with self.subTest(os.path.relpath(path, TOP)):
+                self.assertEqual(left, [])
 
 
 if __name__ == "__main__":
