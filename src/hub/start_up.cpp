@@ -54,7 +54,7 @@ void NameEntry(Game& game) {
 void StartUp(Game& game) {
     RegisterDeathCountdown(game);
     game.console.SetFatalSave([&game] { SaveGame(game); });
-    LoadKeypadLayout();
+    LoadKeypadLayout(game);
     game.state = FreshState();
     std::string keypadCode = MakeKeypadCode(game);
     TextCipher(keypadCode, 1);

@@ -1,7 +1,9 @@
 #include "school/keypad_lock.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/game.hpp"
 #include "core/game_state.hpp"
@@ -44,9 +46,6 @@ constexpr int kPressedColour = 15;
 // Enough polls to empty any keyboard buffer of what was typed on the way in.
 constexpr int kDrainPolls = 300;
 
-KeypadLayout layout;
-bool layoutLoaded = false;
-
 void LightLamp(Console& console, int x, int colour) {
     console.Circle(x, kLampY, kLampRadius, colour);
     console.FloodFill(x, kLampY, colour, colour);
@@ -60,21 +59,22 @@ void WriteLabel(Console& console, const KeypadLayout& pad, std::size_t index, in
 
 }  // namespace
 
-void LoadKeypadLayout() {
+void LoadKeypadLayout(Game& game) {
+    KeypadLayout& layout = game.keypad;
     for (std::size_t i = 1; i <= kKeypadKeys; ++i) {
         const KeyEntry& entry = kKeyTable[i - 1];
         layout.label[i] = std::string(entry.label);
         layout.row[i] = entry.row;
         layout.column[i] = entry.column;
     }
-    layoutLoaded = true;
+    layout.loaded = true;
 }
 
-const KeypadLayout& Keypad() {
+const KeypadLayout& Keypad(Game& game) {
     // Start-up loads the table; a scene that opens the door straight away
     // still gets a drawn pad.
-    if (!layoutLoaded) LoadKeypadLayout();
-    return layout;
+    if (!game.keypad.loaded) LoadKeypadLayout(game);
+    return game.keypad;
 }
 
 std::string MakeKeypadCode(Game& game) {
@@ -98,7 +98,7 @@ std::string KeypadCodeOf(const GameState& state) {
 
 int KeypadLock(Game& game) {
     Console& console = game.console;
-    const KeypadLayout& pad = Keypad();
+    const KeypadLayout& pad = Keypad(game);
 
     console.Clear();
     const std::string code = KeypadCodeOf(game.state);

@@ -2,31 +2,23 @@
 // pad, three lamps, and a four-symbol code drawn when the program starts.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
-namespace vorka {
+#include "core/game.hpp"
 
-struct Game;
-struct GameState;
+namespace vorka {
 
 // The symbols in pad order: a symbol's position here (counted from 1) is its
 // index in the layout table.
 inline constexpr std::string_view kKeyAlphabet = "123456789#0*";
-inline constexpr int kKeypadKeys = 12;
+static_assert(kKeyAlphabet.size() == kKeypadKeys);
 
-// The pad's layout in three parallel arrays, indexed 1 to 12 (slot 0 unused):
-// each key's label and its cell on the graphics screen's 80-column grid.
-struct KeypadLayout {
-    std::array<std::string, kKeypadKeys + 1> label;
-    std::array<int, kKeypadKeys + 1> row{};
-    std::array<int, kKeypadKeys + 1> column{};
-};
-
-// Fills the layout once at start-up; KeypadLock draws from it.
-void LoadKeypadLayout();
-const KeypadLayout& Keypad();
+// Fills the game's layout (game.keypad) once at start-up; KeypadLock draws
+// from it.
+void LoadKeypadLayout(Game& game);
+// The game's layout, filled first if start-up has not filled it.
+const KeypadLayout& Keypad(Game& game);
 
 // A fresh four-symbol code, repeats allowed, seeded by the time of day.
 std::string MakeKeypadCode(Game& game);

@@ -20,7 +20,7 @@ protected:
         // Each section is its own label in brackets, a menu as many lines as
         // its frame has rows.
         WriteLabelScript({&label::Atkuvaus, &label::Atkmenu, &label::Searchdesk, &label::Grabdisk});
-        LoadKeypadLayout();
+        LoadKeypadLayout(game);
         std::string code = "1#0*";
         TextCipher(code, 1);
         SetKeypadCode(game.state, code);

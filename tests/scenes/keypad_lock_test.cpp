@@ -79,7 +79,7 @@ void TypeKeys(ScriptedDevice& device, std::string_view keys) {
 class KeypadLockTest : public ::testing::Test {
 protected:
     KeypadLockTest() {
-        LoadKeypadLayout();
+        LoadKeypadLayout(game);
         StoreCode(game.state, "1234");
     }
 
@@ -103,7 +103,7 @@ protected:
 
     // The colours a key's label had over the run, without repeats.
     std::vector<int> LabelColours(int index) const {
-        const KeypadLayout& pad = Keypad();
+        const KeypadLayout& pad = game.keypad;
         const std::size_t at = static_cast<std::size_t>(pad.row[index] - 1) * kColumns + (pad.column[index] - 1);
         std::vector<int> colours;
         for (const Picture& p : device.pictures)
@@ -320,7 +320,7 @@ TEST_F(KeypadLockTest, EachAcceptedKeyFlashesItsLabelWhite) {
     EXPECT_EQ(LabelColours(1), (std::vector<int>{7}));
 
     // Each flash lasts the four ticks of the wait after its click.
-    const KeypadLayout& pad = Keypad();
+    const KeypadLayout& pad = Keypad(game);
     const std::size_t at = static_cast<std::size_t>(pad.row[10] - 1) * kColumns + (pad.column[10] - 1);
     int flashes = 0;
     for (std::size_t i = 0; i + 1 < device.pictures.size(); ++i) {
@@ -335,6 +335,28 @@ TEST_F(KeypadLockTest, EachAcceptedKeyFlashesItsLabelWhite) {
         i = j;
     }
     EXPECT_EQ(flashes, 2);
+}
+
+// The layout belongs to its game: a pad moved in one game is drawn where it
+// was moved, and a second game in the same process still gets the pad
+// start-up fills, drawn from its own table.
+TEST_F(KeypadLockTest, EachGameDrawsItsOwnLayout) {
+    game.keypad.label[1] = "X";
+    game.keypad.row[1] = 21;
+    game.keypad.column[1] = 30;
+    DrawPadOnly();
+    EXPECT_EQ(GridText(21, 30, 1), "X");
+    EXPECT_EQ(GridText(13, 24, 1), " ");
+
+    WatchingDevice otherDevice;
+    Console otherConsole{otherDevice};
+    Game other{otherConsole};
+    EXPECT_FALSE(other.keypad.loaded);
+    EXPECT_THROW(KeypadLock(other), ScriptExhausted);
+    EXPECT_EQ(otherConsole.RowText(13).substr(23, 1), "1");
+    EXPECT_EQ(otherConsole.RowText(21), std::string(80, ' '));
+    EXPECT_EQ(Keypad(other).label[1], "1");
+    EXPECT_EQ(Keypad(game).label[1], "X");
 }
 
 TEST_F(KeypadLockTest, TheStoredCodeIsEncipheredAndReadBack) {

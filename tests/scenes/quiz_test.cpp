@@ -224,7 +224,7 @@ TEST_F(QuizScene, TheSecondSecretIsTheLoginPassword) {
 // The code the informant tells is the one the computer-class door opens with,
 // in the same game: made, enciphered and stored as start-up does it.
 TEST_F(QuizScene, TheFirstSecretOpensTheKeypad) {
-    LoadKeypadLayout();
+    LoadKeypadLayout(game);
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         StoreCode(MakeKeypadCode(game));

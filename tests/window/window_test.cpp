@@ -258,7 +258,7 @@ TEST_F(WindowTest, LobbyShowsItsMenuAndTheCursorAtThePrompt) {
 }
 
 TEST_F(WindowTest, KeypadLampsLightAtTheirPixels) {
-    LoadKeypadLayout();
+    LoadKeypadLayout(game);
     const std::string code = MakeKeypadCode(game);
     std::string enciphered = code;
     TextCipher(enciphered, 1);
