@@ -1,25 +1,21 @@
 #include "terminal/door_game.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <optional>
 #include <string>
+#include <string_view>
 
-#include "core/game.hpp"
-#include "screen/console.hpp"
 #include "base/cp437.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
+#include "core/game.hpp"
+#include "core/game_state.hpp"
+#include "screen/console.hpp"
 #include "screen/number_text.hpp"
-#include "screen/screen_script.hpp"
+#include "terminal/best_score.hpp"
 
 namespace vorka {
 
@@ -56,11 +52,6 @@ constexpr int kTargetRightmost = 73;
 
 constexpr auto kCredit = "ICE v1.0 (C) 1995 Jäätävät Koodarit"_cp;
 static_assert(kCredit.size == 35, "the credit line fills 35 columns under the frame");
-
-constexpr std::string_view kNewName = "ICE";
-constexpr std::int16_t kNewScore = 50;
-constexpr std::size_t kMaxNameLength = 10;
-constexpr std::size_t kMaxLineBytes = 4096;
 
 enum class Direction { None, Left, Right, Up, Down };
 enum class Outcome { TimeUp, Quit };
@@ -103,39 +94,6 @@ std::int32_t AddSpeed(std::int32_t delay, std::int32_t amount) {
     const std::int64_t sum = static_cast<std::int64_t>(delay) + amount;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
-}
-
-// --- the best-score file ---
-
-}  // namespace
-
-BestScore ReadBestScore(const std::filesystem::path& file) {
-    BestScore best;
-    // Lines of any length cost no more than their first kilobytes: a name
-    // line of megabytes still leaves the score on the line after it.
-    InputFile in(file, Links::Refuse);
-    std::string line;
-    if (!in.ReadLine(line, kMaxLineBytes)) return best;
-    std::string name = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    name = name.substr(0, name.find(','));
-    // A name longer than any player's would run across the playing field.
-    name.resize(std::min(name.size(), kMaxNameLength));
-    best.name = name;
-    if (in.ReadLine(line, kMaxLineBytes)) {
-        const double value = NumberValue(line);
-        if (std::isfinite(value)) best.score = Saturate(std::lround(std::clamp(value, -32768.0, 32767.0)));
-    }
-    return best;
-}
-
-namespace {
-
-// Written next to the old file and renamed over it, so a reader finds either
-// the old best or the new one, never half of either. False when it could not
-// be written.
-bool WriteBest(const std::filesystem::path& file, std::string_view name, std::int16_t score) {
-    const std::string text = std::string(name) + "\r\n" + NumberText(score, false) + "\r\n";
-    return ReplaceFile(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // --- the screen ---
@@ -283,7 +241,7 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
         console.Write("Nykyinen:" + playerName);
         console.WriteNumber(v.score, true);
         console.WaitKey();
-        if (!WriteBest(file, playerName, v.score)) {
+        if (!WriteBestScore(file, playerName, v.score)) {
             console.WriteLine("Parasta pistemäärää ei voitu tallentaa tiedostoon "_cp +
                               ScreenText(ShownPath(file)) + "."_cp);
             console.WriteLine();
@@ -318,9 +276,7 @@ void IceGame(Game& game) {
     ShowKeyHelp(console);
     for (;;) {
         console.Clear();
-        const std::filesystem::path best = console.Places().SaveFile(kBestScoreFile);
-        if (ProbeRegular(best, Links::Refuse) == OpenFailure::Missing) WriteBest(best, kNewName, kNewScore);
-        v.best = ReadBestScore(best);
+        v.best = LoadBestScore(console.Places().SaveFile(kBestScoreFile));
         PlaceTarget(console, v, 15.0f, 4, 14);
         v.delay = static_cast<std::int32_t>(std::lround(v.calibration));
         v.timeLeft = kFrames;
