@@ -58,15 +58,14 @@ void Kiosk(Game& game) {
         const float choice = ReadChoice(console, "Mitä haluut raggari"_cp);
         console.SetColour(15);
 
-        int index = -1;
-        for (int i = 0; i < static_cast<int>(std::size(kKioskItems)); ++i)
-            if (choice == i + 1) index = i;
-        if (index < 0) {
+        const auto entry = MenuEntry(choice, std::size(kKioskItems));
+        if (!entry) {
             console.WriteLine("Ei sitten!"_cp);
             return;
         }
 
-        const KioskItem& item = kKioskItems[index];
+        const int index = static_cast<int>(*entry);
+        const KioskItem& item = kKioskItems[*entry];
         if (state.money < item.price) {
             console.WriteLine("Sulla ei oo rahaa"_cp);
         } else {

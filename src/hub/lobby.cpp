@@ -1,8 +1,12 @@
 #include "hub/lobby.hpp"
 
+#include <iterator>
+
+#include "base/cp437.hpp"
 #include "city/bus.hpp"
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
+#include "core/game_state.hpp"
 #include "core/labels.hpp"
 #include "core/room_menu.hpp"
 #include "school/cafeteria.hpp"
@@ -11,7 +15,7 @@
 #include "school/gym.hpp"
 #include "school/office.hpp"
 #include "school/technical_class.hpp"
-#include "base/cp437.hpp"
+#include "screen/console.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "shop/shop.hpp"
@@ -36,6 +40,16 @@ void TitleAndIntro(Game& game) {
     console.WaitKey();
 }
 
+namespace {
+
+// The lobby's menu, in the order of its lines: where each number leads.
+using Room = void (*)(Game&);
+constexpr Room kDoors[] = {
+    BusStop, ComputerClass, OfficeDoor, Cafeteria, Gym, Shop, TechnicalClass, Gang, GameMenu,
+};
+
+}  // namespace
+
 void LobbyLoop(Game& game) {
     Console& console = game.console;
     for (;;) {
@@ -46,28 +60,9 @@ void LobbyLoop(Game& game) {
         WriteMoney(console, game.state.money);
         FramedMenu(console, label::Mainscreen);
         console.WriteLine();
-        const auto choice = ReadChoice(console, "Minne haluat mennä"_cp);
-        if (!(choice > 0 && choice < 10)) continue;
-
-        if (choice == 1) {
-            BusStop(game);
-        } else if (choice == 2) {
-            ComputerClass(game);
-        } else if (choice == 3) {
-            OfficeDoor(game);
-        } else if (choice == 4) {
-            Cafeteria(game);
-        } else if (choice == 5) {
-            Gym(game);
-        } else if (choice == 6) {
-            Shop(game);
-        } else if (choice == 7) {
-            TechnicalClass(game);
-        } else if (choice == 8) {
-            Gang(game);
-        } else if (choice == 9) {
-            GameMenu(game);
-        }
+        const float choice = ReadChoice(console, "Minne haluat mennä"_cp);
+        // Any other answer draws the lobby again.
+        if (const auto door = MenuEntry(choice, std::size(kDoors))) kDoors[*door](game);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "core/death.hpp"
 #include "core/game.hpp"
@@ -30,7 +32,8 @@ constexpr int kCardsPrice = 20;
 constexpr float kCandyPrice = 8.9f;
 constexpr float kLiquorPrice = 99.9f;
 
-// The rest of the money after a price with pennies, to the nearest markka.
+// The rest of the money after a price, to the nearest markka: only the two
+// with pennies round, since the money was at least the price.
 std::int16_t AfterPaying(std::int16_t money, float price) {
     return static_cast<std::int16_t>(std::lround(static_cast<float>(money) - price));
 }
@@ -42,70 +45,69 @@ bool CanPay(Game& game, float price) {
     return false;
 }
 
-void BuyCandy(Game& game) {
+// What comes with the goods once the counter has said what they are.
+void WrongPowder(Game& game) { game.state.gunpowder = -1; }  // in place of any right powder
+void WrongTobacco(Game& game) { game.state.tobacco = -1; }   // not the brand the gang boss smokes
+void TicketBundle(Game& game) { Add(game.state.busTickets, kTicketsBought); }
+void PlayingCards(Game& game) { game.state.card = -1; }  // a deck of cards, not the lock card
+
+void EatCandy(Game& game) {
     Console& console = game.console;
-    console.WriteLine("Saat karkit"_cp);
     console.WriteLine();
     console.SetColour(15);
     console.WriteLine("Maistat karkkeja ja yhtäkkiä kaadut"_cp);
     console.WriteLine("ja ruumisi kuolee kerran!"_cp);
     console.SetColour(7);
-    // The life goes first: the last one ends the game with the money unspent.
     LoseLife(game);
-    game.state.money = AfterPaying(game.state.money, kCandyPrice);
 }
 
-void BuyLiquor(Game& game) {
+void DrinkLiquor(Game& game) {
     Console& console = game.console;
-    console.WriteLine("Saat viinas!"_cp);
     console.WriteLine();
     console.SetColour(15);
     console.WriteLine("Juot pullon ja näkökenttäsi muuttuu kumman kiemurtelevaksi!"_cp);
     console.WriteLine("Hoipertelet ulos ja kaadut katuun.(-1 elämä)"_cp);
     // Still in bright white: a burial here is written in it.
     LoseLife(game);
-    game.state.money = AfterPaying(game.state.money, kLiquorPrice);
     console.SetColour(7);
 }
 
+struct Goods {
+    float price;
+    std::string handedOver;  // what the counter says
+    void (*with)(Game&);     // what comes with it, before the money is taken
+};
+
+// Lines 1 to 7 of the menu.
+const Goods kGoods[] = {
+    {kPowderPrice, "Saat kilon ruutia"_cp, WrongPowder},
+    {kTobaccoPrice, "Saat askin tupakkaa"_cp, WrongTobacco},
+    {kComicPrice, "Saat sarjiksen"_cp, ComicStrip},
+    {kCandyPrice, "Saat karkit"_cp, EatCandy},
+    {kTicketsPrice, "Saat lippusi"_cp, TicketBundle},
+    {kCardsPrice, "Saat pelikortit"_cp, PlayingCards},
+    {kLiquorPrice, "Saat viinas!"_cp, DrinkLiquor},
+};
+constexpr std::size_t kFirstCorner = std::size(kGoods) + 1;
+
+// The free corners at the back, lines 8 and 9.
+using Corner = void (*)(Game&);
+constexpr Corner kCorners[] = {PictureFileViewer, Quiz};
+
+// The money goes last: the comic is paid for once it is read, and the last
+// life ends the game with the money unspent.
+void Sell(Game& game, const Goods& goods) {
+    if (!CanPay(game, goods.price)) return;
+    game.console.WriteLine(goods.handedOver);
+    goods.with(game);
+    game.state.money = AfterPaying(game.state.money, goods.price);
+}
+
 void Act(Game& game, float choice) {
-    Console& console = game.console;
-    GameState& state = game.state;
-    if (choice == 1) {
-        if (!CanPay(game, kPowderPrice)) return;
-        console.WriteLine("Saat kilon ruutia"_cp);
-        state.gunpowder = -1;  // the wrong powder, in place of any right one
-        Add(state.money, -kPowderPrice);
-    } else if (choice == 2) {
-        if (!CanPay(game, kTobaccoPrice)) return;
-        console.WriteLine("Saat askin tupakkaa"_cp);
-        state.tobacco = -1;  // not the brand the gang boss smokes
-        Add(state.money, -kTobaccoPrice);
-    } else if (choice == 3) {
-        if (!CanPay(game, kComicPrice)) return;
-        console.WriteLine("Saat sarjiksen"_cp);
-        ComicStrip(game);
-        Add(state.money, -kComicPrice);
-    } else if (choice == 4) {
-        if (!CanPay(game, kCandyPrice)) return;
-        BuyCandy(game);
-    } else if (choice == 5) {
-        if (!CanPay(game, kTicketsPrice)) return;
-        console.WriteLine("Saat lippusi"_cp);
-        Add(state.busTickets, kTicketsBought);
-        Add(state.money, -kTicketsPrice);
-    } else if (choice == 6) {
-        if (!CanPay(game, kCardsPrice)) return;
-        console.WriteLine("Saat pelikortit"_cp);
-        state.card = -1;  // a deck of cards, not the lock card
-        Add(state.money, -kCardsPrice);
-    } else if (choice == 7) {
-        if (!CanPay(game, kLiquorPrice)) return;
-        BuyLiquor(game);
-    } else if (choice == 8) {
-        PictureFileViewer(game);
-    } else if (choice == 9) {
-        Quiz(game);
+    if (const auto goods = MenuEntry(choice, std::size(kGoods))) {
+        Sell(game, kGoods[*goods]);
+    } else if (const auto corner = MenuEntry(choice, std::size(kCorners), kFirstCorner)) {
+        kCorners[*corner](game);
     }
 }
 
@@ -127,7 +129,7 @@ void Shop(Game& game) {
         console.SetColour(7);
         // Whatever the counter said stays until a key; the free corners at the
         // back and the numbers that are no goods come straight back.
-        if (choice > 0 && choice < 8) console.WaitKey();
+        if (choice > 0 && choice < static_cast<float>(kFirstCorner)) console.WaitKey();
     }
 }
 
