@@ -1,7 +1,6 @@
 #include "city/helsinki.hpp"
 
 #include <cmath>
-#include <string>
 
 #include "core/death.hpp"
 #include "core/game.hpp"

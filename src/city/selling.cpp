@@ -9,7 +9,6 @@
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
 #include "screen/screen_helpers.hpp"
-#include "screen/screen_script.hpp"
 
 namespace vorka {
 

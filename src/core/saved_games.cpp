@@ -1,7 +1,6 @@
 #include "core/saved_games.hpp"
 
 #include <array>
-#include <vector>
 
 #include "core/game.hpp"
 #include "base/cp437.hpp"

@@ -1,7 +1,6 @@
 // The program's entry into the game: start values, the name, the saved game.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "core/game_state.hpp"

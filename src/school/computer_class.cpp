@@ -1,7 +1,5 @@
 #include "school/computer_class.hpp"
 
-#include <string>
-
 #include "core/death.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"

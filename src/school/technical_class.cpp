@@ -9,7 +9,6 @@
 #include "base/cp437.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
-#include "screen/screen_script.hpp"
 
 namespace vorka {
 

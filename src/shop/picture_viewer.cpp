@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "core/text_cipher.hpp"
 

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "base/file_places.hpp"
 
 namespace vorka {
 

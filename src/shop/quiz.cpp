@@ -11,6 +11,7 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "screen/screen_helpers.hpp"
 #include "shop/picture_viewer.hpp"

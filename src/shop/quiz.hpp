@@ -3,10 +3,6 @@
 // of the computer-class keypad or the login password of the school computer.
 #pragma once
 
-#include <string_view>
-
-#include "base/file_places.hpp"
-
 namespace vorka {
 
 struct Game;

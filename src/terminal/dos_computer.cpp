@@ -1,6 +1,5 @@
 #include "terminal/dos_computer.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 

@@ -9,6 +9,7 @@
 #include "hub/start_up.hpp"
 #include "fuzz_support.hpp"
 #include "devices/scripted/scripted_device.hpp"
+#include "base/file_places.hpp"
 #include "shop/quiz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
