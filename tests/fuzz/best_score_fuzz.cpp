@@ -8,7 +8,6 @@
 #include "base/file_places.hpp"
 #include "fuzz_support.hpp"
 #include "terminal/best_score.hpp"
-#include "terminal/door_game.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vorka::fuzz::ScratchFolder();
