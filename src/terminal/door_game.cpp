@@ -206,12 +206,10 @@ Outcome PlayFrames(Console& console, Visit& v) {
         }
         Step(console, v);
         if (v.timeLeft == 0) return Outcome::TimeUp;
-        if (key.size() == 2 && key[0] == '\0') {
-            if (key[1] == 'K') v.direction = Direction::Left;
-            if (key[1] == 'M') v.direction = Direction::Right;
-            if (key[1] == 'H') v.direction = Direction::Up;
-            if (key[1] == 'P') v.direction = Direction::Down;
-        }
+        if (key == kKeyLeft) v.direction = Direction::Left;
+        if (key == kKeyRight) v.direction = Direction::Right;
+        if (key == kKeyUp) v.direction = Direction::Up;
+        if (key == kKeyDown) v.direction = Direction::Down;
         if (key == "+") {
             // Exactly 1000 is as fast as a press gets; from elsewhere the
             // count runs past it to nothing and below.
