@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A new player's first hour, checked on this machine: the README's play
 # command exactly as written, in a clean clone, with the game asked only for
-# its version; then the Debian package of that build: lintian, apt-get
-# install, an ordinary user who plays from the home folder to the lobby in a
-# real terminal (tmux) and saves, and apt-get remove.
+# its version; then the README's install command, which builds the Debian
+# package from debian/ and installs it: the package's files, lintian (no
+# error, no warning, no hardening tag), an ordinary user who plays from the
+# home folder to the lobby in a real terminal (tmux) and saves, and apt-get
+# remove.
 #
 # It installs and removes a package and adds and deletes a user, so it runs
 # as root on a machine meant for it (CI runs it after tools/check.sh).
@@ -33,8 +35,12 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 step "the README's play command in a clean clone"
 git clone -q "$top" "$work/clone"
 # The command is the one line of the first sh block after "## Play".
-command=$(awk '/^## Play/ { play = 1 } play && /^```sh$/ { inside = 1; next }
-               inside && /^```$/ { exit } inside { print }' "$work/clone/README.md")
+# The one line of the first sh block after a README heading.
+readme_command() {
+  awk -v heading="$1" '$0 == heading { found = 1 } found && /^```sh$/ { inside = 1; next }
+                       inside && /^```$/ { exit } inside { print }' "$work/clone/README.md"
+}
+command=$(readme_command "## Play")
 [ "$(printf '%s\n' "$command" | wc -l)" -eq 1 ] || fail "the Play section has no one-line command: $command"
 case $command in
   *" ./vorka") ;;
@@ -52,30 +58,53 @@ said=$(cd "$work/clone" && bash -c "$command --version" | tail -n 1)
 [ "$said" = "vorka $version" ] || fail "the game said '$said', not 'vorka $version'"
 echo "$said"
 
-step "cpack -G DEB in the build folder"
-(cd "$work/clone/build" && cpack -G DEB >/dev/null)
-deb="$work/clone/build/vorka_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/clone/build"/*.deb 2>/dev/null)"
+step "the README's install command in the clean clone"
+install_command=$(readme_command "## Install")
+[ "$(printf '%s\n' "$install_command" | wc -l)" -eq 1 ] ||
+  fail "the Install section has no one-line command: $install_command"
+case $install_command in
+  *"dpkg-buildpackage -b -us -uc"*"apt-get install ../vorka_"*) ;;
+  *) fail "the install command does not build with dpkg-buildpackage and install with apt-get: $install_command" ;;
+esac
+echo "$install_command"
+[ ! -e /usr/games/vorka ] || fail "/usr/games/vorka is there before installing"
+# As root the README's sudo is left out, as it says; a fresh machine may not have sudo at all.
+if ! command -v sudo >/dev/null; then
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+  chmod +x "$work/bin/sudo"
+  export PATH="$work/bin:$PATH"
+fi
+installed_here=1
+(cd "$work/clone" && DEBIAN_FRONTEND=noninteractive bash -c "$install_command" >"$work/install.log" 2>&1) ||
+  { tail -n 40 "$work/install.log"; fail "the install command failed"; }
+deb="$work/vorka_${version}_$(dpkg --print-architecture).deb"
+changes="$work/vorka_${version}_$(dpkg --print-architecture).changes"
+[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work"/*.deb 2>/dev/null)"
+[ -f "$work/vorka-dbgsym_${version}_$(dpkg --print-architecture).deb" ] || fail "no debug symbols package"
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Section\|Version\):/ \1:/p'
 for wanted in ./usr/games/vorka ./usr/share/games/vorka/MAIN.DAT ./usr/share/games/vorka/VSTRA-1.DAT \
     ./usr/share/games/vorka/VSTRA-1.TAB ./usr/share/man/man6/vorka.6.gz \
     ./usr/share/applications/fi.vorka.Vorka.desktop ./usr/share/metainfo/fi.vorka.Vorka.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/vorka.png ./usr/share/icons/hicolor/256x256/apps/vorka.png \
-    ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz; do
+    ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz \
+    ./usr/share/doc/vorka/recording-format.md; do
   dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -qxF "$wanted" || fail "the package lacks $wanted"
 done
 dpkg-deb --field "$deb" Depends | grep -qw fonts-pc || fail "the package does not depend on fonts-pc"
+zcat /usr/share/man/man6/vorka.6.gz | grep -qF /usr/share/doc/vorka/recording-format.md ||
+  fail "the manual page does not name /usr/share/doc/vorka/recording-format.md"
 
-step "lintian"
-said=$(lintian --fail-on error --display-info "$deb" 2>&1) && clean=1 || clean=
-printf '%s\n' "$said" | grep -v 'running with root privileges is not recommended' || true
-[ -n "$clean" ] || fail "lintian found errors"
-echo "no errors"
+step "lintian -I --pedantic"
+said=$(lintian -I --pedantic --fail-on error,warning "$changes" 2>&1) && clean=1 || clean=
+said=$(printf '%s\n' "$said" | grep -v 'running with root privileges is not recommended' || true)
+[ -z "$said" ] || printf '%s\n' "$said"
+[ -n "$clean" ] || fail "lintian found errors or warnings"
+! printf '%s\n' "$said" | grep -q 'hardening-' || fail "lintian found the build without a hardening flag"
+echo "no errors, no warnings, no hardening tags"
 
-step "apt-get install ./$(basename "$deb")"
-[ ! -e /usr/games/vorka ] || fail "/usr/games/vorka is there before installing"
-installed_here=1
-(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")" >/dev/null)
+step "the installed game"
+dpkg -s vorka >/dev/null 2>&1 || fail "vorka is not installed"
 said=$(/usr/games/vorka --version)
 [ "$said" = "vorka $version" ] || fail "/usr/games/vorka --version said '$said'"
 echo "$said"

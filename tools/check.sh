@@ -12,6 +12,8 @@ run() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Finnish of the game's texts, against Voikko (Debian's Python has it).
+/usr/bin/python3 "$top/tools/spellcheck.py"
 run "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORKA_SANITIZE=ON
 # The fuzz targets, each for a bounded time (clang and its libFuzzer runtime).
 CXX=clang++ run "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORKA_FUZZ=ON -DVORKA_WINDOW=OFF

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VORKA needs, on Debian 12.
-#   tools/install-deps.sh play   what building and playing the game needs
-#   tools/install-deps.sh web    that, and emscripten for the web page
-#   tools/install-deps.sh test   all of it, and what every test needs
+#   tools/install-deps.sh play     what building and playing the game needs
+#   tools/install-deps.sh web      that, and emscripten for the web page
+#   tools/install-deps.sh package  play's, and what builds and checks the Debian package
+#   tools/install-deps.sh test     all of it, and what every test needs
 # Runs apt-get update first (a fresh machine knows no packages until then).
 # Uses sudo only when not already root.
 set -euo pipefail
 what=${1:-}
 play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev zlib1g-dev fonts-pc)
-# The package checks (tools/check-install.sh) need git, lintian and the
-# freedesktop and AppStream validators besides what the tests use.
+# The package checks (tools/check-install.sh) need git and the freedesktop
+# and AppStream validators besides what the tests use; the spelling of the
+# texts is checked with Voikko.
+package=(dpkg-dev debhelper lintian)
 test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
-      git dpkg-dev lintian desktop-file-utils appstream
+      git desktop-file-utils appstream python3-libvoikko voikko-fi
       chromium chromium-driver python3-selenium)
 web=(emscripten)
 case $what in
   play) packages=("${play[@]}") ;;
   web) packages=("${play[@]}" "${web[@]}") ;;
-  test) packages=("${play[@]}" "${web[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
+  test) packages=("${play[@]}" "${web[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|web|package|test" >&2; exit 2 ;;
 esac
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()

@@ -1,6 +1,7 @@
-// PNG files of 0xRRGGBB pictures: the menu icons and the window tests'
-// photographs. 8-bit RGB, no filters, packed with zlib, no time stamp, so the
-// same picture always makes the same bytes.
+// PNG files of 0xRRGGBB pictures (the window tests' photographs) and of
+// 0xAARRGGBB ones with transparency (the menu icons). 8 bits a channel, no
+// filters, packed with zlib, no time stamp, so the same picture always makes
+// the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,9 @@ std::string Encode(int width, int height, std::span<const std::uint32_t> rgb);
 // Writes the picture to path; false when the sizes do not match or the file
 // cannot be written.
 bool Write(const std::string& path, int width, int height, std::span<const std::uint32_t> rgb);
+
+// The same with an alpha channel: each pixel 0xAARRGGBB, 0 alpha transparent.
+std::string EncodeRgba(int width, int height, std::span<const std::uint32_t> argb);
+bool WriteRgba(const std::string& path, int width, int height, std::span<const std::uint32_t> argb);
 
 }  // namespace vorka::png

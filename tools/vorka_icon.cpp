@@ -33,10 +33,12 @@ constexpr int kArtColumns = kArt / 8;  // cells across
 constexpr int kArtRows = kArt / 16;    // lines down
 constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint8_t kShadow = 0xB1;  // the logo's shade under and beside its letters
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kClear = 0x00000000;
 
 struct Picture {
     int size = 0;
-    std::vector<std::uint32_t> rgb;  // row-major 0xRRGGBB
+    std::vector<std::uint32_t> rgb;  // row-major 0xAARRGGBB, alpha 0 transparent
     std::uint32_t& At(int x, int y) {
         return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
     }
@@ -79,7 +81,8 @@ Picture DrawLetter(const vorka::Console& console, const vorka::window::VgaFont& 
     // The letter's body centred across in whole cells, its lines centred down.
     const int left = (kArtColumns - (bodyRight - bodyLeft + 1)) / 2 - (bodyLeft - first);
     const int top = (kArtRows - static_cast<int>(lines.size())) / 2;
-    Picture art{kArt, std::vector<std::uint32_t>(kArt * kArt, 0x000000)};
+    // Black background is no background: the icon shows the panel it sits on.
+    Picture art{kArt, std::vector<std::uint32_t>(kArt * kArt, kClear)};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (int col = first; col <= last; ++col) {
             const vorka::Cell& cell = console.CellAt(lines[i], col);
@@ -87,8 +90,9 @@ Picture DrawLetter(const vorka::Console& console, const vorka::window::VgaFont& 
             const int y0 = (top + static_cast<int>(i)) * 16;
             if (x0 < 0 || x0 + 8 > kArt) continue;
             const auto& glyph = font.glyphs[cell.ch];
-            const std::uint32_t fg = vorka::window::EgaRgb(vorka::kStandardPalette[cell.fg & 15]);
-            const std::uint32_t bg = vorka::window::EgaRgb(vorka::kStandardPalette[cell.bg & 7]);
+            const std::uint32_t fg = kOpaque | vorka::window::EgaRgb(vorka::kStandardPalette[cell.fg & 15]);
+            const std::uint32_t bg =
+                (cell.bg & 7) == 0 ? kClear : kOpaque | vorka::window::EgaRgb(vorka::kStandardPalette[cell.bg & 7]);
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 8; ++x)
                     art.At(x0 + x, y0 + y) = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? fg : bg;
@@ -98,7 +102,9 @@ Picture DrawLetter(const vorka::Console& console, const vorka::window::VgaFont& 
 }
 
 // Each icon pixel is the average of the picture's pixels under it, weighed
-// by how much of each it covers.
+// by how much of each it covers: its alpha the covered share of opaque
+// pixels, its colour the average of those alone (a transparent pixel has no
+// colour to lend its neighbour's edge).
 Picture Scale(const Picture& art, int size) {
     Picture icon{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size))};
     const double step = static_cast<double>(art.size) / size;
@@ -106,19 +112,23 @@ Picture Scale(const Picture& art, int size) {
         for (int x = 0; x < size; ++x) {
             std::array<double, 3> sum{};
             double weight = 0;
+            double opaque = 0;
             for (int ay = static_cast<int>(y * step); ay < art.size && ay < (y + 1) * step; ++ay) {
                 const double h = std::min<double>(ay + 1, (y + 1) * step) - std::max<double>(ay, y * step);
                 for (int ax = static_cast<int>(x * step); ax < art.size && ax < (x + 1) * step; ++ax) {
                     const double w = h * (std::min<double>(ax + 1, (x + 1) * step) - std::max<double>(ax, x * step));
                     const std::uint32_t c = art.At(ax, ay);
-                    sum[0] += w * (c >> 16);
-                    sum[1] += w * ((c >> 8) & 0xFF);
-                    sum[2] += w * (c & 0xFF);
+                    const double a = w * (c >> 24) / 255.0;
+                    sum[0] += a * ((c >> 16) & 0xFF);
+                    sum[1] += a * ((c >> 8) & 0xFF);
+                    sum[2] += a * (c & 0xFF);
+                    opaque += a;
                     weight += w;
                 }
             }
-            std::uint32_t c = 0;
-            for (double channel : sum) c = (c << 8) | static_cast<std::uint32_t>(std::lround(channel / weight));
+            std::uint32_t c = static_cast<std::uint32_t>(std::lround(255.0 * opaque / weight));
+            for (double channel : sum)
+                c = (c << 8) | (opaque > 0 ? static_cast<std::uint32_t>(std::lround(channel / opaque)) : 0);
             icon.At(x, y) = c;
         }
     }
@@ -142,7 +152,7 @@ int main(int argc, char** argv) {
         console.Clear();
         vorka::ShowSection(console, vorka::label::Logo1.name);
         const Picture icon = Scale(DrawLetter(console, font), size);
-        if (!vorka::png::Write(argv[3], icon.size, icon.size, icon.rgb))
+        if (!vorka::png::WriteRgba(argv[3], icon.size, icon.size, icon.rgb))
             throw std::runtime_error(std::string("cannot write ") + argv[3]);
     } catch (const vorka::ProgramEnd& end) {
         std::fprintf(stderr, "vorka-icon: the logo could not be drawn from MAIN.DAT: %s\n", end.message.c_str());
