@@ -9,7 +9,8 @@
 #
 # It installs and removes a package and adds and deletes a user, so it runs
 # as root on a machine meant for it (CI runs it after tools/check.sh).
-# VORKA_JOBS, when set, is what nproc says to the README's build.
+# VORKA_JOBS, when set, is what nproc says to the README's build, and the
+# package build's parallel jobs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
@@ -52,6 +53,7 @@ if [ -n "${VORKA_JOBS:-}" ]; then
   printf '#!/bin/sh\necho %s\n' "$VORKA_JOBS" >"$work/bin/nproc"
   chmod +x "$work/bin/nproc"
   export PATH="$work/bin:$PATH"
+  export DEB_BUILD_OPTIONS="parallel=$VORKA_JOBS${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
 fi
 version=$(sed -n 's/^project(vorka VERSION \([0-9.]*\).*/\1/p' "$work/clone/CMakeLists.txt")
 said=$(cd "$work/clone" && bash -c "$command --version" | tail -n 1)
