@@ -86,7 +86,8 @@ changes="$work/vorka_${version}_$(dpkg --print-architecture).changes"
 [ -f "$work/vorka-dbgsym_${version}_$(dpkg --print-architecture).deb" ] || fail "no debug symbols package"
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Section\|Version\):/ \1:/p'
 for wanted in ./usr/games/vorka ./usr/share/games/vorka/MAIN.DAT ./usr/share/games/vorka/VSTRA-1.DAT \
-    ./usr/share/games/vorka/VSTRA-1.TAB ./usr/share/man/man6/vorka.6.gz \
+    ./usr/share/games/vorka/VSTRA-1.TAB ./usr/share/games/vorka/en/MAIN.DAT \
+    ./usr/share/games/vorka/en/VSTRA-1.DAT ./usr/share/games/vorka/en/VSTRA-1.TAB ./usr/share/man/man6/vorka.6.gz \
     ./usr/share/applications/fi.vorka.Vorka.desktop ./usr/share/metainfo/fi.vorka.Vorka.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/vorka.png ./usr/share/icons/hicolor/256x256/apps/vorka.png \
     ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz \
