@@ -2,15 +2,30 @@
 # Builds the game and runs every test: once as it ships, once with the
 # address and undefined-behaviour sanitizers, the fuzz targets, and the web
 # page in a browser. Warnings are errors here.
+#
+#   tools/check.sh          everything (what CI runs)
+#   tools/check.sh quick    one build, and only the tests that need no
+#                           terminal, display or browser: the unit tables, the
+#                           scenes and the recorded games (ctest -L unit|scene|replay)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VORKA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+case "${1:-}" in
+  "") quick=0 ;;
+  quick) quick=1 ;;
+  *) echo "usage: $0 [quick]" >&2; exit 2 ;;
+esac
 run() {
   local dir=$1; shift
   cmake -S "$top" -B "$dir" -DVORKA_WERROR=ON -DVORKA_REQUIRE_TESTS=ON "$@"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
 }
+if [ "$quick" = 1 ]; then
+  labels='^(unit|scene|replay)$' run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  echo "quick tests passed (tools/check.sh runs them all)"
+  exit 0
+fi
 run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The Finnish of the game's texts, against Voikko (Debian's Python has it).
 /usr/bin/python3 "$top/tools/spellcheck.py"

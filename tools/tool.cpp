@@ -6,6 +6,7 @@
 #include "build.hpp"
 #include "cipher_files.hpp"
 #include "lint.hpp"
+#include "save_tool.hpp"
 #include "translation_lint.hpp"
 
 namespace vorka {
@@ -118,6 +119,10 @@ constexpr Command kCommands[] = {
      LintTranslationCommand},
     {"decipher", "decipher [--out <file>] <file>\n      an enciphered file back as its UTF-8 source (standard output)",
      DecipherCommand},
+    {"save", "save show <file>\n      a saved game's fields, one field=value a line, the keypad code deciphered\n"
+             "  vorka-data save make [--dir <folder>] <name> [field=value ...] [code=<code>]\n"
+             "      a new player's save with the fields given (see save show for their names)",
+     SaveCommand},
 };
 
 void Usage(std::ostream& to) {

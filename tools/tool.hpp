@@ -2,6 +2,7 @@
 //
 //   vorka-data lint <sources...>
 //   vorka-data build --out <MAIN.DAT> [--no-warnings] <sources...>
+//   vorka-data save show|make ...   (save_tool.hpp)
 //
 // Messages are written one per line in the form editors already understand
 // ("file:line: ..."). The returned exit status: 0 done, 1 the data has errors
