@@ -44,7 +44,7 @@ KEYPAD_CODE = "1234"
 
 def prepared_save(folder):
     """A player who holds the lock card, with a known keypad code."""
-    vorka_tmux.write_save(folder, "Bench", KEYPAD_CODE, vorka_tmux.LOCK_CARD_PLAYER)
+    vorka_tmux.write_save(folder, "Bench", code=KEYPAD_CODE, **vorka_tmux.LOCK_CARD_PLAYER)
 
 
 def door_game_bytes(binary, seconds=5.0):

@@ -68,13 +68,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     binary = os.path.abspath(parser.parse_args().binary)
+    vorka_tmux.use_build_of(binary)
     folder = tempfile.mkdtemp(prefix="vorka-plain-bench-")
     try:
         for data in vorka_tmux.DATA_FILES:
             source = os.path.join(os.path.dirname(binary), data)
             if os.path.exists(source):
                 shutil.copy(source, folder)
-        vorka_tmux.write_save(folder, "Bench", "1234", vorka_tmux.LOCK_CARD_PLAYER)
+        vorka_tmux.write_save(folder, "Bench", code="1234", **vorka_tmux.LOCK_CARD_PLAYER)
 
         game = Game(binary, folder)
         try:

@@ -125,7 +125,7 @@ def door_game(web_dir):
         os.mkdir(folder)
         path = os.path.join(folder, "Bench.VSF")
         with open(path, "wb") as f:
-            f.write(web_page.save_record("Bench", KEYPAD_CODE, web_page.LOCK_CARD_PLAYER))
+            f.write(web_page.save_record("Bench", code=KEYPAD_CODE, **web_page.LOCK_CARD_PLAYER))
         page.click("saves-button")
         page.upload(path)
         deadline = time.monotonic() + 10
@@ -156,6 +156,7 @@ def main():
     parser.add_argument("--native-faster-ms", type=float, help="the same after five '+'")
     args = parser.parse_args()
     web_dir = os.path.abspath(args.web)
+    web_page.use_build_of(web_dir)
     lacking = web_page.missing_tools()
     if lacking:
         sys.exit("web_bench: needs %s" % lacking)

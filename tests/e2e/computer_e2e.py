@@ -17,7 +17,7 @@ SYMBOLS = "123456789#0*"
 def prepared_save(folder):
     """A player with the lock card and a keypad code of the game's own kind."""
     code = "".join(random.choice(SYMBOLS) for _ in range(4))
-    vorka_tmux.write_save(folder, "Kortti", code, vorka_tmux.LOCK_CARD_PLAYER)
+    vorka_tmux.write_save(folder, "Kortti", code=code, **vorka_tmux.LOCK_CARD_PLAYER)
 
 
 class ComputerClass(unittest.TestCase):
@@ -36,7 +36,7 @@ class ComputerClass(unittest.TestCase):
         # The Ready lamp: a yellow disc (255,255,85: the 256 colours' 227) under its label.
         self.assertRegex(g.screen_with_colours(), r"\x1b\[38;5;227m●")
         time.sleep(0.5)  # keys typed before the pad is ready do not count
-        g.text(vorka_tmux.saved_keypad_code(g.folder, "Kortti"))
+        g.text(vorka_tmux.read_save(os.path.join(g.folder, "Kortti.VSF"))["code"])
         g.wait_for(r"Mitä teet\?", timeout=15)
         g.line("1")
         g.wait_for(r"Password:")

@@ -31,10 +31,8 @@ class FirstMinutes(unittest.TestCase):
         self.assertEqual(vorka_tmux.save_and_quit(g, "Matti"), 0)
         save = os.path.join(g.folder, "Matti.VSF")
         self.assertEqual(os.path.getsize(save), 64)
-        with open(save, "rb") as f:
-            data = f.read()
-        self.assertEqual(data[54:56], b"\xc8\x00")
-        self.assertEqual(data[42:52], b"Matti     ")
+        saved = vorka_tmux.read_save(save)
+        self.assertEqual((saved["name"], saved["money"]), ("Matti", 200))
         stty = g.stty()
         self.assertRegex(stty, r"(?<!-)\becho\b")
         self.assertRegex(stty, r"(?<!-)\bicanon\b")

@@ -174,14 +174,14 @@ class MissingLabel(Ending):
         self.assertEqual(self.saves(), ["Matti.VSF"])
         self.game.keys("Space")
         self.assert_ended(status=3)
-        with open(os.path.join(self.game.folder, "Matti.VSF"), "rb") as f:
-            record = f.read()
-        self.assertEqual(len(record), 64)
-        self.assertEqual(record[42:52], b"Matti     ")
-        self.assertEqual(record[54:56], (200).to_bytes(2, "little"))  # money
-        self.assertEqual(record[18:20], (3).to_bytes(2, "little"))    # lives
-        self.assertEqual(record[16:18], (1).to_bytes(2, "little"))    # the marker found first
-        self.assertEqual(record[2:4], (1).to_bytes(2, "little"))      # the bus ticket
+        save = os.path.join(self.game.folder, "Matti.VSF")
+        self.assertEqual(os.path.getsize(save), 64)
+        saved = vorka_tmux.read_save(save)
+        self.assertEqual(saved["name"], "Matti")
+        self.assertEqual(saved["money"], 200)
+        self.assertEqual(saved["lives"], 3)
+        self.assertEqual(saved["marker"], 1)      # the marker found first
+        self.assertEqual(saved["busTickets"], 1)
 
 
 if __name__ == "__main__":

@@ -47,7 +47,7 @@ class Installed(unittest.TestCase):
 
     def test_saves_go_to_the_users_data_folder_and_old_ones_are_still_found(self):
         def old_save(folder):
-            vorka_tmux.write_save(folder, "Pekka", "1234", {2: 1, 18: 3, 54: 4444})
+            vorka_tmux.write_save(folder, "Pekka", code="1234", money=4444)
 
         g = self.start(old_save)
         home = g.folder
@@ -57,8 +57,7 @@ class Installed(unittest.TestCase):
         self.save_and_quit(g)
         folder = os.path.join(home, ".local", "share", "vorka")
         self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700)
-        with open(os.path.join(folder, "Pekka.VSF"), "rb") as f:
-            self.assertEqual(f.read()[54:56], (4444).to_bytes(2, "little"))
+        self.assertEqual(vorka_tmux.read_save(os.path.join(folder, "Pekka.VSF"))["money"], 4444)
         # The save in the current folder is neither moved nor changed.
         with open(os.path.join(home, "Pekka.VSF"), "rb") as f:
             self.assertEqual(f.read(), before)

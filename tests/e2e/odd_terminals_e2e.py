@@ -73,9 +73,8 @@ class OddTerminals(unittest.TestCase):
 
     def test_a_name_typed_in_the_c_locale_keeps_its_letters(self):
         # Latin-1 bytes and UTF-8 bytes alike; the save's name shows what arrived.
-        cases = [("58 e4 69 74 69", "Xäiti", b"X\x84iti"), ("c3 a4 69 74 69", "Äiti", b"\x8eiti"),
-                 ("d6 ff 6c 6a 79", "Öÿljy", b"\x99\x98ljy")]
-        for typed, name, record_name in cases:
+        cases = [("58 e4 69 74 69", "Xäiti"), ("c3 a4 69 74 69", "Äiti"), ("d6 ff 6c 6a 79", "Öÿljy")]
+        for typed, name in cases:
             with self.subTest(name=name):
                 game = vorka_tmux.Session(BINARY, "c-locale", env={"LANG": "C", "LC_ALL": "C"})
                 try:
@@ -93,8 +92,7 @@ class OddTerminals(unittest.TestCase):
                     game.wait_for(r"Peli tallennettu nimelle")
                     save = os.path.join(game.folder, name + ".VSF")
                     self.assertTrue(os.path.exists(save), os.listdir(game.folder))
-                    with open(save, "rb") as f:
-                        self.assertEqual(f.read()[42:52], record_name.ljust(10))
+                    self.assertEqual(vorka_tmux.read_save(save)["name"], name)
                 finally:
                     game.close()
 

@@ -77,7 +77,7 @@ class PlainLines(unittest.TestCase):
         self.assertIsNone(CONTROL.search(out))
 
     def test_a_pipe_of_lines_steers_the_door_game(self):
-        vorka_tmux.write_save(self.folder, "Kortti", "1234", vorka_tmux.LOCK_CARD_PLAYER)
+        vorka_tmux.write_save(self.folder, "Kortti", code="1234", **vorka_tmux.LOCK_CARD_PLAYER)
         game = subprocess.Popen([os.path.abspath(BINARY), "--plain"], cwd=self.folder, stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out = bytearray()
@@ -164,4 +164,5 @@ class TerminalTranscript(unittest.TestCase):
 
 if __name__ == "__main__":
     BINARY = sys.argv.pop(1)
+    vorka_tmux.use_build_of(BINARY)
     unittest.main()

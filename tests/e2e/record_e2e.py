@@ -30,7 +30,7 @@ def folder_digest(folder):
 class RecordAndReplay(unittest.TestCase):
     def test_a_recorded_game_replays_and_leaves_the_save_alone(self):
         def prepare(folder):
-            vorka_tmux.write_save(folder, "Matti", "1234", vorka_tmux.LOCK_CARD_PLAYER)
+            vorka_tmux.write_save(folder, "Matti", code="1234", **vorka_tmux.LOCK_CARD_PLAYER)
             with open(os.path.join(folder, "notes.txt"), "w") as f:
                 f.write("not a recording\n")
         g = vorka_tmux.Session(BINARY, "record", prepare=prepare, args=("--mute", "--record", "game.vrec"))
@@ -45,9 +45,7 @@ class RecordAndReplay(unittest.TestCase):
             self.assertTrue(lines[-1].startswith("end 0 "), lines[-1])
 
             # The player plays on: the save is no longer the recorded one.
-            with open(os.path.join(g.folder, "Matti.VSF"), "r+b") as f:
-                f.seek(54)
-                f.write(b"\x10\x27")
+            vorka_tmux.write_save(g.folder, "Matti", code="1234", money=10000, **vorka_tmux.LOCK_CARD_PLAYER)
             before = folder_digest(g.folder)
             check = subprocess.run([BINARY, "--replay", "game.vrec", "--check"], cwd=g.folder,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)

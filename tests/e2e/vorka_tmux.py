@@ -11,7 +11,6 @@ import os
 import re
 import shlex
 import shutil
-import struct
 import subprocess
 import tempfile
 import time
@@ -29,6 +28,7 @@ class Session:
         if shutil.which("tmux") is None:
             raise SystemExit(SKIPPED)
         self.binary = os.path.abspath(binary)
+        use_build_of(self.binary)
         self.folder = tempfile.mkdtemp(prefix=f"vorka-e2e-{name}-")
         game_dir = os.path.dirname(self.binary)
         for data in DATA_FILES:
@@ -263,28 +263,55 @@ def foreground_at(coloured_screen, text):
     raise AssertionError(f"{text!r} is not on the screen")
 
 
-CIPHER_KEY = "418367295164"  # the game's key, as in src/shop/text_cipher.hpp
+def use_build_of(game):
+    """Saves are made and read by the vorka-data of the build the game comes
+    from (build/game/vorka, or build-web/web beside build-web/host), unless
+    VORKA_DATA_TOOL names one (ctest does)."""
+    build = os.path.dirname(os.path.dirname(os.path.abspath(game)))
+    for tool in (os.path.join(build, "tools", "vorka-data"), os.path.join(build, "host", "tools", "vorka-data")):
+        if os.path.exists(tool):
+            os.environ.setdefault("VORKA_DATA_TOOL", tool)
+            return
 
 
-def write_save(folder, name, keypad_code, fields):
-    """A saved game of the player `name` (at most 10 characters) in the folder:
-    the 64-byte record with the given 16-bit fields ({offset: value}) and the
-    keypad code enciphered as the game stores it."""
-    record = bytearray(64)
-    for offset, value in fields.items():
-        record[offset:offset + 2] = struct.pack("<h", value)
-    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(keypad_code))
-    record[42:52] = name.encode("ascii").ljust(10)
-    with open(os.path.join(folder, name + ".VSF"), "wb") as f:
-        f.write(record)
+def data_tool(*args):
+    """Runs the build's vorka-data; its standard output, or an error that
+    says what it printed."""
+    tool = os.environ.get("VORKA_DATA_TOOL")
+    if not tool:
+        raise RuntimeError("no vorka-data: set VORKA_DATA_TOOL or call use_build_of(the game)")
+    run = subprocess.run([tool, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        raise RuntimeError(f"vorka-data {' '.join(args)}: {run.stderr.strip()}")
+    return run.stdout
 
 
-def saved_keypad_code(folder, name):
-    """The keypad code of a saved game, deciphered."""
-    with open(os.path.join(folder, name + ".VSF"), "rb") as f:
-        stored = f.read()[30:34]
-    return "".join(chr(b - int(CIPHER_KEY[i])) for i, b in enumerate(stored))
+def write_save(folder, name, **fields):
+    """The saved game of the player `name` in the folder, as the game writes
+    one: a new game's values, then the fields given by their names (code=
+    the keypad code, deciphered). Returns its path."""
+    return data_tool("save", "make", "--dir", folder, name,
+                     *(f"{field}={value}" for field, value in fields.items())).strip()
 
 
-# A player who holds the lock card: tickets 1, card 1, lives 3, 200 mk.
-LOCK_CARD_PLAYER = {2: 1, 8: 1, 18: 3, 54: 200}
+def save_record(name, **fields):
+    """The bytes of write_save's file (for a page to upload)."""
+    folder = tempfile.mkdtemp(prefix="vorka-save-")
+    try:
+        with open(write_save(folder, name, **fields), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, True)
+
+
+def read_save(path):
+    """A saved game's fields by name: numbers as int, name and code as text."""
+    fields = {}
+    for line in data_tool("save", "show", path).splitlines():
+        field, value = line.split("=", 1)
+        fields[field] = value if field in ("name", "code") else int(value)
+    return fields
+
+
+# A player who holds the lock card (and a new game's ticket, 3 lives, 200 mk).
+LOCK_CARD_PLAYER = {"card": 1}

@@ -51,7 +51,7 @@ def record_playthrough(binary, out):
 
 def record_door_game(binary, out):
     def prepare(folder):
-        vorka_tmux.write_save(folder, "Ovi", KEYPAD_CODE, vorka_tmux.LOCK_CARD_PLAYER)
+        vorka_tmux.write_save(folder, "Ovi", code=KEYPAD_CODE, **vorka_tmux.LOCK_CARD_PLAYER)
     game = vorka_tmux.Session(binary, "record-door", prepare=prepare,
                               args=("--mute", "--record", out, "--record-data"))
     try:
@@ -75,6 +75,7 @@ def record_door_game(binary, out):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
+    vorka_tmux.use_build_of(binary)
     wanted = sys.argv[2:]  # names of the recordings to make; all when none
     for name, record in (("playthrough.vrec", record_playthrough), ("door_game.vrec", record_door_game)):
         if wanted and name not in wanted:

@@ -59,8 +59,9 @@ class Saves(web_page.PageTest, unittest.TestCase):
         with open(path, "rb") as f:
             record = f.read()
         self.assertEqual(len(record), 64)
-        self.assertEqual(record[42:52], b"Kantaja   ")
-        self.assertEqual(record[18:20], b"\x03\x00", "three lives, as a new game has")
+        saved = web_page.read_save(path)
+        self.assertEqual(saved["name"], "Kantaja")
+        self.assertEqual(saved["lives"], 3, "three lives, as a new game has")
         p.close()
 
         # A browser of its own, with nothing stored, takes the file from the disk.
@@ -72,7 +73,7 @@ class Saves(web_page.PageTest, unittest.TestCase):
     def test_a_short_save_is_refused_and_the_game_goes_on(self):
         p = self.open_page()
         p.wait_ready()
-        self.upload_save("Rikki.VSF", web_page.save_record("Rikki", "1234", web_page.LOCK_CARD_PLAYER)[:40])
+        self.upload_save("Rikki.VSF", web_page.save_record("Rikki", code="1234", **web_page.LOCK_CARD_PLAYER)[:40])
         p.line("Rikki")
         p.wait_for(r"Tiedosto Rikki\.VSF on vaurioitunut \(liian lyhyt\), peliä ei avattu\.")
         p.keys(" ")
@@ -83,7 +84,7 @@ class Saves(web_page.PageTest, unittest.TestCase):
         self.addCleanup(shutil.rmtree, profile, True)
         p = self.open_page(profile=profile)
         p.wait_ready()
-        record = web_page.save_record("Vanha", "1234", web_page.LOCK_CARD_PLAYER)
+        record = web_page.save_record("Vanha", code="1234", **web_page.LOCK_CARD_PLAYER)
         self.upload_save("Vanha.VSF", record)
         p.close()
 

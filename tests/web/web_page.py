@@ -26,13 +26,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import walks  # noqa: E402
 from vorka_tmux import cut_section  # noqa: E402,F401  the same MAIN.DAT surgery as the terminal's tests
+# Saves as the game writes them, by the build's vorka-data.
+from vorka_tmux import LOCK_CARD_PLAYER, read_save, save_record, use_build_of  # noqa: E402,F401
 
 SKIPPED = 77
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-CIPHER_KEY = "418367295164"  # the game's key, as in src/shop/text_cipher.hpp
-# A player who holds the lock card: tickets 1, card 1, lives 3, 200 mk.
-LOCK_CARD_PLAYER = {2: 1, 8: 1, 18: 3, 54: 200}
 DATA_FILES = ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB")
 GLYPH_FILE = "VGA8X16.FNT"
 
@@ -223,18 +222,6 @@ window.tones = [];
 """
 
 
-def save_record(name, keypad_code, fields):
-    """The 64 bytes of a saved game of the player `name` (at most 10
-    characters) with the given 16-bit fields ({offset: value}) and the keypad
-    code enciphered as the game stores it."""
-    record = bytearray(64)
-    for offset, value in fields.items():
-        record[offset:offset + 2] = struct.pack("<h", value)
-    record[30:34] = bytes(ord(c) + int(CIPHER_KEY[i]) for i, c in enumerate(keypad_code))
-    record[42:52] = name.encode("ascii").ljust(10)
-    return bytes(record)
-
-
 # --- pictures ---
 
 def decode_png(data):
@@ -387,6 +374,7 @@ def main():
     import unittest
     global WEB_DIR
     WEB_DIR = sys.argv.pop(1)
+    use_build_of(WEB_DIR)
     lacking = missing_tools()
     if lacking:
         if os.environ.get("VORKA_REQUIRE_BROWSER") == "1":

@@ -19,7 +19,7 @@ import web_page  # noqa: E402
 
 SYMBOLS = "123456789#0*"
 # A player who holds the office key and all seven parts of the bomb.
-BOMB_MAKER = {4: 1, 10: 1, 12: 1, 14: 1, 16: 1, 18: 3, 24: 1, 38: 1, 54: 200, 60: 1}
+BOMB_MAKER = dict(officeKey=1, screwdriver=1, gunpowder=1, fuse10A=1, marker=1, wires=1, logo=1, knife=1)
 RIGHT_ORDER = "68174523"
 SHOTS = os.environ.get("VORKA_WEB_SHOTS", "")  # a folder to keep the screenshots in, for looking at them
 
@@ -34,7 +34,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
         """A player with the lock card, at the keypad; returns its code."""
         code = "".join(random.choice(SYMBOLS) for _ in range(4))
         self.page.wait_ready()
-        self.upload_save("Kortti.VSF", web_page.save_record("Kortti", code, web_page.LOCK_CARD_PLAYER))
+        self.upload_save("Kortti.VSF", web_page.save_record("Kortti", code=code, **web_page.LOCK_CARD_PLAYER))
         self.page.click("saves-button")  # the list closes again
         self.start_game("Kortti", loaded=True)
         self.page.line("2")
@@ -149,7 +149,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
     def test_the_ending_runs_its_blue_through_the_palette_on_the_canvas(self):
         p = self.open_page()
         p.wait_ready()
-        self.upload_save("Pommi.VSF", web_page.save_record("Pommi", "1234", BOMB_MAKER))
+        self.upload_save("Pommi.VSF", web_page.save_record("Pommi", code="1234", **BOMB_MAKER))
         self.page.click("saves-button")
         self.start_game("Pommi", loaded=True)
         p.line("3")
