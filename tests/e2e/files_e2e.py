@@ -122,4 +122,5 @@ class LostDataFile(unittest.TestCase):
 
 if __name__ == "__main__":
     BINARY = sys.argv.pop(1)
+    vorka_tmux.use_build_of(BINARY)  # the copies installed under a prefix have no build beside them
     unittest.main()
