@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ const RefusedCase kRefused[] = {
     {"short code", {"Matti", "code=123"}, "a code is 4 of the keys 123456789#0*"},
     {"code with a letter", {"Matti", "code=12A4"}, "a code is 4"},
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveMakeRefuses : public SaveTool, public ::testing::WithParamInterface<RefusedCase> {};
 
