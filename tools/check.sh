@@ -10,9 +10,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VORKA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+labels=""  # ctest -L: every test unless quick
 case "${1:-}" in
   "") quick=0 ;;
-  quick) quick=1 ;;
+  quick) quick=1; labels='^(unit|scene|replay)$' ;;
   *) echo "usage: $0 [quick]" >&2; exit 2 ;;
 esac
 run() {
@@ -22,7 +23,7 @@ run() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${labels:+-L "$labels"}
 }
 if [ "$quick" = 1 ]; then
-  labels='^(unit|scene|replay)$' run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  run "$top/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   echo "quick tests passed (tools/check.sh runs them all)"
   exit 0
 fi
