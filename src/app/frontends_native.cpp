@@ -22,6 +22,8 @@ namespace vorka::app {
 namespace {
 
 constexpr std::string_view kWindowHelp =
+    "pelaa omassa ikkunassa VGA-fontilla ja -väreillä (tarvitsee\n"
+    "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)\n"
     "play in a window of its own: the VGA font and colours\n"
     "(needs a build with SDL2 and Debian's fonts-pc)";
 
@@ -85,6 +87,11 @@ void EndAsTheSignalAsked(int status) { tty::EndAsQuitSignalAsked(status); }
 constexpr Frontend kPlain{
     .option = "--plain",
     .help =
+    "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
+    "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
+    "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
+    "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
+    "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta\n"
     "play by lines of plain text, for a screen reader, a braille\n"
     "display or a pipe: what is new on the screen is written at\n"
     "each prompt, one input line answers it (an empty line is\n"

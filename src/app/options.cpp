@@ -50,10 +50,17 @@ constexpr Named kNamed[] = {
     {"check", false, kCheck},
 };
 
-Refusal Refuse(std::string message, bool withHelp = false) { return Refusal{"vorka: " + message, withHelp}; }
+// Every word to the player in Finnish first, then in English in brackets.
+Refusal Refuse(const std::string& finnish, const std::string& english, bool withHelp = false) {
+    return Refusal{"vorka: " + finnish + " (" + english + ")", withHelp};
+}
 
 Refusal Unknown(std::string_view arg) {
-    return Refuse("tuntematon valitsin / unknown option: " + std::string(arg), true);
+    return Refuse("tuntematon valitsin: " + std::string(arg), "unknown option: " + std::string(arg), true);
+}
+
+Refusal NeedsValue(const std::string& option) {
+    return Refuse(option + " tarvitsee arvon", option + " needs a value", true);
 }
 
 // The pace of --replay-speed, read the same whatever the locale says a
@@ -97,12 +104,15 @@ struct OptionTable {
 
 // Which options go together, once all are read.
 std::optional<Refusal> Mismatch(const Options& options) {
-    if (!options.record.empty() && !options.replay.empty()) return Refuse("--record and --replay do not go together");
-    if (options.record.empty() && options.recordData) return Refuse("--record-data goes with --record FILE");
+    if (!options.record.empty() && !options.replay.empty())
+        return Refuse("--record ja --replay eivät käy yhdessä", "--record and --replay cannot be used together");
+    if (options.record.empty() && options.recordData)
+        return Refuse("--record-data käy vain valitsimen --record FILE kanssa", "--record-data goes with --record FILE");
     if (options.replay.empty() && (options.check || options.replaySpeed || !options.replayDir.empty()))
-        return Refuse("--check, --replay-speed and --replay-dir go with --replay FILE");
+        return Refuse("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
+                      "--check, --replay-speed and --replay-dir go with --replay FILE");
     if (options.check && (options.frontend != 0 || options.replaySpeed))
-        return Refuse("--check replays without a screen, at full speed");
+        return Refuse("--check toistaa ilman näyttöä, täydellä vauhdilla", "--check replays without a screen, at full speed");
     return std::nullopt;
 }
 
@@ -128,10 +138,10 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
         // value is told apart from an unknown option.
         const int code = getopt_long(argc, argv.data(), "+:h", table.longs.data(), nullptr);
         if (code == -1) break;
-        if (code == ':') return Refuse(table.Shown(optopt) + " needs a value", true);
+        if (code == ':') return NeedsValue(table.Shown(optopt));
         if (code == '?') {
             if (optopt != 0 && table.Shown(optopt).starts_with("--"))
-                return Refuse(table.Shown(optopt) + " takes no value", true);
+                return Refuse(table.Shown(optopt) + " ei ota arvoa", table.Shown(optopt) + " takes no value", true);
             return Unknown(words[static_cast<std::size_t>(at)]);
         }
         if (code == kHelp) {
@@ -147,15 +157,17 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
             const Frontend& frontend = frontends[row];
             if (!frontend.Built()) return Refusal{std::string(frontend.missing), false};
             if (options.frontend != 0 && options.frontend != row)
-                return Refuse(std::string(frontends[options.frontend].option) + " and " +
-                              std::string(frontend.option) + " do not go together");
+                return Refuse(std::string(frontends[options.frontend].option) + " ja " +
+                                  std::string(frontend.option) + " eivät käy yhdessä",
+                              std::string(frontends[options.frontend].option) + " and " +
+                                  std::string(frontend.option) + " cannot be used together");
         }
         if (std::find(seen.begin(), seen.end(), code) != seen.end())
-            return Refuse(table.Shown(code) + " is given twice");
+            return Refuse(table.Shown(code) + " on annettu kahdesti", table.Shown(code) + " is given twice");
         seen.push_back(code);
 
         const std::string value = optarg ? optarg : "";
-        if (optarg && value.empty()) return Refuse(table.Shown(code) + " needs a value", true);
+        if (optarg && value.empty()) return NeedsValue(table.Shown(code));
         switch (code) {
             case kMute: options.mute = true; break;
             case kTranscript: options.transcript = value; break;
@@ -167,7 +179,8 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
             case kReplaySpeed:
                 options.replaySpeed = ReplaySpeed(value);
                 if (!options.replaySpeed)
-                    return Refuse("--replay-speed wants 0 (full speed) or 0.01 to 1000 (1: as played)");
+                    return Refuse("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
+                                  "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000");
                 break;
             default: options.frontend = static_cast<std::size_t>(code - kFrontendCode); break;
         }
@@ -181,28 +194,51 @@ namespace {
 
 constexpr std::string_view kAbout =
     "\n"
-    "VORKA, tekstiseikkailu 80x25-merkin päätteelle. A Finnish text adventure\n"
-    "for an 80x25 colour terminal (use a UTF-8 locale).\n"
+    "VORKA, tekstiseikkailu 80x25-merkin päätteelle (käytä UTF-8-merkistöä).\n"
+    "VORKA, a Finnish text adventure for an 80x25 colour terminal (use a UTF-8\n"
+    "locale).\n"
     "\n";
 
+// The options every frontend has, each described in Finnish and then in
+// English; {doc} is where the documents are installed.
 constexpr std::string_view kOtherOptions =
-    "  --transcript FILE  append to FILE the text --plain would show and\n"
+    "  --transcript FILE  lisää pelatessa tiedostoon FILE teksti, jonka\n"
+    "              plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa\n"
+    "              append to FILE the text --plain would show and\n"
     "              what you typed, as you play, with any of the frontends\n"
-    "  --mute      no sound (no speaker tones, no terminal bell)\n"
-    "  --record FILE  play as usual and write everything needed to play the\n"
-    "              game again exactly into FILE (a text file, see\n"
-    "              doc/recording-format.md)\n"
-    "  --record-data  with --record: keep the data files in the recording too,\n"
+    "  --mute      ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)\n"
+    "              no sound (no speaker tones, no terminal bell)\n"
+    "  --record FILE  pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
+    "              kaikki, mitä saman pelin toistaminen tarvitsee\n"
+    "              play as usual and write everything needed to play the\n"
+    "              game again exactly into FILE (a text file, described in\n"
+    "              {doc}/recording-format.md)\n"
+    "  --record-data  myös datatiedostot tallenteeseen, jotta se toistuu\n"
+    "              millä tahansa datalla (testit käyttävät tätä)\n"
+    "              with --record: keep the data files in the recording too,\n"
     "              so that it replays on any data (tests use this)\n"
-    "  --replay FILE  play a recording back, as fast as it goes; the replay's\n"
+    "  --replay FILE  toista tallenne niin nopeasti kuin se kulkee; toiston\n"
+    "              tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle\n"
+    "              play a recording back, as fast as it goes; the replay's\n"
     "              saves go to a temporary folder, never over yours\n"
-    "  --replay-speed N  replay at N times the recorded pace (1: as played)\n"
-    "  --replay-dir DIR  replay in DIR (empty or new) and keep its files\n"
-    "  --check     with --replay: no screen; compare every screen with the\n"
+    "  --replay-speed N  toista N-kertaisella vauhdilla (1: kuten pelattiin)\n"
+    "              replay at N times the recorded pace (1: as played)\n"
+    "  --replay-dir DIR  toista kansiossa DIR (tyhjä tai uusi) ja säilytä sen\n"
+    "              tiedostot\n"
+    "              replay in DIR (empty or new) and keep its files\n"
+    "  --check     toistossa: ei näyttöä; vertaa jokaista ruutua tallenteen\n"
+    "              ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)\n"
+    "              with --replay: no screen; compare every screen with the\n"
     "              recording's, report the first that differs (exit status 1)\n"
-    "  -h, --help  this text\n"
-    "  --version   the version\n"
+    "  -h, --help  tämä ohje / this text\n"
+    "  --version   versio / the version\n"
     "\n"
+    "Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"
+    "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 datatiedosto puuttuu,\n"
+    "tallenne hylättiin tai valitsin on väärä; 3 MAIN.DAT menetti osan pelin\n"
+    "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
+    "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 128+N signaali N\n"
+    "lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin).\n"
     "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
     "stopped (STOP), or --check found the replay differs; 2 a data file is\n"
     "missing, a recording is refused, or a wrong option; 3 MAIN.DAT lost a\n"
@@ -210,8 +246,14 @@ constexpr std::string_view kOtherOptions =
     "here (no usable terminal or window, or an internal error); 128+N ended by\n"
     "signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
     "\n"
-    "Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
+    "Esimerkki / Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
     "\n"
+    "Tiedostot: peli lukee datansa (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)\n"
+    "ensimmäisestä näistä kansioista, jossa ne kaikki ovat: nykyinen kansio,\n"
+    "ohjelman kansio, share/games/vorka ohjelman kansion vieressä (asennettu\n"
+    "peli). Tallennetut pelit (<Nimi>.VSF) ja ovipelin ennätys (TOPONE.DAT)\n"
+    "menevät datan viereen, asennetulla pelillä kansioon $XDG_DATA_HOME/vorka\n"
+    "(~/.local/share/vorka); nykyisen kansion tallennukset löytyvät yhä.\n"
     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
     "first of these folders that holds all three: the current folder, the\n"
     "binary's folder, share/games/vorka beside the binary's folder (an\n"
@@ -254,7 +296,10 @@ std::string HelpText(std::span<const Frontend> frontends) {
                indent + "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" +
                indent + "vorka [-h | --help] [--version]\n";
     };
-    return usage("Käyttö: ") + usage("Usage:  ") + std::string(kAbout) + described + std::string(kOtherOptions);
+    std::string others(kOtherOptions);
+    const std::string_view doc = "{doc}";
+    others.replace(others.find(doc), doc.size(), VORKA_DOC_DIR);
+    return usage("Käyttö: ") + usage("Usage:  ") + std::string(kAbout) + described + others;
 }
 
 }  // namespace vorka::app

@@ -50,11 +50,20 @@ bool MayRecordInto(const std::string& path, std::string& error) {
     const std::size_t got = std::fread(start, 1, sizeof start, old);
     std::fclose(old);
     if (std::string_view(start, got) == recording::kMagic) return true;
-    error = "vorka: " + path + " exists and is not a recording; not overwritten";
+    error = "vorka: " + path + " on jo olemassa eikä ole tallenne, joten sitä ei korvata (" + path +
+            " exists and is not a recording; not overwritten)";
     return false;
 }
 
-SessionFailure Refused(std::string message) { return SessionFailure{kExitRefused, "vorka: " + std::move(message)}; }
+// The recording's own reasons are for whoever reads the file format, so
+// they stay in English after a lead in both languages.
+SessionFailure Refused(std::string_view finnish, std::string_view english, const std::string& reason) {
+    return SessionFailure{kExitRefused, "vorka: " + std::string(finnish) + " (" + std::string(english) + "): " + reason};
+}
+
+SessionFailure NotReplayed(const std::string& reason) {
+    return Refused("tallennetta ei voi toistaa", "the recording cannot be replayed", reason);
+}
 
 }  // namespace
 
@@ -94,16 +103,18 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
 std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     const std::string& path = options_.replay;
     auto loaded = recording::LoadRecording(path);
-    if (auto* error = std::get_if<std::string>(&loaded)) return Refused(*error);
+    if (auto* error = std::get_if<std::string>(&loaded)) return NotReplayed(*error);
     replay_ = std::make_unique<recording::Recording>(std::get<recording::Recording>(std::move(loaded)));
     if (replay_->header.game != kVersion)
-        Say(stderr, "vorka: " + path + " was recorded by vorka " + replay_->header.game + ", this is " +
-                        std::string(kVersion) + "; it may not replay the same\n");
+        Say(stderr, "vorka: " + path + " on tallennettu vorkan versiolla " + replay_->header.game + ", tämä on " +
+                        std::string(kVersion) + ", joten toisto voi erota (" + path + " was recorded by vorka " +
+                        replay_->header.game + ", this is " + std::string(kVersion) +
+                        "; it may not replay the same)\n");
     auto data = recording::CheckData(*replay_);
-    if (auto* error = std::get_if<std::string>(&data)) return Refused(path + ": " + *error);
+    if (auto* error = std::get_if<std::string>(&data)) return NotReplayed(path + ": " + *error);
     auto entered = recording::ReplayFolder::Enter(*replay_, std::get<std::vector<std::filesystem::path>>(data),
                                                   options_.replayDir);
-    if (auto* error = std::get_if<std::string>(&entered)) return Refused(*error);
+    if (auto* error = std::get_if<std::string>(&entered)) return NotReplayed(*error);
     replayFolder_ = std::move(std::get<std::unique_ptr<recording::ReplayFolder>>(entered));
     return std::monostate{};
 }
@@ -115,7 +126,8 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     if (!files.places.saveFolder.empty()) playerFolders.push_back(files.places.saveFolder);
     for (const auto& folder : files.places.alsoLoadFrom) playerFolders.push_back(folder);
     auto header = recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders);
-    if (auto* error = std::get_if<std::string>(&header)) return Refused(*error + "; not recording");
+    if (auto* error = std::get_if<std::string>(&header))
+        return Refused("peliä ei tallenneta", "not recording", *error);
     std::string error;
     if (!MayRecordInto(options_.record, error)) return SessionFailure{kExitRefused, error};
     recordHeader_ = std::get<recording::Header>(std::move(header));
@@ -138,7 +150,9 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         const std::string& path = options_.record;
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) {
-            message = "vorka: cannot write the recording " + path + ": " + std::strerror(errno);
+            const std::string why = std::strerror(errno);
+            message = "vorka: tallennetta " + path + " ei voi kirjoittaa: " + why + " (cannot write the recording " +
+                      path + ": " + why + ")";
             return kExitRefused;
         }
         int status = 0;
@@ -150,8 +164,8 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         }
         if (std::fclose(file) != 0) whole = false;
         if (!whole)
-            message += (message.empty() ? "" : "\n") + std::string("vorka: the recording ") + path +
-                       " could not be written whole";
+            message += std::string(message.empty() ? "" : "\n") + "vorka: tallennetta " + path +
+                       " ei voitu kirjoittaa kokonaan (the recording " + path + " could not be written whole)";
         return status;
     }
     if (replay_) {

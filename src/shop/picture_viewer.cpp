@@ -42,8 +42,10 @@ void Bar(Console& console) {
 
 [[noreturn]] void FileEndedEarly(Console& console, int picture) {
     // Plain ASCII: the same words are printed again on the restored terminal.
-    console.StopProgram("STOP: " + std::string(kPictureFile) + " ended before picture " +
-                        std::to_string(picture) + " was complete");
+    const std::string file(kPictureFile);
+    const std::string number = std::to_string(picture);
+    console.StopProgram("STOP: " + file + " loppui kesken kuvan " + number + " (" + file + " ended inside picture " +
+                        number + ")");
 }
 
 }  // namespace

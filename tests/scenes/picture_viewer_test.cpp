@@ -146,7 +146,10 @@ TEST_F(PictureScene, AFileThatEndsEarlyStopsTheProgram) {
             report = end.message;
         }
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(report, "STOP: VSTRA-1.DAT ended before picture " + c.picture + " was complete");
+        // One line of the screen, Finnish first.
+        EXPECT_EQ(report, "STOP: VSTRA-1.DAT loppui kesken kuvan " + c.picture + " (VSTRA-1.DAT ended inside picture " +
+                              c.picture + ")");
+        EXPECT_LE(report.size(), 80u);
         for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Row(static_cast<int>(i) + 1), c.rows[i]);
         const int after = static_cast<int>(c.rows.size()) + 1;
         EXPECT_EQ(Row(after), "");

@@ -94,44 +94,68 @@ TEST(ParseOptions, ReadsEachSpelling) {
     }
 }
 
+// A refusal as the player reads it: Finnish, then English in brackets.
+std::string Said(const std::string& finnish, const std::string& english) {
+    return "vorka: " + finnish + " (" + english + ")";
+}
+
 TEST(ParseOptions, RefusesWithTheReason) {
-    const std::string unknown = "vorka: tuntematon valitsin / unknown option: ";
+    const auto unknown = [](const std::string& word) {
+        return Said("tuntematon valitsin: " + word, "unknown option: " + word);
+    };
+    const auto needs = [](const std::string& option) {
+        return Refusal{Said(option + " tarvitsee arvon", option + " needs a value"), true};
+    };
+    const auto apart = [](const std::string& a, const std::string& b) {
+        return Refusal{Said(a + " ja " + b + " eivät käy yhdessä", a + " and " + b + " cannot be used together"),
+                       false};
+    };
+    const auto twice = [](const std::string& option) {
+        return Refusal{Said(option + " on annettu kahdesti", option + " is given twice"), false};
+    };
+    const Refusal replayOnly{Said("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
+                                  "--check, --replay-speed and --replay-dir go with --replay FILE"),
+                             false};
+    const Refusal noScreen{
+        Said("--check toistaa ilman näyttöä, täydellä vauhdilla", "--check replays without a screen, at full speed"),
+        false};
     struct Case {
         std::vector<std::string> args;
         Refusal wanted;
     };
     const Case cases[] = {
         // Unknown words, with the help after them.
-        {{"--no-such-option"}, {unknown + "--no-such-option", true}},
-        {{"-x"}, {unknown + "-x", true}},
-        {{"game.vrec"}, {unknown + "game.vrec", true}},
-        {{"--mute", "extra"}, {unknown + "extra", true}},
-        {{"--", "--help"}, {unknown + "--help", true}},
-        {{"-"}, {unknown + "-", true}},
-        {{"--re"}, {unknown + "--re", true}},  // record? replay?
-        {{"--bogus", "--help"}, {unknown + "--bogus", true}},
+        {{"--no-such-option"}, {unknown("--no-such-option"), true}},
+        {{"-x"}, {unknown("-x"), true}},
+        {{"game.vrec"}, {unknown("game.vrec"), true}},
+        {{"--mute", "extra"}, {unknown("extra"), true}},
+        {{"--", "--help"}, {unknown("--help"), true}},
+        {{"-"}, {unknown("-"), true}},
+        {{"--re"}, {unknown("--re"), true}},  // record? replay?
+        {{"--bogus", "--help"}, {unknown("--bogus"), true}},
         // Values missing, empty or not wanted.
-        {{"--record"}, {"vorka: --record needs a value", true}},
-        {{"--replay", "g", "--replay-dir"}, {"vorka: --replay-dir needs a value", true}},
-        {{"--transcript="}, {"vorka: --transcript needs a value", true}},
-        {{"--transcript", ""}, {"vorka: --transcript needs a value", true}},
-        {{"--mute=yes"}, {"vorka: --mute takes no value", true}},
-        {{"--plain=1"}, {"vorka: --plain takes no value", true}},
+        {{"--record"}, needs("--record")},
+        {{"--replay", "g", "--replay-dir"}, needs("--replay-dir")},
+        {{"--transcript="}, needs("--transcript")},
+        {{"--transcript", ""}, needs("--transcript")},
+        {{"--mute=yes"}, {Said("--mute ei ota arvoa", "--mute takes no value"), true}},
+        {{"--plain=1"}, {Said("--plain ei ota arvoa", "--plain takes no value"), true}},
         // What does not go together, and what is said twice.
-        {{"--window", "--plain"}, {"vorka: --window and --plain do not go together", false}},
-        {{"--plain", "--window"}, {"vorka: --plain and --window do not go together", false}},
-        {{"--plain", "--plain"}, {"vorka: --plain is given twice", false}},
-        {{"--mute", "--mute"}, {"vorka: --mute is given twice", false}},
-        {{"--record=a", "--record", "b"}, {"vorka: --record is given twice", false}},
-        {{"--replay", "g", "--check", "--check"}, {"vorka: --check is given twice", false}},
-        {{"--record", "a", "--replay", "b"}, {"vorka: --record and --replay do not go together", false}},
-        {{"--record-data"}, {"vorka: --record-data goes with --record FILE", false}},
-        {{"--check"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
-        {{"--replay-speed", "2"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
-        {{"--replay-dir", "d"}, {"vorka: --check, --replay-speed and --replay-dir go with --replay FILE", false}},
-        {{"--replay", "g", "--check", "--plain"}, {"vorka: --check replays without a screen, at full speed", false}},
-        {{"--replay", "g", "--check", "--replay-speed", "1"},
-         {"vorka: --check replays without a screen, at full speed", false}},
+        {{"--window", "--plain"}, apart("--window", "--plain")},
+        {{"--plain", "--window"}, apart("--plain", "--window")},
+        {{"--plain", "--plain"}, twice("--plain")},
+        {{"--mute", "--mute"}, twice("--mute")},
+        {{"--record=a", "--record", "b"}, twice("--record")},
+        {{"--replay", "g", "--check", "--check"}, twice("--check")},
+        {{"--record", "a", "--replay", "b"}, apart("--record", "--replay")},
+        {{"--record-data"},
+         {Said("--record-data käy vain valitsimen --record FILE kanssa", "--record-data goes with --record FILE"),
+          false}},
+        {{"--check"}, replayOnly},
+        {{"--replay-speed", "2"}, replayOnly},
+        {{"--replay-dir", "d"}, replayOnly},
+        {{"--replay", "g", "--check", "--plain"}, noScreen},
+        {{"--replay", "g", "--check", "--replay-speed", "1"}, noScreen},
         // A frontend this build does not have says why.
         {{"--braille"}, {"vorka: no braille here", false}},
         {{"--plain", "--braille"}, {"vorka: no braille here", false}},
@@ -152,8 +176,10 @@ TEST(ParseOptions, RefusesAReplaySpeedOutOfRange) {
         const auto parsed = Parse({"--replay", "g", "--replay-speed", bad});
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << '"' << bad << '"';
         const Refusal wanted =
-            *bad ? Refusal{"vorka: --replay-speed wants 0 (full speed) or 0.01 to 1000 (1: as played)", false}
-                 : Refusal{"vorka: --replay-speed needs a value", true};
+            *bad ? Refusal{Said("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
+                                "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000"),
+                           false}
+                 : Refusal{Said("--replay-speed tarvitsee arvon", "--replay-speed needs a value"), true};
         EXPECT_EQ(std::get<Refusal>(parsed), wanted) << '"' << bad << '"';
     }
 }

@@ -84,7 +84,7 @@ TEST(VgaFont, BrokenMissingOrWrongFileIsAClearError) {
             LoadVgaFont(missing);
             ADD_FAILURE() << missing << " loaded";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("cannot read the font file " + missing), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(cannot read the font file " + missing + ")"), std::string::npos) << e.what();
         }
     }
 }

@@ -145,11 +145,11 @@ VgaFont LoadVgaFont(const std::string& path) {
         if (!file) throw std::runtime_error("unreadable");
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
-        throw std::runtime_error("cannot read the font file " + path);
+        throw std::runtime_error("fonttitiedostoa " + path + " ei voi lukea (cannot read the font file " + path + ")");
     }
     FT_Library rawLibrary = nullptr;
     if (const FT_Error e = FT_Init_FreeType(&rawLibrary))
-        throw std::runtime_error(FreeTypeError("cannot start FreeType", e));
+        throw std::runtime_error("FreeType ei käynnisty (" + FreeTypeError("cannot start FreeType", e) + ")");
     const Library library(rawLibrary);
     try {
         FT_Face rawFace = nullptr;
@@ -168,7 +168,8 @@ VgaFont LoadVgaFont(const std::string& path) {
             throw Damage("its full block does not fill the cell");
         return vga;
     } catch (const Damage& e) {
-        throw std::runtime_error("the font file " + path + " is damaged (" + e.what() + ")");
+        throw std::runtime_error("fonttitiedosto " + path + " on vioittunut (the font file " + path + " is damaged: " +
+                                 e.what() + ")");
     }
 }
 

@@ -56,8 +56,8 @@ std::array<window::Glyph, 256> ReadGlyphs() {
     std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::array<window::Glyph, 256> glyphs{};
     if (!file.is_open() || bytes.size() != glyphs.size() * window::kCellHeight)
-        throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
-                                 "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
+        throw std::runtime_error("Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut. "
+                                 "The VGA font of the page (VGA8X16.FNT) is missing or damaged.");
     for (std::size_t g = 0; g < glyphs.size(); ++g)
         for (std::size_t y = 0; y < window::kCellHeight; ++y)
             glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * window::kCellHeight + y]);

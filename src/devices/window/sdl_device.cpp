@@ -182,6 +182,12 @@ namespace {
 
 // Why no window opened, naming the displays that were tried (the name is
 // made visible where the message is printed).
+// A failure of SDL's drawing, in Finnish and English, with SDL's own words.
+std::string CannotDraw(const std::string& finnish, const std::string& english) {
+    const std::string why = SDL_GetError();
+    return finnish + ": " + why + " (" + english + ": " + why + ")";
+}
+
 std::string NoDisplayMessage(const std::string& why) {
     std::string tried;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -207,8 +213,10 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     const auto fontPath = window::FindVgaFont();
     if (!fontPath)
-        throw std::runtime_error("the window needs the VGA font " + std::string(window::kFontFile) +
-                                 " of Debian's fonts-pc package (sudo apt-get install fonts-pc)");
+        throw std::runtime_error("ikkuna tarvitsee Debianin fonts-pc-paketin VGA-fontin " + std::string(window::kFontFile) +
+                                 " (sudo apt-get install fonts-pc) (the window needs the VGA font " +
+                                 std::string(window::kFontFile) +
+                                 " of Debian's fonts-pc package: sudo apt-get install fonts-pc)");
     d.screen.glyphs = window::LoadVgaFont(*fontPath).glyphs;
 
     // Ctrl-C in the terminal the game was started from ends it the plain way.
@@ -239,14 +247,14 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     d.window = SDL_CreateWindow("VORKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * scale,
                                 kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
-        throw std::runtime_error(std::string("ikkunaa ei voi avata (cannot open a window): ") + SDL_GetError());
+        throw std::runtime_error(CannotDraw("ikkunaa ei voi avata", "cannot open a window"));
     SDL_SetWindowMinimumSize(d.window, kPixelWidth / 2, kPixelHeight / 2);
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!d.renderer) throw std::runtime_error(CannotDraw("ikkunaan ei voi piirtää", "cannot draw in the window"));
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPixelWidth,
                                   kPixelHeight);
-    if (!d.texture) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!d.texture) throw std::runtime_error(CannotDraw("ikkunaan ei voi piirtää", "cannot draw in the window"));
     SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeNearest);
     SDL_StartTextInput();
     d.Draw();
@@ -298,7 +306,7 @@ Snapshot SdlDevice::TakeSnapshot() {
     SDL_GetRendererOutputSize(d.renderer, &shot.width, &shot.height);
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
     if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), shot.width * 4) != 0)
-        throw std::runtime_error(std::string("cannot read the window back: ") + SDL_GetError());
+        throw std::runtime_error(CannotDraw("ikkunan kuvaa ei voi lukea", "cannot read the window back"));
     SDL_RenderPresent(d.renderer);
     ++d.frames;
     shot.rgb.resize(argb.size());

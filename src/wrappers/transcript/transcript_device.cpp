@@ -19,7 +19,11 @@ constexpr std::size_t kMaxLineLength = 255;  // what the game's line reader keep
 TranscriptDevice::TranscriptDevice(Device& inner, const std::string& path, const std::string& heading, bool mute)
     : ForwardingDevice(inner), mute_(mute) {
     file_ = std::fopen(path.c_str(), "a");
-    if (!file_) throw std::runtime_error("cannot write the transcript " + path + ": " + std::strerror(errno));
+    if (!file_) {
+        const std::string why = std::strerror(errno);
+        throw std::runtime_error("pöytäkirjaa " + path + " ei voi kirjoittaa: " + why + " (cannot write the transcript " +
+                                 path + ": " + why + ")");
+    }
     Write(heading + "\n");
 }
 
