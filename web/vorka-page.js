@@ -1,8 +1,10 @@
 // The page around the game: it fetches the data files and the glyphs, keeps
 // the saves in the browser's storage, puts the game's picture on the canvas,
-// collects the keys, plays the speaker's tones and says how a game ended.
-// The program (vorka.js, vorka.wasm) calls the functions of `page` below
-// through its device (src/devices/web/web_device_library.js).
+// collects the keys (the keyboard's and the touch keys'), plays the speaker's
+// tones, says how a game ended and has its worker keep the page for offline
+// visits. The program (vorka.js, vorka.wasm, loaded by index.html beside this
+// script) calls the functions of `page` below through its device
+// (src/devices/web/web_device_library.js).
 'use strict';
 
 (function () {
@@ -16,6 +18,8 @@
   const QUIET_MILLIS = 2000;      // silence after which the sound card is let go
   const VOLUME = 0.15;
   const MAX_SAVE_BYTES = 65536;
+  const FILL = 0.95;              // a whole scale must fill this much of the space
+  const WORKER = 'vorka-worker.js';
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -26,6 +30,7 @@
   const again = $('again');
   const status = $('status');
   const keyboard = $('keyboard');
+  const hint = $('hint');
 
   // --- for automation and screen readers ---
 
@@ -40,6 +45,7 @@
     // as one hex digit each, the palette's 16 EGA values, the cursor.
     model: () => readModel(),
     firstScreenMillis: null,  // performance.now() when the first screen was drawn
+    updateReady: false,       // a new version is kept for the next visit
   };
   window.vorka = vorka;
 
@@ -105,25 +111,20 @@
 
   // --- the picture ---
 
+  // The picture's size in whole device pixels. A whole scale when it fills
+  // the space, or when a screen of big pixels (ratio under 2) shows it at
+  // least doubled; otherwise as large as the space allows: uneven pixels
+  // are too small to see on such glass, and nothing is smoothed.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const width = screenArea.clientWidth * ratio;
-    const height = screenArea.clientHeight * ratio;
+    const width = Math.floor(screenArea.clientWidth * ratio);
+    const height = Math.floor(screenArea.clientHeight * ratio);
     const h = canvas.height;
-    const scale = Math.floor(Math.min(width / WIDTH, height / h));
-    let w, v;
-    if (scale >= 1) {
-      w = WIDTH * scale;
-      v = h * scale;
-    } else if (width * h < height * WIDTH) {
-      w = width;
-      v = width * h / WIDTH;
-    } else {
-      v = height;
-      w = height * WIDTH / h;
-    }
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (v / ratio) + 'px';
+    const fit = Math.min(width / WIDTH, height / h);
+    let scale = Math.floor(fit);
+    if (scale < 1 || (scale < FILL * fit && !(ratio < 2 && scale >= 2))) scale = fit;
+    canvas.style.width = (Math.floor(WIDTH * scale) / ratio) + 'px';
+    canvas.style.height = (Math.floor(h * scale) / ratio) + 'px';
   }
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);  // the window, the panels, full screen
   else window.addEventListener('resize', layout);
@@ -140,9 +141,14 @@
   const keys = [];
   let waiting = null;   // the program's wait: { resolve, timer }
   let ended = false;    // between games no key counts
+  let begun = false;    // the first Enter reached the game
 
   function pushKey(code) {
     if (ended || failed) return;
+    if (code === 13 && !begun) {  // the name is given: the player has begun
+      begun = true;
+      hint.hidden = true;
+    }
     if (waiting) {
       const w = waiting;
       waiting = null;
@@ -180,6 +186,20 @@
     return null;
   }
 
+  // The control the player went to with the keyboard (Tab): Enter and Space
+  // there are the control's. A control that has the focus otherwise (clicked,
+  // tapped) takes no key: the key is the game's, and the focus leaves it.
+  let lastInputWasKey = false;
+  let chosen = null;
+  document.addEventListener('keydown', () => { lastInputWasKey = true; }, true);
+  document.addEventListener('pointerdown', () => { lastInputWasKey = false; }, true);
+  document.addEventListener('focusin', (e) => { chosen = lastInputWasKey ? e.target : null; });
+
+  function controlOf(target) {
+    if (!target || target === keyboard || !target.closest) return null;
+    return target.closest('button, a[href], input, select, textarea, summary');
+  }
+
   function onKeyDown(e) {
     startAudio();
     if (e.altKey && e.key === 'Enter') {
@@ -187,15 +207,15 @@
       e.preventDefault();
       return;
     }
-    const t = e.target;
-    if (t && t !== keyboard && (t.tagName === 'BUTTON' || t.tagName === 'INPUT' || t.tagName === 'A')
-        && (e.key === 'Enter' || e.key === ' ')) return;  // the control's own key
+    const control = controlOf(e.target);
+    if (control && control === chosen && (e.key === 'Enter' || e.key === ' ')) return;  // the control's own key
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return;  // the browser's shortcuts
     if (e.isComposing) return;
     const code = codeOfKey(e.key);
     if (code === null) return;  // dead keys, Tab, function keys; a touch keyboard's typing comes as input
     e.preventDefault();
+    if (control) control.blur();
     pushKey(code);
   }
   document.addEventListener('keydown', onKeyDown);
@@ -219,22 +239,35 @@
     keyboard.focus({ preventScroll: true });
   }
 
-  let touchSeen = false;
+  // On a touch screen the keys are there from the start, and the hint says
+  // how to begin; a desktop shows them once it is touched.
+  let touchKeys = false;
+  function showTouchKeys() {
+    if (touchKeys) return;
+    touchKeys = true;
+    document.body.classList.add('touch');
+    if (!begun) hint.hidden = false;
+    layout();
+  }
+  const touchScreen = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
+  if (touchScreen) showTouchKeys();
+
   let lastPointer = '';
   document.addEventListener('pointerdown', (e) => {
     startAudio();
     lastPointer = e.pointerType;
-    if (e.pointerType === 'touch' && !touchSeen) {
-      touchSeen = true;
-      $('touch-keys').hidden = false;
-    }
+    if (e.pointerType === 'touch') showTouchKeys();
   });
   // On the click, after the tap's own focus changes are over.
   canvas.addEventListener('click', () => {
     if (lastPointer === 'touch' || lastPointer === 'pen') openTouchKeyboard();
   });
   $('show-keyboard').addEventListener('click', openTouchKeyboard);
-  for (const button of document.querySelectorAll('#touch-keys button[data-key]')) {
+  for (const button of document.querySelectorAll('.touch-keys button')) {
+    // A press leaves the focus where it was, so that the phone's keyboard
+    // stays open while the touch keys are used beside it.
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    if (!button.dataset.key) continue;
     button.addEventListener('click', () => {
       const code = codeOfKey(button.dataset.key);
       if (code !== null) pushKey(code);
@@ -459,6 +492,7 @@
     show(heap, rgba, firstLine, lines, height) {
       if (canvas.height !== height) {
         canvas.height = height;
+        document.body.style.setProperty('--screen-lines', String(height));
         layout();
       }
       if (lines > 0) {
@@ -469,6 +503,7 @@
         vorka.ready = true;
         vorka.firstScreenMillis = performance.now();
         $('loading').hidden = true;
+        setTimeout(keepOffline, 0);  // the page's own downloads are over
       }
     },
     text(utf8) {
@@ -518,6 +553,7 @@
       showMessage(words, code > 1);
       again.hidden = false;
       again.focus({ preventScroll: true });
+      chosen = again;  // offered: Enter or Space takes it
       againAsked = false;
     },
     waitAgain(timeoutMs) {
@@ -546,6 +582,32 @@
     },
   };
 
+  // --- offline ---
+
+  // The worker keeps every file of the page, so that the next visit starts
+  // without the network. A new version is taken in whole beside the one
+  // that runs and takes over at once; this visit goes on with what it has
+  // loaded, and the next one starts the new version.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register(WORKER).then((registration) => {
+      const follow = (worker) => {
+        if (!worker) return;
+        const installed = () => {
+          if (worker.state !== 'installed' || !navigator.serviceWorker.controller) return;
+          worker.postMessage('take-over');
+          vorka.updateReady = true;
+          say('Uusi versio on ladattu: se alkaa, kun sivu avataan uudelleen. A new version starts with the next visit.');
+        };
+        worker.addEventListener('statechange', installed);
+        installed();
+      };
+      follow(registration.waiting);
+      follow(registration.installing);
+      registration.addEventListener('updatefound', () => follow(registration.installing));
+    }, () => { /* no worker (a private window, say): the page needs the network, as before */ });
+  }
+
   // --- starting ---
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -554,9 +616,10 @@
   }
 
   // Each file, or null when the server has none: a missing data file is
-  // the game's to report, as on any machine.
+  // the game's to report, as on any machine. The requests are the ones
+  // index.html preloads, so each file comes once and at once.
   function fetchFile(name) {
-    return fetch(name, { cache: 'no-cache' })
+    return fetch(name)
       .then((r) => (r.ok ? r.arrayBuffer() : null))
       .then((b) => (b ? new Uint8Array(b) : null), () => null);
   }
@@ -600,8 +663,7 @@
     }],
   };
 
-  const script = document.createElement('script');
-  script.src = 'vorka.js';
-  script.onerror = () => fail('Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.');
-  document.body.appendChild(script);
+  // index.html runs the program right after this script.
+  document.querySelector('script[src="vorka.js"]').addEventListener('error',
+    () => fail('Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.'));
 })();

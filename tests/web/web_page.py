@@ -50,7 +50,7 @@ def missing_tools():
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
+                      ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
@@ -78,9 +78,21 @@ class Server:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def chromium_options(profile, width=1400, height=1100):
+# Phones as Chromium's mobile emulation makes them: CSS pixels and the ratio
+# of device pixels to them, with touch.
+PORTRAIT = (390, 844, 3)
+LANDSCAPE = (844, 390, 3)
+SMALL_PORTRAIT = (360, 640, 2)
+
+
+def chromium_options(profile, width=1400, height=1100, phone=None):
     from selenium.webdriver.chrome.options import Options
     options = Options()
+    if phone:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": phone[0], "height": phone[1], "pixelRatio": phone[2], "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+                         "Chrome/120.0 Mobile Safari/537.36"})
     options.binary_location = CHROMIUM
     for arg in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -96,13 +108,14 @@ def chromium_options(profile, width=1400, height=1100):
 class Page:
     """Chromium on the page, with a profile of its own (or a shared one)."""
 
-    def __init__(self, url, profile=None, downloads=None, before_load=None):
+    def __init__(self, url, profile=None, downloads=None, before_load=None, phone=None):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="vorka-chromium-")
         self.url = url
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=chromium_options(self.profile))
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
+                                       options=chromium_options(self.profile, phone=phone))
         self.driver.set_script_timeout(30)
         if downloads:
             self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The picture in the browser: the lobby (text, cursor) and the keypad's
 graphics screen compared pixel for pixel with the device's model, on the
-canvas and on the screen at its whole scale without smoothing; the door game
+canvas and on the screen at its scale without smoothing; the door game
 steered with the arrow keys.
 
 Usage: /usr/bin/python3 web_picture_test.py BUILD-WEB/web
@@ -43,7 +43,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
 
     def assertShowsModel(self, name):
         """The canvas holds the model's picture exactly, and the screen shows
-        the canvas at a whole scale, every pixel a square of its colour."""
+        the canvas scaled, every pixel in its own colour."""
         p = self.page
         model, (width, height, canvas) = p.snapshot()
         want = web_page.model_picture(model, glyphs())
@@ -56,22 +56,28 @@ class Picture(web_page.PageTest, unittest.TestCase):
                       "the canvas %s" % (name, cells[:8], want[(y * 640 + x) * 3:(y * 640 + x + 8) * 3].hex(),
                                         canvas[(y * 640 + x) * 3:(y * 640 + x + 8) * 3].hex()))
 
+        # On the screen: each picture pixel, looked at in its middle, is the
+        # model's, and no colour is blended from two (no smoothing), whatever
+        # the scale.
         left, top, shown_width, shown_height, ratio = p.canvas_place()
-        self.assertEqual(ratio, 1)
-        scale = shown_width / 640
-        self.assertEqual(scale, int(scale), "%s: the canvas is not shown at a whole scale" % name)
-        self.assertEqual(shown_height, height * scale)
-        scale, left, top = int(scale), int(left), int(top)
-        self.assertGreaterEqual(scale, 1)
+        scale = shown_width * ratio / 640  # device pixels a picture pixel
+        self.assertAlmostEqual(shown_height * ratio, height * scale, delta=1, msg=name)
+        self.assertGreaterEqual(scale, 1, name)
         shot_width, _, shot = p.screenshot(os.path.join(SHOTS, name + ".png") if SHOTS else None)
+        x0, y0 = left * ratio, top * ratio
+        columns = [int(x0 + (x + 0.5) * scale) * 3 for x in range(640)]
         wrong = 0
         for source in range(height):
-            line = want[source * 640 * 3:(source + 1) * 640 * 3]
-            scaled = b"".join(line[x * 3:x * 3 + 3] * scale for x in range(640))
-            for y in range(source * scale, (source + 1) * scale):
-                at = ((top + y) * shot_width + left) * 3
-                wrong += shot[at:at + 640 * scale * 3] != scaled
-        self.assertEqual(wrong, 0, "%s: %d lines on the screen differ from the model at scale %d" % (name, wrong, scale))
+            at = int(y0 + (source + 0.5) * scale) * shot_width * 3
+            seen = b"".join(shot[at + c:at + c + 3] for c in columns)
+            wrong += seen != want[source * 640 * 3:(source + 1) * 640 * 3]
+        self.assertEqual(wrong, 0, "%s: %d lines on the screen differ from the model at scale %.3f" % (name, wrong, scale))
+        colours = {want[i:i + 3] for i in range(0, len(want), 3)}
+        shown = set()
+        for y in range(int(y0), int(y0 + shown_height * ratio)):
+            line = shot[(y * shot_width + int(x0)) * 3:(y * shot_width + int(x0 + shown_width * ratio)) * 3]
+            shown.update(line[i:i + 3] for i in range(0, len(line), 3))
+        self.assertEqual(shown - colours, set(), "%s: colours on the screen that the model does not have" % name)
         return model
 
     def test_the_lobby_and_its_cursor_are_the_model_pixel_for_pixel(self):
@@ -83,7 +89,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
         self.assertTrue(row.startswith("Olet aulassa. " + prompt) or row.startswith(prompt), row)
         self.assertEqual(model["cursorCol"], row.index(prompt) + len(prompt), "the cursor waits after the prompt")
 
-    def test_full_screen_keeps_a_whole_scale_and_the_keys(self):
+    def test_full_screen_fills_the_screen_and_keeps_the_keys(self):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page()
         p.wait_ready()
@@ -95,9 +101,11 @@ class Picture(web_page.PageTest, unittest.TestCase):
         time.sleep(0.3)
         left, top, width, height, _ = p.canvas_place()
         screen_width, screen_height = p.js("return [innerWidth, innerHeight]")
-        scale = width / 640
-        self.assertEqual(scale, int(scale))
-        self.assertEqual(int(scale), min(screen_width // 640, screen_height // 400))
+        scale, fit = width / 640, min(screen_width / 640, screen_height / 400)
+        self.assertAlmostEqual(height, 400 * scale, delta=1)
+        # As large as the screen allows, or a whole double or more.
+        self.assertTrue(scale >= 0.95 * fit or (scale == int(scale) and scale >= 2),
+                        "%gx%g on a screen of %dx%d" % (width, height, screen_width, screen_height))
         self.assertAlmostEqual(left, (screen_width - width) / 2, delta=1)
         self.assertAlmostEqual(top, (screen_height - height) / 2, delta=1)
         p.line("Koko")

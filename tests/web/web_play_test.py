@@ -36,11 +36,11 @@ class Playing(web_page.PageTest, unittest.TestCase):
         p.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
         p.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         self.assertEqual(p.js("return document.activeElement.id"), "keyboard", "the typing field has the focus")
-        self.assertTrue(p.driver.find_element("id", "touch-keys").is_displayed())
+        self.assertTrue(p.driver.find_element("id", "keys-type").is_displayed())
         # What a touch screen's keyboard types arrives as text in the field.
         p.driver.execute_cdp_cmd("Input.insertText", {"text": "Näppi"})
         p.wait_for(r"Anna etu- tai kutsumanimesi:\s?Näppi")
-        p.driver.find_element("css selector", "#touch-keys [data-key=Enter]").click()
+        p.driver.find_element("css selector", "#keys-type [data-key=Enter]").click()
         p.wait_for(r"Updated version 1\.2")
 
     def test_the_last_screen_stays_and_another_game_begins_without_a_reload(self):
