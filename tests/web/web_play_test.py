@@ -43,6 +43,44 @@ class Playing(web_page.PageTest, unittest.TestCase):
         p.driver.find_element("css selector", "#keys-type [data-key=Enter]").click()
         p.wait_for(r"Updated version 1\.2")
 
+    def test_a_control_reached_with_tab_takes_one_enter_and_the_next_keys_are_the_games(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        for _ in range(8):
+            p.keys(Keys.TAB)
+            if p.js("return document.activeElement.id") == "mute":
+                break
+        self.assertEqual(p.js("return document.activeElement.id"), "mute")
+        outline = p.js("var s = getComputedStyle(document.activeElement); return [s.outlineStyle, parseFloat(s.outlineWidth)]")
+        self.assertNotEqual(outline[0], "none", "the control shows that it has the focus")
+        self.assertGreaterEqual(outline[1], 2)
+        # An Enter at the empty name would end the game: the control takes it, once.
+        p.keys(Keys.ENTER)
+        self.assertEqual(p.js("return document.getElementById('mute').getAttribute('aria-pressed')"), "true")
+        p.keys("7")
+        p.wait_for(r"kutsumanimesi:\s?7")
+        p.keys(Keys.ENTER)
+        p.wait_for(r"Updated version 1\.2")
+        self.assertEqual(p.message(), "")
+        self.assertEqual(p.js("return document.getElementById('mute').getAttribute('aria-pressed')"), "true",
+                         "the control acted once")
+
+    def test_a_control_the_mouse_left_the_focus_on_takes_no_key(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        from selenium.webdriver.common.action_chains import ActionChains
+        # A press that focuses the control without acting: the mouse let go elsewhere.
+        button = p.driver.find_element("id", "saves-button")
+        ActionChains(p.driver).move_to_element(button).click_and_hold().move_by_offset(0, -300).release().perform()
+        self.assertEqual(p.js("return document.activeElement.id"), "saves-button")
+        p.keys("Tester", Keys.ENTER)
+        p.wait_for(r"Updated version 1\.2")
+        self.assertTrue(p.js("return document.getElementById('saves').hidden"), "the control did not act")
+
     def test_the_last_screen_stays_and_another_game_begins_without_a_reload(self):
         p = self.open_page()
         self.start_game()
