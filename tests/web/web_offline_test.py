@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The page installed and offline: the manifest and the worker as Chromium
+reads them, a second visit that starts with the server gone (its save still
+there), and an update taken in whole or not at all.
+
+Usage: /usr/bin/python3 web_offline_test.py BUILD-WEB/web
+"""
+import hashlib
+import json
+import os
+import re
+import struct
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+WORKER = "vorka-worker.js"
+
+# What the worker keeps: {cache name: {file name: bytes as hex}}.
+KEPT = """
+var done = arguments[arguments.length - 1];
+caches.keys().then(function (names) {
+  return Promise.all(names.map(function (name) {
+    return caches.open(name).then(function (cache) {
+      return cache.keys().then(function (requests) {
+        return Promise.all(requests.map(function (r) {
+          return cache.match(r).then(function (response) { return response.arrayBuffer(); }).then(function (b) {
+            var bytes = new Uint8Array(b), out = '';
+            for (var i = 0; i < bytes.length; ++i) out += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+            return [r.url.slice(r.url.lastIndexOf('/') + 1), out];
+          });
+        }));
+      }).then(function (files) { var o = {}; files.forEach(function (f) { o[f[0]] = f[1]; }); return [name, o]; });
+    });
+  }));
+}).then(function (all) { var o = {}; all.forEach(function (c) { o[c[0]] = c[1]; }); done(o); },
+        function (e) { done({error: String(e)}); });
+"""
+
+WORKER_STATE = """
+var done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then(function (r) {
+  done(r ? {scope: r.scope, active: r.active && r.active.state, installing: !!r.installing, waiting: !!r.waiting,
+            controlled: !!navigator.serviceWorker.controller} : null);
+});
+"""
+
+
+def page_files(folder):
+    """The page's files as the build made them, without the worker."""
+    files = {}
+    for name in os.listdir(folder):
+        if name != WORKER:
+            with open(os.path.join(folder, name), "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def version(folder):
+    with open(os.path.join(folder, WORKER)) as f:
+        return re.search(r"const VERSION = '([0-9a-f]+)'", f.read()).group(1)
+
+
+def new_build(folder, files, listed=None, new_version="0123456789abcdef"):
+    """Puts `files` ({name: bytes}) on the server and the worker a new build
+    would write for them; `listed` gives the bytes the worker is told of
+    instead, as when a server is caught halfway through an update."""
+    listed = listed or files
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    path = os.path.join(folder, WORKER)
+    with open(path) as f:
+        worker = f.read()
+    for name, data in listed.items():
+        worker, found = re.subn(r'("%s": ")[0-9a-f]{64}' % re.escape(name),
+                                lambda m: m.group(1) + hashlib.sha256(data).hexdigest(), worker)
+        assert found == 1, name
+    worker = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % new_version, worker)
+    with open(path, "w") as f:
+        f.write(worker)
+
+
+def png_size(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    return struct.unpack(">II", data[16:24])
+
+
+class Offline(web_page.PageTest, unittest.TestCase):
+    def wait_kept(self, cache_version=None, timeout=20.0):
+        """Waits until the worker is active and its one cache holds every
+        file of the page; returns that cache's files."""
+        p = self.page
+        deadline = time.monotonic() + timeout
+        while True:
+            state = p.driver.execute_async_script(WORKER_STATE)
+            kept = p.driver.execute_async_script(KEPT) if state and state["active"] == "activated" else {}
+            ours = {name: files for name, files in kept.items() if name.startswith("vorka ")}
+            if len(ours) == 1 and set(next(iter(ours.values()))) == set(page_files(self.server.folder)):
+                name, files = next(iter(ours.items()))
+                if cache_version is None or name.endswith(" " + cache_version):
+                    return name, files
+            if time.monotonic() > deadline:
+                raise AssertionError("the worker never kept the page: %r, caches %r"
+                                     % (state, {n: sorted(f) for n, f in kept.items()}))
+            time.sleep(0.1)
+
+    def test_the_page_is_installable_and_its_worker_keeps_every_file_as_served(self):
+        p = self.open_page()
+        p.wait_ready()
+        name, files = self.wait_kept()
+        self.assertEqual(name, "vorka / " + version(self.server.folder))
+        for file_name, data in page_files(self.server.folder).items():
+            self.assertEqual(bytes.fromhex(files[file_name]), data, file_name)
+        state = p.driver.execute_async_script(WORKER_STATE)
+        self.assertEqual(state["scope"], self.server.url)
+
+        self.assertEqual(p.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+        got = p.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(got["errors"], [])
+        manifest = json.loads(got["data"])
+        self.assertEqual((manifest["name"], manifest["display"], manifest["start_url"]), ("VORKA", "standalone", "./"))
+        self.assertRegex(manifest["theme_color"], r"^#[0-9a-f]{6}$")
+        sizes = set()
+        for icon in manifest["icons"]:
+            with open(os.path.join(self.server.folder, icon["src"]), "rb") as f:
+                width, height = png_size(f.read())
+            self.assertEqual(icon["sizes"], "%dx%d" % (width, height))
+            sizes.add(width)
+        self.assertTrue({192, 512} <= sizes, sizes)
+
+    def test_a_second_visit_starts_without_the_network_and_finds_its_save(self):
+        p = self.open_page()
+        self.start_game("Matkaaja")
+        p.line("9")
+        p.wait_for(r"2 = Talleta")
+        p.line("2")
+        p.wait_for(r"Peli tallennettu nimelle Matkaaja")
+        self.wait_kept()
+        self.server.close()  # no server, no network
+        p.driver.refresh()
+        self.start_game("Matkaaja", loaded=True)
+        self.assertEqual(p.message(), "")
+
+    def test_an_update_is_taken_whole_or_not_at_all(self):
+        p = self.open_page()
+        self.start_game()
+        old_version = version(self.server.folder)
+        self.wait_kept(old_version)
+        folder = self.server.folder
+        old = page_files(folder)
+        new = {"index.html": old["index.html"].replace(b"<title>VORKA</title>", b"<title>VORKA 2</title>"),
+               "MAIN.DAT": old["MAIN.DAT"].replace(b"ILMOITUKSIA", b"TIEDOTTEITA")}
+
+        # A worker that lists a MAIN.DAT the server does not have yet is not taken.
+        new_build(folder, {"index.html": new["index.html"]}, listed=new)
+        p.driver.refresh()
+        self.start_game()
+        p.driver.execute_async_script("var done = arguments[0]; navigator.serviceWorker.getRegistration()"
+                                      ".then(function (r) { return r.update(); }).then(done, done);")
+        deadline = time.monotonic() + 5
+        while p.driver.execute_async_script(WORKER_STATE)["installing"] and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertFalse(p.driver.execute_async_script(WORKER_STATE)["waiting"])
+        self.wait_kept(old_version)
+        p.driver.refresh()
+        self.assertIn("ILMOITUKSIA", self.start_game())
+        self.assertEqual(p.driver.title, "VORKA")
+
+        # The whole new version: this visit still runs the old one, whole; the next one the new.
+        new_build(folder, new, new_version="fedcba9876543210")
+        p.driver.refresh()
+        self.assertIn("ILMOITUKSIA", self.start_game())
+        self.assertEqual(p.driver.title, "VORKA")
+        deadline = time.monotonic() + 20
+        while not p.js("return window.vorka.updateReady"):
+            self.assertLess(time.monotonic(), deadline, "the page never took the update in")
+            time.sleep(0.1)
+        _, files = self.wait_kept("fedcba9876543210")
+        self.assertEqual(bytes.fromhex(files["MAIN.DAT"]), new["MAIN.DAT"])
+        self.assertEqual(bytes.fromhex(files["vorka.wasm"]), old["vorka.wasm"])
+        p.driver.refresh()
+        self.assertIn("TIEDOTTEITA", self.start_game())
+        self.assertEqual(p.driver.title, "VORKA 2")
+
+
+if __name__ == "__main__":
+    web_page.main()
