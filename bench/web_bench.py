@@ -2,14 +2,20 @@
 """What the web page costs a player: build-web/web served on 127.0.0.1 and
 played in a headless Chromium (Selenium), with the goals beside the figures.
 
-- first visit: every byte the page fetched from a fresh browser, and the same
-  files gzip-compressed (as a server that compresses would send them);
-  goal under 1 MB compressed.
+- first visit: every byte the page fetched from a fresh browser, its worker
+  keeping the page for offline visits included, and the same files
+  gzip-compressed (as a server that compresses would send them); goal at
+  most 308 kB compressed, and no file sent twice.
 - first screen: from the navigation to the first drawn screen, the best and
-  the median of three fresh visits; goal under one second.
+  the median of three fresh visits; goal under one second. The same over a
+  slow network (Chromium's emulation: 100 ms latency, 10 Mbit/s), for a first
+  visit and for the next one, which the worker serves.
+- phones (Chromium's mobile emulation): the screen's size on three phones,
+  as a share of the width upright or of the height on the side; goal 95 %.
 - idle at the lobby: the CPU time of all the browser's processes (their own
-  counters in /proc) while the game waits 10 s at the lobby prompt, as a
-  share of one core; goal under 1 %.
+  counters in /proc) while the game waits 30 s at the lobby prompt, less
+  the same browser's on an empty page, measured in the same run, as a share
+  of one core; goal under 0.5 %.
 - the door game: its frame period at the starting speed and after five "+",
   read from its "Aika:" counter; goal within 10 % of the native period
   (given with --native-ms, as door_game_bench measures it).
@@ -32,7 +38,11 @@ import walks  # noqa: E402
 import web_page  # noqa: E402
 
 KEYPAD_CODE = "1234"
-IDLE_SECONDS = 10
+IDLE_SECONDS = 30
+FIRST_VISIT_GOAL = 308_000  # bytes gzip-compressed: the page before it was kept offline
+SLOW_NETWORK = (100, 10_000_000)  # ms of latency, bits a second
+PHONES = (("390x844 at 3, upright", web_page.PORTRAIT), ("844x390 at 3, on its side", web_page.LANDSCAPE),
+          ("360x640 at 2, upright", web_page.SMALL_PORTRAIT))
 FRAMES = 200
 PLUS_PRESSES = 5
 
@@ -48,7 +58,7 @@ class CountingServer(web_page.Server):
                 data = source.read()
                 destination.write(data)
                 name = self.path.lstrip("/").split("?")[0] or "index.html"
-                sent[name] = sent.get(name, 0) + len(data)
+                sent.setdefault(name, []).append(len(data))
 
         super().__init__(web_dir, handler=Handler)
 
@@ -85,6 +95,19 @@ def cpu_seconds(pids):
         except OSError:
             continue
     return total / ticks
+
+
+def wait_kept(page, timeout=20):
+    """Until the page's worker is active: every file is kept."""
+    return page.driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        var late = setTimeout(function () { done(false); }, arguments[0]);
+        navigator.serviceWorker.ready.then(function () { clearTimeout(late); done(true); });""", timeout * 1000)
+
+
+def first_screen(page):
+    page.wait_ready(timeout=60)
+    return page.js("return window.vorka.firstScreenMillis")
 
 
 def to_lobby(page, name="Bench", loaded=False):
@@ -164,30 +187,72 @@ def main():
         sys.exit("web_bench: no page in %s (emcmake cmake -S . -B build-web && cmake --build build-web)" % web_dir)
     rows = []
 
-    # The first visits: bytes and the time to the first screen.
+    # The first visits: bytes (until the worker has kept the page) and the
+    # time to the first screen.
     firsts = []
     sent = None
     for _ in range(3):
         server = CountingServer(web_dir)
         page = web_page.Page(server.url)
         try:
-            page.wait_ready()
-            firsts.append(page.js("return window.vorka.firstScreenMillis"))
+            firsts.append(first_screen(page))
+            wait_kept(page)
             time.sleep(0.3)
             sent = sent or dict(server.sent)
         finally:
             page.close()
             server.close()
-    raw = sum(sent.values())
+    raw = sum(sum(sizes) for sizes in sent.values())
     compressed = 0
-    for name in sent:
+    for name, sizes in sent.items():
         with open(os.path.join(web_dir, name), "rb") as f:
-            compressed += len(gzip.compress(f.read(), 9))
+            compressed += len(gzip.compress(f.read(), 9)) * len(sizes)
+    twice = sorted(name for name, sizes in sent.items() if len(sizes) > 1)
     mark = lambda ok: "" if ok else "  (OVER THE GOAL)"  # noqa: E731
-    rows.append(("web page, first visit, all files (%d)" % len(sent), "%.0f kB, %.0f kB gzip-compressed; goal < 1000 kB compressed%s"
-                 % (raw / 1000, compressed / 1000, mark(compressed < 1_000_000))))
+    rows.append(("web page, first visit, all files (%d)" % len(sent),
+                 "%.0f kB, %.0f kB gzip-compressed%s; goal <= %.0f kB compressed, nothing twice%s"
+                 % (raw / 1000, compressed / 1000, "; sent twice: " + ", ".join(twice) if twice else "",
+                    FIRST_VISIT_GOAL / 1000, mark(compressed <= FIRST_VISIT_GOAL and not twice))))
     rows.append(("web page, navigation to the first drawn screen", "%.0f ms best, %.0f ms median of 3; goal < 1000 ms%s"
                  % (min(firsts), statistics.median(firsts), mark(statistics.median(firsts) < 1000))))
+
+    # The same over a slow network, the first visit and the next.
+    slow_first, slow_next = [], []
+    for _ in range(3):
+        server = web_page.Server(web_dir)
+        page = web_page.Page(server.url, network=SLOW_NETWORK)
+        try:
+            slow_first.append(first_screen(page))
+            wait_kept(page, timeout=60)
+            page.driver.refresh()
+            slow_next.append(first_screen(page))
+        finally:
+            page.close()
+            server.close()
+    rows.append(("web page, first screen at %d ms latency and %d Mbit/s, first visit" % (SLOW_NETWORK[0], SLOW_NETWORK[1] // 1_000_000),
+                 "%.0f ms best, %.0f ms median of 3" % (min(slow_first), statistics.median(slow_first))))
+    rows.append(("web page, the same, the next visit (from the worker's cache)",
+                 "%.0f ms best, %.0f ms median of 3" % (min(slow_next), statistics.median(slow_next))))
+
+    # Phones: the screen's share of what the glass allows.
+    for label, phone in PHONES:
+        server = web_page.Server(web_dir)
+        page = web_page.Page(server.url, phone=phone)
+        try:
+            page.wait_ready()
+            time.sleep(0.3)
+            left, top, width, height, ratio = page.canvas_place()
+            view_width, view_height = page.js("return [innerWidth, innerHeight]")
+            share = 100 * width / min(view_width, view_height * 640 / 400)
+            keys = page.js("return document.body.classList.contains('touch')")
+            rows.append(("web page on a phone, %s" % label,
+                         "screen %.0fx%.0f CSS px (%.0fx%.0f device px), %.0f %% of the %s; touch keys %s; goal 95 %%%s"
+                         % (width, height, width * ratio, height * ratio, share,
+                            "width" if view_height > view_width else "height",
+                            "shown" if keys else "MISSING", mark(share >= 95 and keys))))
+        finally:
+            page.close()
+            server.close()
 
     # Idle at the lobby, and the same browser idle on an empty page.
     def idle(at_lobby):
@@ -196,6 +261,7 @@ def main():
         try:
             if at_lobby:
                 to_lobby(page)
+                wait_kept(page)  # the worker's first work is over
             else:
                 page.driver.get("about:blank")
             time.sleep(1)
@@ -209,10 +275,10 @@ def main():
 
     used, spent, processes = idle(True)
     blank, blank_spent, _ = idle(False)
-    share = 100 * used / spent
-    rows.append(("web page, browser CPU at the lobby prompt",
-                 "%.2f s in %.0f s, %.2f %% of a core (%d processes; an empty page: %.2f %%); goal < 1 %%%s"
-                 % (used, spent, share, processes, 100 * blank / blank_spent, mark(share < 1))))
+    share, blank_share = 100 * used / spent, 100 * blank / blank_spent
+    rows.append(("web page, browser CPU at the lobby prompt, %d s, less an empty page's" % IDLE_SECONDS,
+                 "%+.2f %% of a core (the lobby %.2f %%, %d processes; an empty page %.2f %%); goal < 0.5 %%%s"
+                 % (share - blank_share, share, processes, blank_share, mark(share - blank_share < 0.5))))
 
     starting, faster = door_game(web_dir)
     for label, period, native in (("starting speed", starting, args.native_ms),

@@ -30,7 +30,7 @@ caches.keys().then(function (names) {
           return cache.match(r).then(function (response) { return response.arrayBuffer(); }).then(function (b) {
             var bytes = new Uint8Array(b), out = '';
             for (var i = 0; i < bytes.length; ++i) out += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
-            return [r.url.slice(r.url.lastIndexOf('/') + 1), out];
+            return [r.url.slice(r.url.lastIndexOf('/') + 1) || 'index.html', out];
           });
         }));
       }).then(function (files) { var o = {}; files.forEach(function (f) { o[f[0]] = f[1]; }); return [name, o]; });

@@ -108,7 +108,7 @@ def chromium_options(profile, width=1400, height=1100, phone=None):
 class Page:
     """Chromium on the page, with a profile of its own (or a shared one)."""
 
-    def __init__(self, url, profile=None, downloads=None, before_load=None, phone=None):
+    def __init__(self, url, profile=None, downloads=None, before_load=None, phone=None, network=None):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.own_profile = profile is None
@@ -121,6 +121,11 @@ class Page:
             self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         if before_load:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+        if network:  # (latency in ms, bits a second): Chromium's own network emulation
+            latency, bits = network
+            self.driver.execute_cdp_cmd("Network.enable", {})
+            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": latency, "downloadThroughput": bits / 8, "uploadThroughput": bits / 8})
         self.driver.get(url)
 
     def close(self):
