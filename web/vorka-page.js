@@ -131,9 +131,11 @@
   document.addEventListener('fullscreenchange', layout);
   layout();
 
+  // The screen alone, or with the touch keys the whole page, keys and all.
   function toggleFullScreen() {
+    const whole = touchKeys ? document.documentElement : screenArea;
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (screenArea.requestFullscreen) screenArea.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa.'));
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa.'));
   }
 
   // --- keys ---

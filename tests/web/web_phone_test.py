@@ -128,6 +128,18 @@ class Phone(web_page.PageTest, unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the page did not zoom")
             time.sleep(0.05)
 
+    def test_full_screen_keeps_the_touch_keys(self):
+        p = self.open_page(phone=web_page.LANDSCAPE)
+        p.wait_ready()
+        TouchPlayer(p).tap("#fullscreen")
+        deadline = time.monotonic() + 5
+        while not p.js("return document.fullscreenElement === document.documentElement"):
+            self.assertLess(time.monotonic(), deadline, "the page did not go full screen")
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.assertTrue(p.driver.find_element("id", "keys-type").is_displayed())
+        self.assertTrue(p.driver.find_element("id", "keys-move").is_displayed())
+
     def test_a_game_is_played_with_the_touch_keys_alone(self):
         p = self.open_page(phone=web_page.PORTRAIT)
         p.wait_ready()
