@@ -53,5 +53,6 @@ int main(int argc, char** argv) {
     status = session.Close(status, message);
     if (!message.empty()) Say(stderr, message + "\n");
     if (frontend.end) frontend.end(status);
+    Session::EndAsStopSignalAsked();
     return status;
 }

@@ -27,6 +27,7 @@ extern const std::string_view kVersion;
 // The exit statuses of the program's own; the game's are beside the console.
 inline constexpr int kExitRefused = 2;     // a wrong option, or a recording refused
 inline constexpr int kExitCannotRun = 70;  // no usable terminal or window, or an internal error
+inline constexpr int kExitNotWritten = 74;  // a transcript or a recording could not be written whole
 
 // --replay-speed: 0 for as fast as it goes, else a pace from slow motion to
 // a blur; outside these the replay's clock arithmetic has no meaning.

@@ -1,11 +1,16 @@
 #include "app/session.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
+#include "base/game_files.hpp"
+#include "base/stop_signals.hpp"
 #include "base/visible_text.hpp"
 #include "core/game.hpp"
 #include "hub/start_up.hpp"
@@ -15,6 +20,8 @@
 #include "wrappers/transcript/transcript_device.hpp"
 
 namespace vorka::app {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,19 +49,6 @@ int Play(Device& device, const FilePlaces& places, std::string& message, const s
     }
 }
 
-// An existing file is replaced only when it is an older recording.
-bool MayRecordInto(const std::string& path, std::string& error) {
-    std::FILE* old = std::fopen(path.c_str(), "rb");
-    if (!old) return true;
-    char start[recording::kMagic.size()] = {};
-    const std::size_t got = std::fread(start, 1, sizeof start, old);
-    std::fclose(old);
-    if (std::string_view(start, got) == recording::kMagic) return true;
-    error = "vorka: " + path + " on jo olemassa eikä ole tallenne, joten sitä ei korvata (" + path +
-            " exists and is not a recording; not overwritten)";
-    return false;
-}
-
 // The recording's own reasons are for whoever reads the file format, so
 // they stay in English after a lead in both languages.
 SessionFailure Refused(std::string_view finnish, std::string_view english, const std::string& reason) {
@@ -65,6 +59,41 @@ SessionFailure NotReplayed(const std::string& reason) {
     return Refused("tallennetta ei voi toistaa", "the recording cannot be replayed", reason);
 }
 
+// A file the program writes, in both languages: the transcript or the recording.
+struct WrittenFile {
+    std::string_view finnish;  // partitive, as the messages need it
+    std::string_view english;
+};
+constexpr WrittenFile kTranscriptFile{"pöytäkirjaa", "the transcript"};
+constexpr WrittenFile kRecordingFile{"tallennetta", "the recording"};
+
+// Why a file the program writes cannot be opened: what stands there, or the
+// system's words.
+std::string CannotWrite(WrittenFile what, const std::string& path, const OutputFile& file) {
+    const std::string_view there = WhatStandsAt(path, Links::Refuse);
+    const std::string why = there.empty() ? file.Error() : std::string(there) + ", not a regular file";
+    return "vorka: " + std::string(what.finnish) + " " + path + " ei voi kirjoittaa (cannot write " +
+           std::string(what.english) + " " + path + ": " + why + ")";
+}
+
+std::string NotOverwritten(const std::string& path) {
+    return "vorka: " + path + " on jo olemassa eikä ole tallenne, joten sitä ei korvata (" + path +
+           " exists and is not a recording; not overwritten)";
+}
+
+// Whether two options name one file: the same file when it is there (a
+// link or another spelling too), the same path when it is not yet.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code ec;
+    const fs::path one = fs::weakly_canonical(FullPath(a), ec);
+    const fs::path other = fs::weakly_canonical(FullPath(b), ec);
+    return one == other;
+}
+
 }  // namespace
 
 void Say(std::FILE* to, std::string_view text) {
@@ -72,71 +101,105 @@ void Say(std::FILE* to, std::string_view text) {
     std::fwrite(shown.data(), 1, shown.size(), to);
 }
 
-Session::Session(const Options& options) : options_(options) {
-    if (!options_.transcript.empty()) {
-        // Absolute, since a replay plays in a folder of its own.
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(options_.transcript, ec);
-        transcriptPath_ = ec ? options_.transcript : absolute.string();
-    }
-}
+Session::Session(const Options& options) : options_(options) {}
 
 Session::~Session() = default;
 
 std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Options& options) {
     std::unique_ptr<Session> session(new Session(options));
-    if (!options.replay.empty())
-        if (auto failed = session->LoadReplay(); auto* failure = std::get_if<SessionFailure>(&failed)) return *failure;
-    if (options.check) return session;  // the replay's folder holds its data
+    // One file under two options would be written by both, or read while written.
+    const std::pair<const std::string*, std::string_view> others[] = {{&options.replay, "--replay"},
+                                                                      {&options.record, "--record"}};
+    for (const auto& [other, name] : others)
+        if (!options.transcript.empty() && !other->empty() && SameFile(options.transcript, *other))
+            return SessionFailure{kExitRefused, "vorka: --transcript ja " + std::string(name) +
+                                                    " nimeävät saman tiedoston (--transcript and " + std::string(name) +
+                                                    " name the same file): " + options.transcript};
+
+    bool transcriptMade = false;
+    if (!options.transcript.empty()) {
+        transcriptMade = ProbeRegular(options.transcript, Links::Refuse) == OpenFailure::Missing;
+        session->transcript_ = std::make_unique<OutputFile>(options.transcript, OutputFile::Mode::Append);
+        if (!session->transcript_->IsOpen())
+            return SessionFailure{kExitRefused, CannotWrite(kTranscriptFile, options.transcript, *session->transcript_)};
+    }
+    const auto refuse = [&](SessionFailure failure) {
+        // The transcript this run made, empty, goes with it.
+        session->transcript_.reset();
+        if (transcriptMade) ::unlink(options.transcript.c_str());
+        return failure;
+    };
+    if (!options.replay.empty()) {
+        if (auto failed = session->LoadReplay(); auto* failure = std::get_if<SessionFailure>(&failed))
+            return refuse(*failure);
+        return session;  // the replay's folder holds its data and takes its saves
+    }
 
     // The data before the first question: a missing file is told at once,
     // with every place looked in, before the terminal is taken over.
     const FileLookup files = LocateGameFiles(FileSearchOfThisProcess());
-    if (!files.found) return SessionFailure{kExitNoData, files.Report()};
+    if (!files.found) return refuse(SessionFailure{kExitNoData, files.Report()});
     session->places_ = files.places;
     if (!options.record.empty())
         if (auto failed = session->PrepareRecording(files); auto* failure = std::get_if<SessionFailure>(&failed))
-            return *failure;
+            return refuse(*failure);
     return session;
 }
 
 std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     const std::string& path = options_.replay;
-    auto loaded = recording::LoadRecording(path);
-    if (auto* error = std::get_if<std::string>(&loaded)) return NotReplayed(*error);
-    replay_ = std::make_unique<recording::Recording>(std::get<recording::Recording>(std::move(loaded)));
-    if (replay_->header.game != kVersion)
-        Say(stderr, "vorka: " + path + " on tallennettu vorkan versiolla " + replay_->header.game + ", tämä on " +
+    auto opened = recording::RecordingFile::Open(path);
+    if (auto* error = std::get_if<std::string>(&opened)) return NotReplayed(*error);
+    replay_ = std::move(std::get<std::unique_ptr<recording::RecordingFile>>(opened));
+    const recording::Header& header = replay_->Start();
+    if (header.game != kVersion)
+        Say(stderr, "vorka: " + path + " on tallennettu vorkan versiolla " + header.game + ", tämä on " +
                         std::string(kVersion) + ", joten toisto voi erota (" + path + " was recorded by vorka " +
-                        replay_->header.game + ", this is " + std::string(kVersion) +
-                        "; it may not replay the same)\n");
-    auto data = recording::CheckData(*replay_);
+                        header.game + ", this is " + std::string(kVersion) + "; it may not replay the same)\n");
+    auto data = recording::CheckData(header);
     if (auto* error = std::get_if<std::string>(&data)) return NotReplayed(path + ": " + *error);
-    auto entered = recording::ReplayFolder::Enter(*replay_, std::get<std::vector<std::filesystem::path>>(data),
-                                                  options_.replayDir);
+    // From here a stop by a signal is heeded, so that the folder goes too.
+    stopSignals_ = std::make_unique<StopSignals>();
+    auto entered = recording::ReplayFolder::Enter(*replay_, std::get<std::vector<fs::path>>(data), options_.replayDir);
     if (auto* error = std::get_if<std::string>(&entered)) return NotReplayed(*error);
     replayFolder_ = std::move(std::get<std::unique_ptr<recording::ReplayFolder>>(entered));
+    places_ = replayFolder_->Places();
     return std::monostate{};
 }
 
 std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const FileLookup& files) {
+    const std::string& path = options_.record;
+    // Only an older recording is replaced, never through a link.
+    if (ProbeRegular(path, Links::Refuse) != OpenFailure::Missing) {
+        const std::string_view there = WhatStandsAt(path, Links::Refuse);
+        if (!there.empty())
+            return SessionFailure{kExitRefused, "vorka: tallenteeksi ei kelpaa " + path + " (the recording " + path +
+                                                    " is " + std::string(there) + ", not a regular file)"};
+        InputFile old(path, Links::Refuse, recording::kMagic.size());
+        std::string start(recording::kMagic.size(), '\0');
+        start.resize(old.Read(std::span(reinterpret_cast<std::uint8_t*>(start.data()), start.size())));
+        if (old.IsOpen() && start != recording::kMagic)
+            return SessionFailure{kExitRefused, NotOverwritten(path)};
+        recordReplaces_ = true;
+    }
     // The saves and the best score the game could read, from the folders it
     // reads them from, so that a replay starts with the same ones.
-    std::vector<std::filesystem::path> playerFolders;
+    std::vector<fs::path> playerFolders;
     if (!files.places.saveFolder.empty()) playerFolders.push_back(files.places.saveFolder);
     for (const auto& folder : files.places.alsoLoadFrom) playerFolders.push_back(folder);
-    auto header = recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders);
-    if (auto* error = std::get_if<std::string>(&header))
-        return Refused("peliä ei tallenneta", "not recording", *error);
-    std::string error;
-    if (!MayRecordInto(options_.record, error)) return SessionFailure{kExitRefused, error};
+    std::vector<std::string> leftOut;
+    auto header =
+        recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut);
+    if (auto* error = std::get_if<std::string>(&header)) return Refused("peliä ei tallenneta", "not recording", *error);
+    for (const std::string& line : leftOut)
+        Say(stderr, "vorka: tallenteesta jää pois (left out of the recording): " + line + "\n");
     recordHeader_ = std::get<recording::Header>(std::move(header));
     return std::monostate{};
 }
 
 int Session::PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen) {
-    if (transcriptPath_.empty()) return Play(device, places_, message, lastScreen);
-    TranscriptDevice transcript(device, transcriptPath_, TranscriptHeading(), options_.mute);
+    if (!transcript_) return Play(device, places_, message, lastScreen);
+    TranscriptDevice transcript(device, *transcript_, TranscriptHeading(), options_.mute);
     return Play(transcript, places_, message, [&] {
         transcript.Finish();
         if (lastScreen) lastScreen();
@@ -148,31 +211,29 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         // Opened only now that the frontend is there: a terminal that cannot
         // be used leaves an older recording as it was.
         const std::string& path = options_.record;
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) {
-            const std::string why = std::strerror(errno);
-            message = "vorka: tallennetta " + path + " ei voi kirjoittaa: " + why + " (cannot write the recording " +
-                      path + ": " + why + ")";
+        record_ = std::make_unique<OutputFile>(path, OutputFile::Mode::Keep);
+        if (!record_->IsOpen()) {
+            message = CannotWrite(kRecordingFile, path, *record_);
+            record_.reset();
             return kExitRefused;
         }
-        int status = 0;
-        bool whole = false;
-        {
-            RecordDevice recorder(frontend, file, recordHeader_);
-            status = PlayWithTranscript(recorder, message, lastScreen);
-            whole = recorder.Finish(status);
+        if (recordReplaces_ && record_->Start(recording::kMagic.size()) != recording::kMagic) {
+            message = NotOverwritten(path);
+            record_.reset();
+            return kExitRefused;
         }
-        if (std::fclose(file) != 0) whole = false;
-        if (!whole)
-            message += std::string(message.empty() ? "" : "\n") + "vorka: tallennetta " + path +
-                       " ei voitu kirjoittaa kokonaan (the recording " + path + " could not be written whole)";
+        record_->Truncate();
+        RecordDevice recorder(frontend, *record_, recordHeader_);
+        const int status = PlayWithTranscript(recorder, message, lastScreen);
+        recorder.Finish(status);
         return status;
     }
     if (replay_) {
-        ReplayDevice replayer(*replay_, &frontend, options_.replaySpeed.value_or(0));
+        ReplayDevice replayer(replay_->Replay(), replay_->Waits(), &frontend, options_.replaySpeed.value_or(0));
         const int status = PlayWithTranscript(replayer, message, lastScreen);
         replayAgrees_ = replayer.Agrees(status);
-        replayReport_ = replayer.Report();
+        replayRefused_ = !replayer.Refusal().empty();
+        replayReport_ = replayRefused_ ? replayer.Refusal() : replayer.Report();
         return status;
     }
     return PlayWithTranscript(frontend, message, lastScreen);
@@ -181,26 +242,69 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
 int Session::Check() {
     // No screen at all: the replayer is the device, in the replay's folder,
     // which holds the data and takes the saves.
-    ReplayDevice replayer(*replay_, nullptr, 0, stdout);
+    ReplayDevice replayer(replay_->Replay(), replay_->Waits(), nullptr, 0, stdout);
     std::string message;
-    const int status = PlayWithTranscript(replayer, message, {});
+    const int played = PlayWithTranscript(replayer, message, {});
     replayFolder_.reset();
-    if (replayer.Agrees(status)) {
-        if (replay_->hasScreens)
+    if (replayer.StopSignal() != 0) EndAsStopSignalAsked();
+    message.clear();  // the game's own last words are not the check's
+    int status = 0;
+    if (!replayer.Refusal().empty()) {
+        Say(stderr, "vorka: toisto keskeytyi (the replay was stopped): " + options_.replay + ", " + replayer.Refusal() +
+                        "; not replayed further\n");
+        status = kExitRefused;
+    } else if (replayer.Agrees(played)) {
+        if (replay_->Replay().hasScreens)
             Say(stdout, "vorka: " + options_.replay + " replays as recorded: " + std::to_string(replayer.Waits()) +
                             " waits, " + std::to_string(replayer.Screens()) + " screens, exit status " +
-                            std::to_string(status) + "\n");
-        return 0;
+                            std::to_string(played) + "\n");
+    } else {
+        Say(stdout, "vorka: " + options_.replay + ": " + replayer.Report() + "\n");
+        status = 1;
     }
-    Say(stdout, "vorka: " + options_.replay + ": " + replayer.Report() + "\n");
-    return 1;
+    // The verdict is the point of a check: one that could not be written is told.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const std::string why = std::strerror(errno);
+        message = "vorka: tarkistuksen tulosta ei voitu kirjoittaa (the check's report could not be written: " + why + ")";
+        status = kExitNotWritten;
+    }
+    status = Written(status, message);
+    if (!message.empty()) Say(stderr, message + "\n");
+    return status;
+}
+
+// A transcript or a recording that lost bytes is told, and the end is not
+// a clean one.
+int Session::Written(int status, std::string& message) {
+    const auto tell = [&](std::unique_ptr<OutputFile>& file, WrittenFile what, const std::string& path) {
+        if (!file) return;
+        const bool whole = file->Close();
+        if (!whole) {
+            message += (message.empty() ? "" : "\n") + "vorka: " + std::string(what.finnish) + " " + path +
+                       " ei voitu kirjoittaa kokonaan (" + std::string(what.english) + " " + path +
+                       " could not be written whole: " + file->Error() + ")";
+            if (status == 0 || status == 1) status = kExitNotWritten;
+        }
+        file.reset();
+    };
+    tell(record_, kRecordingFile, options_.record);
+    tell(transcript_, kTranscriptFile, options_.transcript);
+    return status;
 }
 
 int Session::Close(int status, std::string& message) {
     replayFolder_.reset();
-    if (replayAgrees_) return status;
-    message += std::string(message.empty() ? "" : "\n") + "vorka: " + options_.replay + ": " + replayReport_;
-    return status == 0 ? 1 : status;
+    if (replayRefused_) {
+        message += std::string(message.empty() ? "" : "\n") + "vorka: toisto keskeytyi (the replay was stopped): " +
+                   options_.replay + ", " + replayReport_ + "; not replayed further";
+        status = kExitRefused;
+    } else if (!replayAgrees_) {
+        message += std::string(message.empty() ? "" : "\n") + "vorka: " + options_.replay + ": " + replayReport_;
+        if (status == 0) status = 1;
+    }
+    return Written(status, message);
 }
+
+void Session::EndAsStopSignalAsked() { StopSignals::EndAsCaught(); }
 
 }  // namespace vorka::app

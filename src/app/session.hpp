@@ -18,12 +18,18 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/options.hpp"
 #include "base/file_places.hpp"
 #include "screen/device.hpp"
 #include "wrappers/recording/record_format.hpp"
 #include "wrappers/recording/replay_folder.hpp"
+
+namespace vorka {
+class OutputFile;
+class StopSignals;
+}  // namespace vorka
 
 namespace vorka::app {
 
@@ -54,23 +60,34 @@ public:
     // output; the exit status.
     int Check();
 
-    // After the frontend: the replay's folder is left, and a replay that went
-    // its own way is told in message and makes a clean end status 1.
+    // After the frontend: the replay's folder is left, a replay that went
+    // its own way is told in message and makes a clean end status 1, a
+    // transcript or recording that could not be written whole is told and
+    // makes it kExitNotWritten.
     int Close(int status, std::string& message);
+
+    // A replay stopped by SIGINT, SIGTERM or SIGHUP, its folder gone: the
+    // program ends as that signal asked. Nothing otherwise.
+    static void EndAsStopSignalAsked();
 
 private:
     explicit Session(const Options& options);
     std::variant<std::monostate, SessionFailure> LoadReplay();
     std::variant<std::monostate, SessionFailure> PrepareRecording(const FileLookup& files);
     int PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen);
+    int Written(int status, std::string& message);
 
     Options options_;
     FilePlaces places_;          // where the data was found and the saves go
-    std::string transcriptPath_;  // absolute; empty: no transcript
+    std::unique_ptr<OutputFile> transcript_;
+    std::unique_ptr<OutputFile> record_;
     recording::Header recordHeader_;
-    std::unique_ptr<recording::Recording> replay_;
+    bool recordReplaces_ = false;  // an older recording stands under the name
+    std::unique_ptr<StopSignals> stopSignals_;
+    std::unique_ptr<recording::RecordingFile> replay_;
     std::unique_ptr<recording::ReplayFolder> replayFolder_;
     bool replayAgrees_ = true;
+    bool replayRefused_ = false;
     std::string replayReport_;
 };
 

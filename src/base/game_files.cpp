@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/cp437.hpp"
 
@@ -127,7 +128,7 @@ void SyncFolder(const fs::path& folder) {
 
 // --- reading ---
 
-InputFile::InputFile(const fs::path& path, Links links, std::size_t byteLimit) : left_(byteLimit) {
+InputFile::InputFile(const fs::path& path, Links links, std::size_t byteLimit) : limit_(byteLimit), left_(byteLimit) {
     // A look before opening: opening a device can have effects of its own.
     failure_ = ProbeRegular(path, links);
     if (failure_ != OpenFailure::None) return;
@@ -154,6 +155,14 @@ InputFile::~InputFile() { Close(); }
 void InputFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool InputFile::Rewind() {
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    left_ = limit_;
+    at_ = end_ = 0;
+    readFailed_ = false;
+    return true;
 }
 
 bool InputFile::Fill() {
@@ -212,6 +221,20 @@ OpenFailure ProbeRegular(const fs::path& path, Links links) {
     return S_ISREG(st.st_mode) ? OpenFailure::None : OpenFailure::NotRegular;
 }
 
+std::string_view WhatStandsAt(const fs::path& path, Links links) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        if (links == Links::Refuse) return "a symbolic link";
+        if (::stat(path.c_str(), &st) != 0) return {};  // a link to nothing: nothing
+    }
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
 bool RegularFileReadable(const fs::path& path, Links links) { return InputFile(path, links, 0).IsOpen(); }
 
 // --- writing ---
@@ -261,6 +284,82 @@ bool ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, Re
     SyncFolder(folder);
     return true;
 }
+
+OutputFile::OutputFile(const fs::path& path, Mode mode, unsigned permissions) {
+    // O_NONBLOCK: a named pipe without a reader is refused at once (ENXIO)
+    // instead of waiting for one; with a reader it opens, and the look
+    // after the opening refuses it.
+    int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_CREAT;
+    if (mode == Mode::Append) flags |= O_WRONLY | O_APPEND;
+    if (mode == Mode::Keep) flags |= O_RDWR;
+    if (mode == Mode::New) flags |= O_WRONLY | O_EXCL;
+    int fd;
+    do fd = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        failure_ = errno == EEXIST ? OpenFailure::NotRegular : FailureOf(errno);
+        error_ = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failure_ = OpenFailure::NotRegular;
+        return;
+    }
+    // A regular file: writes may block as writes to a disk do.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    fd_ = fd;
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Note(int error) {
+    if (error_ == 0) error_ = error;
+    return false;
+}
+
+std::string OutputFile::Start(std::size_t bytes) {
+    std::string start(bytes, '\0');
+    if (fd_ < 0) return {};
+    ssize_t n;
+    do n = ::pread(fd_, start.data(), bytes, 0);
+    while (n < 0 && errno == EINTR);
+    start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return start;
+}
+
+bool OutputFile::Truncate() {
+    if (fd_ < 0) return false;
+    buffer_.clear();
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return Note(errno);
+    return true;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+    if (fd_ < 0 || error_ != 0) return false;
+    buffer_.append(bytes);
+    return buffer_.size() < kBufferBytes || Flush();
+}
+
+bool OutputFile::Flush() {
+    if (fd_ < 0 || error_ != 0) return false;
+    errno = 0;
+    const bool ok = WriteAll(fd_, std::span(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size()));
+    buffer_.clear();
+    return ok || Note(errno != 0 ? errno : EIO);
+}
+
+bool OutputFile::Close() {
+    if (fd_ < 0) return error_ == 0;
+    Flush();
+    if (::close(fd_) != 0 && errno != EINTR) Note(errno);  // EINTR: the file is closed all the same
+    fd_ = -1;
+    return error_ == 0;
+}
+
+std::string OutputFile::Error() const { return error_ != 0 ? std::strerror(error_) : ""; }
 
 // --- messages ---
 

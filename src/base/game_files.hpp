@@ -65,10 +65,15 @@ public:
     // A read failed (as opposed to the file ending).
     bool ReadFailed() const { return readFailed_; }
 
+    // Back to the first byte, the byte limit afresh: a second reading of the
+    // same open file (not of whatever stands under its name by then).
+    bool Rewind();
+
     void Close();
 
 private:
     bool Fill();
+    std::size_t limit_ = 0;
     int fd_ = -1;
     OpenFailure failure_ = OpenFailure::None;
     std::uint64_t size_ = 0;
@@ -81,6 +86,11 @@ private:
 
 // What stands at a path, looked at without following a link.
 OpenFailure ProbeRegular(const std::filesystem::path& path, Links links);
+
+// What stands at a path that is not a regular file, as a message names it
+// ("a folder", "a named pipe", "a device", "a socket", "a symbolic link");
+// empty for a regular file or for nothing at all.
+std::string_view WhatStandsAt(const std::filesystem::path& path, Links links);
 
 // True when the name opens for reading as a regular file (never blocks).
 bool RegularFileReadable(const std::filesystem::path& path, Links links = Links::Follow);
@@ -101,6 +111,45 @@ bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
 
 // The temporary name a replacement of target is written under by process pid.
 std::filesystem::path TemporaryName(const std::filesystem::path& target, long pid);
+
+// A file the program writes as it goes (a transcript, a recording), under
+// the rules above: opening never blocks and opens only a regular file (or
+// makes one), never through a link; every write and the close are checked,
+// and the first failure is kept, so that the end can say the file is not
+// whole. Writes are buffered; Flush() hands them to the system.
+class OutputFile {
+public:
+    enum class Mode {
+        Append,  // at the end of what is there (made when missing)
+        Keep,    // what is there stays until Truncate() (made when missing)
+        New,     // made now; anything under the name is a failure
+    };
+    OutputFile(const std::filesystem::path& path, Mode mode, unsigned permissions = 0666);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    OpenFailure Failure() const { return failure_; }
+    // The first bytes of the file (Keep), for a look at what it holds.
+    std::string Start(std::size_t bytes);
+    bool Truncate();
+
+    bool Write(std::string_view bytes);
+    bool Flush();
+    // Flushes and closes; true when every byte since the opening was written.
+    bool Close();
+    bool Failed() const { return error_ != 0; }
+    // The system's words for the first failure ("No space left on device").
+    std::string Error() const;
+
+private:
+    bool Note(int error);
+    int fd_ = -1;
+    OpenFailure failure_ = OpenFailure::None;
+    int error_ = 0;
+    std::string buffer_;
+};
 
 // Makes a folder and its missing parents with mode 0700; true when it is
 // there (made now or before) as a folder.

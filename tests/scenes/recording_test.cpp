@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "base/game_files.hpp"
 #include "core/game.hpp"
 #include "hub/start_up.hpp"
 #include "wrappers/recording/record_device.hpp"
@@ -82,17 +83,16 @@ protected:
     std::string Record(ScriptedDevice& device, int& status) {
         auto header = recording::GatherStart("1.2.0", kData, IsSave);
         EXPECT_TRUE(std::holds_alternative<recording::Header>(header));
-        std::FILE* out = std::tmpfile();
+        const fs::path path = folder_ / "recorded.vrec";
         {
+            OutputFile out(path, OutputFile::Mode::New);
             RecordDevice recorder(device, out, std::get<recording::Header>(header));
             status = PlayOn(recorder);
             EXPECT_TRUE(recorder.Finish(status));
+            EXPECT_TRUE(out.Close());
         }
-        std::rewind(out);
-        std::string text;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-        std::fclose(out);
+        std::string text = ReadFile(path);
+        fs::remove(path);
         return text;
     }
 
@@ -323,12 +323,12 @@ TEST_F(Recordings, ACarriedRecordingReplaysOnOtherDataAndAPlainOnePrintsItsDiges
     SaveAndQuit(device);
     auto header = recording::GatherStart("1.2.0", kData, IsSave, true);
     ASSERT_TRUE(std::holds_alternative<recording::Header>(header));
-    std::FILE* out = std::fopen("carried.vrec", "wb");
     {
+        OutputFile out("carried.vrec", OutputFile::Mode::New);
         RecordDevice recorder(device, out, std::get<recording::Header>(header));
         ASSERT_TRUE(recorder.Finish(PlayOn(recorder)));
+        ASSERT_TRUE(out.Close());
     }
-    std::fclose(out);
     fs::remove("Testaaja.VSF");
     WriteFile("MAIN.DAT", "@LBL:NOTHING\r\n@EOF\r\n");
     const Outcome carried = Vorka("--replay carried.vrec --check");

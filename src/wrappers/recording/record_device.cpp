@@ -7,19 +7,19 @@ namespace vorka {
 
 using recording::Wait;
 
-RecordDevice::RecordDevice(Device& inner, std::FILE* out, recording::Header header) : ForwardingDevice(inner), out_(out) {
+RecordDevice::RecordDevice(Device& inner, OutputFile& out, recording::Header header) : ForwardingDevice(inner), out_(out) {
     const double timeOfDay = std::clamp(Inner().SecondsSinceMidnight(), 0.0, 86399.999999);
     clock_ = std::llround(timeOfDay * 1e6);
     offset_ = Inner().MonotonicMicros() - clock_;
     header.startClock = clock_;
     Write(recording::HeaderLines(header));
-    std::fflush(out_);
+    out_.Flush();
 }
 
 void RecordDevice::Write(const std::string& text) {
     if (failed_ || finished_) return;
     hash_ = recording::Fnv1a64(text, hash_);
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
+    if (!out_.Write(text)) failed_ = true;
 }
 
 void RecordDevice::WritePending() {
@@ -50,7 +50,7 @@ std::optional<Input> RecordDevice::WaitInput(int timeoutMs, WaitKind kind) {
     }
     if (timeoutMs < 0) {
         WritePending();
-        std::fflush(out_);  // the player may be away for long: the file holds everything so far
+        out_.Flush();  // the player may be away for long: the file holds everything so far
     }
     std::optional<Input> input = Inner().WaitInput(innerTimeout, kind);
     if (input && input->kind == Input::Kind::Key && input->key.size() > recording::kMaxKeyBytes)
@@ -89,7 +89,7 @@ bool RecordDevice::Finish(int status) {
     const std::string end = recording::EndLine(std::clamp(status, 0, 255), waits_, hash_);
     Write(end);
     finished_ = true;
-    if (std::fflush(out_) != 0) failed_ = true;
+    if (!out_.Flush()) failed_ = true;
     return !failed_;
 }
 

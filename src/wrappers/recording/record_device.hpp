@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "base/game_files.hpp"
 #include "screen/device.hpp"
 #include "wrappers/recording/record_format.hpp"
 
@@ -19,9 +19,9 @@ namespace vorka {
 
 class RecordDevice : public ForwardingDevice {
 public:
-    // Writes the header at once; `out` stays the caller's. The start clock
-    // is taken from the wrapped device's time of day.
-    RecordDevice(Device& inner, std::FILE* out, recording::Header header);
+    // Writes the header at once; `out` (open, empty) stays the caller's. The
+    // start clock is taken from the wrapped device's time of day.
+    RecordDevice(Device& inner, OutputFile& out, recording::Header header);
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
     std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
@@ -36,7 +36,7 @@ private:
     void Write(const std::string& text);
     void WritePending();
 
-    std::FILE* out_;
+    OutputFile& out_;
     std::int64_t clock_ = 0;
     std::int64_t offset_ = 0;  // the wrapped device's clock minus the game clock
     recording::ScreenDigest screen_;

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,10 @@
 #include <vector>
 
 #include "screen/device.hpp"
+
+namespace vorka {
+class InputFile;
+}  // namespace vorka
 
 namespace vorka::recording {
 
@@ -39,6 +45,21 @@ inline constexpr std::size_t kMaxCarriedDataBytes = 4 << 20;
 inline constexpr std::size_t kMaxKeyBytes = 16;
 // A carried file's bytes are written in hex, this many to an `x` line.
 inline constexpr std::size_t kBytesPerHexLine = 64;
+
+// What a reader takes, whatever a recording's lines say. A recording is a
+// file people send each other: its length must not decide how much memory
+// or time a replay takes. The longest line a recorder writes is a data line
+// with a long name; a name is one a file system can hold.
+inline constexpr std::uint64_t kMaxRecordingBytes = std::uint64_t{64} << 20;
+inline constexpr std::size_t kMaxLineBytes = 4096;
+inline constexpr std::size_t kMaxNameBytes = 255;
+// Ten million waits are days of the door game at its pace; a recording that
+// counts more would keep a replay busy for weeks.
+inline constexpr long kMaxWaits = 10'000'000;
+// A wait that brings nothing and leaves the clock where it was changes
+// nothing for the game, which never asks for thousands of them in a row (it
+// would be spinning); a recording that feeds it so many was made up.
+inline constexpr long kMaxStillWaits = 10'000;
 
 // FNV-1a, 64 bits: small, fast, and enough to tell two screens or two data
 // files apart (it is no defence against a forger, and needs none here).
@@ -128,6 +149,49 @@ struct ParseError {
     std::string what;
 };
 
+// The one reader of a recording, from its text in memory or from a file as
+// it is read. It holds one line at a time (and a carried file's bytes while
+// their lines are read), so memory stays small whatever the length.
+class Reader {
+public:
+    explicit Reader(std::string_view text);
+    explicit Reader(InputFile& file);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // Given each carried file's bytes once they match their digest (data:
+    // a data file, else a player's file); the header then keeps the name
+    // and an empty text. Without it the bytes stay in the header.
+    using Carried = std::function<void(const std::string& name, bool data, std::string bytes)>;
+    // The header up to and including "events".
+    std::optional<ParseError> ReadHeader(Header& header, const Carried& carried = {});
+    // The next line of waits into `wait`; false at the end line, once it is
+    // checked (then Failure() is empty), or at the first line that is wrong.
+    bool NextWait(Wait& wait);
+    const std::optional<ParseError>& Failure() const { return failure_; }
+    int ExitStatus() const { return exitStatus_; }
+    long TotalWaits() const { return totalWaits_; }
+    bool HasScreens() const { return hasScreens_; }
+
+private:
+    class Lines;
+    std::optional<std::string_view> Next(std::string_view what);
+    std::optional<ParseError> ReadHexBytes(const std::string& name, std::uint64_t size, std::uint64_t hash,
+                                           std::string& bytes);
+    bool Fail(int line, std::string what);
+
+    std::unique_ptr<Lines> lines_;
+    std::string line_;  // the line last read
+    std::optional<ParseError> failure_;
+    std::int64_t stepped_ = 0;
+    long totalWaits_ = 0;
+    int exitStatus_ = 0;
+    bool hasScreens_ = false;
+    bool ended_ = false;
+};
+
+// A whole recording from its text, every wait kept (tests, the fuzz target).
 std::variant<Recording, ParseError> Parse(std::string_view text);
 
 // The header's lines, up to and including "events".

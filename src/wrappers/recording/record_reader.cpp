@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+
+#include "base/game_files.hpp"
 
 namespace vorka::recording {
 
@@ -69,45 +72,78 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-class Reader {
-public:
-    explicit Reader(std::string_view text) : text_(text) {}
+constexpr std::size_t kChunkBytes = 64 << 10;
 
-    // The next whole line, without its line break; nothing at the end. A
-    // last line without its line break was cut off and counts as missing.
-    std::optional<std::string_view> Next() {
-        if (at_ >= text_.size()) return std::nullopt;
-        const std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) {
-            cut_ = true;
-            return std::nullopt;
+}  // namespace
+
+// The lines of the text or the file, one at a time, with the digest of
+// every byte before the line last given.
+class Reader::Lines {
+public:
+    enum class Got { Line, End, Cut, TooLong, Failed };
+
+    explicit Lines(std::string_view text) : text_(text) {}
+    explicit Lines(InputFile& file) : file_(&file) {}
+
+    Got Next(std::string& line) {
+        line.clear();
+        bool partial = false;
+        for (;;) {
+            if (at_ == chunk_.size() && !Refill()) {
+                if (file_ && file_->ReadFailed()) return Got::Failed;
+                return partial ? Got::Cut : Got::End;
+            }
+            partial = true;
+            const std::size_t lf = chunk_.find('\n', at_);
+            const std::size_t stop = lf == std::string_view::npos ? chunk_.size() : lf;
+            if (line.size() + (stop - at_) > kMaxLineBytes) return Got::TooLong;
+            line.append(chunk_.substr(at_, stop - at_));
+            at_ = stop;
+            if (lf == std::string_view::npos) continue;
+            ++at_;
+            ++number_;
+            before_ = hash_;
+            hash_ = Fnv1a64("\n", Fnv1a64(line, hash_));
+            return Got::Line;
         }
-        lineStart_ = at_;
-        const std::string_view line = text_.substr(at_, end - at_);
-        at_ = end + 1;
-        ++line_;
-        return line;
     }
-    int Line() const { return line_; }
-    int NextLine() const { return line_ + 1; }
-    bool Cut() const { return cut_; }
-    bool AtEnd() const { return at_ >= text_.size(); }
-    // The bytes before the line last read.
-    std::string_view Before() const { return text_.substr(0, lineStart_); }
+    int Number() const { return number_; }
+    // The digest of every byte before the line last given.
+    std::uint64_t DigestBefore() const { return before_; }
+    // Whether anything at all follows the line last given.
+    bool AtEnd() {
+        return at_ == chunk_.size() && !Refill();
+    }
 
 private:
+    bool Refill() {
+        if (!file_) {
+            if (given_) return false;
+            given_ = true;
+            chunk_ = text_;
+            at_ = 0;
+            return !chunk_.empty();
+        }
+        buffer_.resize(kChunkBytes);
+        const std::size_t n = file_->Read(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
+        buffer_.resize(n);
+        chunk_ = buffer_;
+        at_ = 0;
+        return n > 0;
+    }
+
     std::string_view text_;
+    InputFile* file_ = nullptr;
+    bool given_ = false;
+    std::string buffer_;
+    std::string_view chunk_;
     std::size_t at_ = 0;
-    std::size_t lineStart_ = 0;
-    int line_ = 0;
-    bool cut_ = false;
+    int number_ = 0;
+    std::uint64_t hash_ = kFnvOffset;
+    std::uint64_t before_ = kFnvOffset;
 };
 
-ParseError Missing(const Reader& reader, std::string_view what) {
-    if (reader.Cut())
-        return {reader.NextLine(), "the recording is cut off here (its last line is not whole): " + std::string(what)};
-    return {reader.NextLine(), "the recording ends too early: " + std::string(what)};
-}
+namespace {
 
 // The fields after a wait's kind: a clock step and a screen digest, in
 // that order, each at most once.
@@ -159,20 +195,55 @@ std::optional<std::string> ReadWait(std::span<const std::string_view> words, Wai
     return "'" + std::string(kind) + "' is no kind of wait (n, k, q) nor the end line";
 }
 
+bool SafeFileName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxNameBytes && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+Reader::Reader(std::string_view text) : lines_(std::make_unique<Lines>(text)) {}
+Reader::Reader(InputFile& file) : lines_(std::make_unique<Lines>(file)) {}
+Reader::~Reader() = default;
+
+bool Reader::Fail(int line, std::string what) {
+    if (!failure_) failure_ = ParseError{line, std::move(what)};
+    return false;
+}
+
+// The next whole line, or nothing with the failure noted: the file ends
+// before `what`, its last line is cut, a line is too long or unreadable.
+std::optional<std::string_view> Reader::Next(std::string_view what) {
+    if (failure_) return std::nullopt;
+    const int next = lines_->Number() + 1;
+    switch (lines_->Next(line_)) {
+        case Lines::Got::Line: return std::string_view(line_);
+        case Lines::Got::End: Fail(next, "the recording ends too early: " + std::string(what)); break;
+        case Lines::Got::Cut:
+            Fail(next, "the recording is cut off here (its last line is not whole): " + std::string(what));
+            break;
+        case Lines::Got::TooLong:
+            Fail(next, "a line longer than " + std::to_string(kMaxLineBytes) + " bytes is no line of a recording");
+            break;
+        case Lines::Got::Failed: Fail(next, "the recording could not be read here"); break;
+    }
+    return std::nullopt;
+}
+
 // The `x` lines that follow a file's line, up to its size and digest.
-std::optional<ParseError> ReadHexBytes(Reader& reader, const std::string& name, std::uint64_t size,
-                                       std::uint64_t hash, std::string& bytes) {
-    const int fileLine = reader.Line();
+std::optional<ParseError> Reader::ReadHexBytes(const std::string& name, std::uint64_t size, std::uint64_t hash,
+                                               std::string& bytes) {
+    const int fileLine = lines_->Number();
     while (bytes.size() < size) {
-        const auto line = reader.Next();
-        if (!line) return Missing(reader, "the bytes of " + name);
+        const auto line = Next("the bytes of " + name);
+        if (!line) return failure_;
         if (line->size() < 4 || line->substr(0, 2) != "x " || line->size() % 2 != 0 ||
             (line->size() - 2) / 2 > kBytesPerHexLine || bytes.size() + (line->size() - 2) / 2 > size)
-            return ParseError{reader.Line(), "expected 'x' and up to 64 bytes of " + name + " in hex"};
+            return ParseError{lines_->Number(), "expected 'x' and up to 64 bytes of " + name + " in hex"};
         for (std::size_t i = 2; i < line->size(); i += 2) {
             const int high = HexValue((*line)[i]);
             const int low = HexValue((*line)[i + 1]);
-            if (high < 0 || low < 0) return ParseError{reader.Line(), "not a hexadecimal byte"};
+            if (high < 0 || low < 0) return ParseError{lines_->Number(), "not a hexadecimal byte"};
             bytes.push_back(static_cast<char>(high * 16 + low));
         }
     }
@@ -180,72 +251,75 @@ std::optional<ParseError> ReadHexBytes(Reader& reader, const std::string& name, 
     return std::nullopt;
 }
 
-bool SafeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
-}
-
-}  // namespace
-
-std::variant<Recording, ParseError> Parse(std::string_view text) {
-    Reader reader(text);
-    Recording recording;
-    Header& header = recording.header;
-
-    auto line = reader.Next();
-    if (!line) return Missing(reader, "no first line");
+std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carried) {
+    const auto refuse = [this](int line, std::string what) {
+        Fail(line, std::move(what));
+        return failure_;
+    };
+    auto line = Next("no first line");
+    if (!line) return failure_;
     const auto first = Words(*line);
     if (first.size() != 2 || first[0] != kMagic)
-        return ParseError{1, "this is not a VORKA recording (it does not begin with " + std::string(kMagic) + ")"};
+        return refuse(1, "this is not a VORKA recording (it does not begin with " + std::string(kMagic) + ")");
     const auto format = Number<int>(first[1]);
-    if (!format) return ParseError{1, "the format version must be a number"};
+    if (!format) return refuse(1, "the format version must be a number");
     if (*format != kFormatVersion)
-        return ParseError{1, "a recording of format " + std::to_string(*format) + "; this vorka reads format " +
-                                 std::to_string(kFormatVersion)};
+        return refuse(1, "a recording of format " + std::to_string(*format) + "; this vorka reads format " +
+                             std::to_string(kFormatVersion));
 
-    line = reader.Next();
-    if (!line) return Missing(reader, "the game version");
+    line = Next("the game version");
+    if (!line) return failure_;
     auto words = Words(*line);
     const auto game = words.size() == 2 && words[0] == "game" ? Unescape(words[1]) : std::nullopt;
-    if (!game) return ParseError{reader.Line(), "expected 'game' and the version that recorded"};
+    if (!game) return refuse(lines_->Number(), "expected 'game' and the version that recorded");
     header.game = *game;
 
-    line = reader.Next();
-    if (!line) return Missing(reader, "the start clock");
+    line = Next("the start clock");
+    if (!line) return failure_;
     words = Words(*line);
     const auto clock = words.size() == 2 && words[0] == "clock" ? Number<std::int64_t>(words[1]) : std::nullopt;
     if (!clock || *clock >= kMicrosPerDay)
-        return ParseError{reader.Line(), "expected 'clock' and the microseconds since midnight at the start"};
+        return refuse(lines_->Number(), "expected 'clock' and the microseconds since midnight at the start");
     header.startClock = *clock;
 
-    // The data files, then the player's files, then the waits.
+    // The data files, then the player's files, then the waits. A name comes
+    // once: the replay's folder holds one file under it.
+    const auto named = [&header](const std::string& name) {
+        for (const DataFile& data : header.data)
+            if (data.name == name) return true;
+        for (const KeptFile& file : header.files)
+            if (file.name == name) return true;
+        return false;
+    };
     for (;;) {
-        line = reader.Next();
-        if (!line) return Missing(reader, "the 'events' line");
+        line = Next("the 'events' line");
+        if (!line) return failure_;
+        const int at = lines_->Number();
         words = Words(*line);
         if (words[0] == "events" && words.size() == 1) break;
         if (words[0] == "data" && header.files.empty()) {
             DataFile data;
             const auto name = words.size() >= 3 ? Unescape(words[1]) : std::nullopt;
-            if (!name || !SafeFileName(*name)) return ParseError{reader.Line(), "a data line names a file"};
+            if (!name || !SafeFileName(*name)) return refuse(at, "a data line names a file");
+            if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
             data.name = *name;
             if (words.size() == 3 && words[2] == "missing") {
                 header.data.push_back(data);
                 continue;
             }
-            const bool carried = words.size() == 5 && words[4] == "carried";
-            const bool fields = words.size() == 4 || carried;
+            const bool isCarried = words.size() == 5 && words[4] == "carried";
+            const bool fields = words.size() == 4 || isCarried;
             const auto size = fields ? Number<std::uint64_t>(words[2]) : std::nullopt;
             const auto hash = fields ? HexNumber(words[3]) : std::nullopt;
-            if (!size || !hash)
-                return ParseError{reader.Line(), "a data line gives the size and the digest, or 'missing'"};
+            if (!size || !hash) return refuse(at, "a data line gives the size and the digest, or 'missing'");
             data.present = true;
             data.size = *size;
             data.hash = *hash;
-            if (carried) {
-                if (*size > kMaxCarriedDataBytes) return ParseError{reader.Line(), "a carried data file is at most 4 MiB"};
+            if (isCarried) {
+                if (*size > kMaxCarriedDataBytes) return refuse(at, "a carried data file is at most 4 MiB");
                 data.bytes.emplace();
-                if (auto error = ReadHexBytes(reader, data.name, *size, *hash, *data.bytes)) return *error;
+                if (auto error = ReadHexBytes(data.name, *size, *hash, *data.bytes)) return refuse(error->line, error->what);
+                if (carried) carried(data.name, true, std::exchange(*data.bytes, std::string()));
             }
             header.data.push_back(std::move(data));
             continue;
@@ -255,45 +329,64 @@ std::variant<Recording, ParseError> Parse(std::string_view text) {
             const auto size = words.size() == 4 ? Number<std::uint64_t>(words[2]) : std::nullopt;
             const auto hash = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
             if (!name || !SafeFileName(*name) || !size || !hash)
-                return ParseError{reader.Line(), "a file line gives a name, the size and the digest"};
-            if (*size > kMaxKeptFileBytes) return ParseError{reader.Line(), "a kept file is at most 1 MiB"};
+                return refuse(at, "a file line gives a name, the size and the digest");
+            if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
+            if (*size > kMaxKeptFileBytes) return refuse(at, "a kept file is at most 1 MiB");
             KeptFile file{*name, {}};
-            if (auto error = ReadHexBytes(reader, file.name, *size, *hash, file.bytes)) return *error;
+            if (auto error = ReadHexBytes(file.name, *size, *hash, file.bytes)) return refuse(error->line, error->what);
+            if (carried) carried(file.name, false, std::exchange(file.bytes, std::string()));
             header.files.push_back(std::move(file));
             continue;
         }
-        return ParseError{reader.Line(), "expected a 'data' or 'file' line, or 'events'"};
+        return refuse(at, "expected a 'data' or 'file' line, or 'events'");
     }
+    return std::nullopt;
+}
 
-    std::int64_t stepped = 0;  // bounded, so that no sum of steps can overflow the clock
-    for (;;) {
-        line = reader.Next();
-        if (!line) return Missing(reader, "the 'end' line; it was not recorded to the end");
-        words = Words(*line);
-        if (words[0] == "end") {
-            const auto status = words.size() == 4 ? Number<int>(words[1]) : std::nullopt;
-            const auto waits = words.size() == 4 ? Number<long>(words[2]) : std::nullopt;
-            const auto digest = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
-            if (!status || *status > 255 || !waits || !digest)
-                return ParseError{reader.Line(), "expected 'end', the exit status, the number of waits and a digest"};
-            if (*waits != recording.totalWaits)
-                return ParseError{reader.Line(), "the end line counts " + std::to_string(*waits) + " waits, the lines hold " +
-                                                     std::to_string(recording.totalWaits)};
-            if (Fnv1a64(reader.Before()) != *digest)
-                return ParseError{reader.Line(), "the recording is damaged: its lines do not match the digest of the end line"};
-            if (!reader.AtEnd()) return ParseError{reader.Line() + 1, "nothing may follow the end line"};
-            recording.exitStatus = *status;
-            return recording;
-        }
-        Wait wait;
-        wait.line = reader.Line();
-        if (auto error = ReadWait(words, wait)) return ParseError{reader.Line(), *error};
-        stepped += wait.step.value_or(0);
-        if (stepped > kMaxStep) return ParseError{reader.Line(), "the clock steps add up to more than a hundred days"};
-        recording.totalWaits += wait.count;
-        if (wait.screen) recording.hasScreens = true;
-        recording.waits.push_back(std::move(wait));
+bool Reader::NextWait(Wait& wait) {
+    if (ended_ || failure_) return false;
+    const auto line = Next("the 'end' line; it was not recorded to the end");
+    if (!line) return false;
+    const int at = lines_->Number();
+    const auto words = Words(*line);
+    if (words[0] == "end") {
+        ended_ = true;
+        const auto status = words.size() == 4 ? Number<int>(words[1]) : std::nullopt;
+        const auto waits = words.size() == 4 ? Number<long>(words[2]) : std::nullopt;
+        const auto digest = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
+        if (!status || *status > 255 || !waits || !digest)
+            return Fail(at, "expected 'end', the exit status, the number of waits and a digest");
+        if (*waits != totalWaits_)
+            return Fail(at, "the end line counts " + std::to_string(*waits) + " waits, the lines hold " +
+                                std::to_string(totalWaits_));
+        if (lines_->DigestBefore() != *digest)
+            return Fail(at, "the recording is damaged: its lines do not match the digest of the end line");
+        if (!lines_->AtEnd()) return Fail(at + 1, "nothing may follow the end line");
+        exitStatus_ = *status;
+        return false;
     }
+    wait = Wait{};
+    wait.line = at;
+    if (auto error = ReadWait(words, wait)) return Fail(at, *error);
+    stepped_ += wait.step.value_or(0);
+    if (stepped_ > kMaxStep) return Fail(at, "the clock steps add up to more than a hundred days");
+    totalWaits_ += wait.count;
+    if (totalWaits_ > kMaxWaits)
+        return Fail(at, "the waits add up to more than " + std::to_string(kMaxWaits) + ", more than any game holds");
+    if (wait.screen) hasScreens_ = true;
+    return true;
+}
+
+std::variant<Recording, ParseError> Parse(std::string_view text) {
+    Reader reader(text);
+    Recording recording;
+    if (auto error = reader.ReadHeader(recording.header)) return *error;
+    for (Wait wait; reader.NextWait(wait);) recording.waits.push_back(std::move(wait));
+    if (reader.Failure()) return *reader.Failure();
+    recording.exitStatus = reader.ExitStatus();
+    recording.totalWaits = reader.TotalWaits();
+    recording.hasScreens = reader.HasScreens();
+    return recording;
 }
 
 }  // namespace vorka::recording

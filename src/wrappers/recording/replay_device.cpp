@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/cp437.hpp"
+#include "base/stop_signals.hpp"
 
 namespace vorka {
 
@@ -38,12 +39,43 @@ std::string Boxed(std::span<const Cell> cells, int rows) {
 }  // namespace
 
 ReplayDevice::ReplayDevice(const recording::Recording& recording, Device* display, double speed, std::FILE* digests)
-    : recording_(recording),
+    : start_{recording.header.startClock, recording.exitStatus, recording.hasScreens},
+      pull_([&recording, next = std::size_t{0}](Wait& wait) mutable {
+          if (next >= recording.waits.size()) return false;
+          wait = recording.waits[next++];
+          return true;
+      }),
       display_(display),
       speed_(speed),
       digests_(digests),
-      clock_(recording.header.startClock) {
+      clock_(start_.startClock) {
     if (display_) realStart_ = display_->MonotonicMicros();
+}
+
+ReplayDevice::ReplayDevice(ReplayStart start, recording::Reader& reader, Device* display, double speed,
+                           std::FILE* digests)
+    : start_(start),
+      pull_([&reader](Wait& wait) { return reader.NextWait(wait); }),
+      reader_(&reader),
+      display_(display),
+      speed_(speed),
+      digests_(digests),
+      clock_(start_.startClock) {
+    if (display_) realStart_ = display_->MonotonicMicros();
+}
+
+// The line of waits to play now, read when the last one is used up.
+bool ReplayDevice::Pull() {
+    if (haveCurrent_) return true;
+    if (endOfWaits_) return false;
+    haveCurrent_ = pull_(current_);
+    usedOfRun_ = 0;
+    if (haveCurrent_) return true;
+    endOfWaits_ = true;
+    if (reader_ && reader_->Failure())
+        refusal_ = "line " + std::to_string(reader_->Failure()->line) + ": " + reader_->Failure()->what +
+                   " (the recording changed while it was replayed)";
+    return false;
 }
 
 void ReplayDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
@@ -64,18 +96,21 @@ void ReplayDevice::Differ(std::string what) {
 }
 
 std::optional<Input> ReplayDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+    if (!stopSignal_ && StopSignals::Caught()) stopSignal_ = StopSignals::Caught();
+    if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
-    if (differs_) return Input{Input::Kind::Quit, {}, 1};
-    if (next_ >= recording_.waits.size()) {
-        Differ("the game waits once more (wait " + std::to_string(waits_ + 1) +
-               ") where the recording has ended; its screen:\n" + Boxed(cells_, rows_));
+    if (differs_ || !refusal_.empty()) return Input{Input::Kind::Quit, {}, 1};
+    if (!Pull()) {
+        if (refusal_.empty())
+            Differ("the game waits once more (wait " + std::to_string(waits_ + 1) +
+                   ") where the recording has ended; its screen:\n" + Boxed(cells_, rows_));
         return Input{Input::Kind::Quit, {}, 1};
     }
-    const Wait& wait = recording_.waits[next_];
+    const Wait& wait = current_;
     ++waits_;
     if (wait.screen) expected_ = *wait.screen;
     const std::uint64_t shown = screen_.Current();
-    if (recording_.hasScreens) {
+    if (start_.hasScreens) {
         if (shown != expected_) {
             std::string what = "the screens differ at " + WaitName(wait) + ": the recording showed " +
                                recording::Hex16(expected_) + ", this replay shows " + recording::Hex16(shown) + ".\n";
@@ -109,22 +144,29 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
 
     const bool gotInput = wait.kind != Wait::Kind::Nothing;
     const std::int64_t next = wait.step ? clock_ + *wait.step : recording::PredictedClock(clock_, timeoutMs, gotInput);
-    clock_ = next;
-    if (++usedOfRun_ >= wait.count) {
-        ++next_;
-        usedOfRun_ = 0;
+    still_ = !gotInput && next == clock_ ? still_ + 1 : 0;
+    if (still_ > recording::kMaxStillWaits) {
+        refusal_ = "line " + std::to_string(wait.line) + ": more than " + std::to_string(recording::kMaxStillWaits) +
+                   " waits in a row bring nothing and leave the clock where it was; no game waits so";
+        return Input{Input::Kind::Quit, {}, 1};
     }
+    clock_ = next;
+    const Wait::Kind kind = wait.kind;
+    const std::string key = kind == Wait::Kind::Key ? wait.key : std::string();
+    const int status = wait.status;
+    if (++usedOfRun_ >= wait.count) haveCurrent_ = false;
     Pace();
+    if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
 
-    switch (wait.kind) {
+    switch (kind) {
         case Wait::Kind::Nothing:
             return std::nullopt;
         case Wait::Kind::Key:
-            NoteKey(wait.key);
-            return Input{Input::Kind::Key, wait.key, 0};
+            NoteKey(key);
+            return Input{Input::Kind::Key, key, 0};
         case Wait::Kind::Quit:
-            return Input{Input::Kind::Quit, {}, wait.status};
+            return Input{Input::Kind::Quit, {}, status};
     }
     return std::nullopt;
 }
@@ -147,11 +189,15 @@ void ReplayDevice::Pace() {
         return;
     }
     const auto target = realStart_ + static_cast<std::int64_t>(
-                                         std::llround(static_cast<double>(clock_ - recording_.header.startClock) / speed_));
+                                         std::llround(static_cast<double>(clock_ - start_.startClock) / speed_));
+    // In short steps, so that a stop signal is heeded soon even by a
+    // display that sleeps through one.
+    constexpr std::int64_t kLongestStepMs = 250;
     while (!stoppedByViewer_) {
+        if ((stopSignal_ = StopSignals::Caught()) != 0) break;
         const std::int64_t now = display_->MonotonicMicros();
         if (now >= target) break;
-        const int waitMs = static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, 1'000'000));
+        const int waitMs = static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, kLongestStepMs));
         heed(display_->WaitInput(waitMs, WaitKind::Time));
     }
 }
@@ -174,19 +220,23 @@ void ReplayDevice::Beep() {
 
 bool ReplayDevice::Agrees(int status) {
     if (differs_) return false;
-    if (stoppedByViewer_) {
+    if (stoppedByViewer_ || stopSignal_) {
         report_ = "the replay was stopped at wait " + std::to_string(waits_);
         return false;
     }
-    if (next_ < recording_.waits.size()) {
+    if (refusal_.empty() && Pull()) {
         report_ = "the game ended (exit status " + std::to_string(status) + ") after wait " + std::to_string(waits_) +
-                  ", where the recording goes on (line " + std::to_string(recording_.waits[next_].line) +
-                  "); its last screen:\n" + Boxed(cells_, rows_);
+                  ", where the recording goes on (line " + std::to_string(current_.line) + "); its last screen:\n" +
+                  Boxed(cells_, rows_);
         return false;
     }
-    if (status != recording_.exitStatus) {
+    if (!refusal_.empty()) {
+        report_ = refusal_;
+        return false;
+    }
+    if (status != start_.exitStatus) {
         report_ = "the game ended with exit status " + std::to_string(status) + ", the recording with " +
-                  std::to_string(recording_.exitStatus);
+                  std::to_string(start_.exitStatus);
         return false;
     }
     return true;

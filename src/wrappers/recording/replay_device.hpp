@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,23 @@
 
 namespace vorka {
 
+// What the replayer knows before the first wait: the start clock, how the
+// recording ended, and whether it holds screens to compare.
+struct ReplayStart {
+    std::int64_t startClock = 0;
+    int exitStatus = 0;
+    bool hasScreens = false;
+};
+
 class ReplayDevice : public Device {
 public:
     // speed: 0 for as fast as it goes, 1 for the pace of the recording, 2
-    // for twice that. The recording must outlive the device.
+    // for twice that. The recording (or the reader) must outlive the device.
     ReplayDevice(const recording::Recording& recording, Device* display, double speed, std::FILE* digests = nullptr);
+    // The waits read from the file as the game asks for them, by a reader
+    // past the header of a recording already read through once.
+    ReplayDevice(ReplayStart start, recording::Reader& reader, Device* display, double speed,
+                 std::FILE* digests = nullptr);
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
     std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
@@ -44,22 +57,34 @@ public:
     long Waits() const { return waits_; }
     long Screens() const { return screens_; }
     bool StoppedByViewer() const { return stoppedByViewer_; }
+    // The recording turned out to be one no game recorded (a run of waits
+    // that change nothing past the bound, or lines that changed since they
+    // were first read): what to say; empty when it did not.
+    const std::string& Refusal() const { return refusal_; }
+    // The signal (SIGINT, SIGTERM, SIGHUP) that stopped the replay; 0: none.
+    int StopSignal() const { return stopSignal_; }
 
 private:
+    bool Pull();
     void Differ(std::string what);
     void Pace();
     void NoteKey(const std::string& key);
     std::string WaitName(const recording::Wait& wait) const;
 
-    const recording::Recording& recording_;
+    ReplayStart start_;
+    std::function<bool(recording::Wait&)> pull_;
+    const recording::Reader* reader_ = nullptr;
     Device* display_;
     double speed_;
     std::FILE* digests_;
     std::int64_t clock_ = 0;
     std::int64_t realStart_ = 0;
 
-    std::size_t next_ = 0;   // the recording's next line of waits
+    recording::Wait current_;  // the recording's line of waits now played
+    bool haveCurrent_ = false;
+    bool endOfWaits_ = false;
     int usedOfRun_ = 0;      // waits of that line already played
+    long still_ = 0;         // waits in a row that brought nothing and left the clock
     long waits_ = 0;
     long screens_ = 0;
 
@@ -80,6 +105,8 @@ private:
     bool differs_ = false;
     bool stoppedByViewer_ = false;
     int viewerStatus_ = 0;
+    int stopSignal_ = 0;
+    std::string refusal_;
     std::string report_;
 };
 

@@ -1,13 +1,16 @@
 #include "wrappers/recording/replay_folder.hpp"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
-#include "base/file_places.hpp"
+#include "base/game_files.hpp"
 
 namespace vorka::recording {
 
@@ -15,45 +18,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uintmax_t kMaxRecordingBytes = 64u << 20;
-constexpr std::uintmax_t kMaxDataBytes = 64u << 20;
+constexpr std::size_t kMaxDataBytes = std::size_t{64} << 20;
+// A temporary replay folder is named for the process that plays in it.
+constexpr std::string_view kTemporaryPrefix = "vorka-replay-";
+// The copies in a replay's folder: the data read only, the player's files
+// (copies of saves) for the player alone.
+constexpr unsigned kDataPermissions = 0444;
+constexpr unsigned kPlayerPermissions = 0600;
 
-// The whole file, or nothing when it cannot be read or is larger than limit.
-std::optional<std::string> ReadWhole(const fs::path& path, std::uintmax_t limit) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() > limit) return std::nullopt;
+// The whole file, opened as the game opens it, or nothing when it cannot be
+// read or is larger than limit.
+std::optional<std::string> ReadWhole(const fs::path& path, Links links, std::size_t limit) {
+    InputFile in(path, links, limit + 1);
+    if (!in.IsOpen() || in.Size() > limit) return std::nullopt;
+    std::string bytes;
+    char chunk[8192];
+    for (std::size_t n; (n = in.Read(std::span(reinterpret_cast<std::uint8_t*>(chunk), sizeof chunk))) > 0;)
+        bytes.append(chunk, n);
+    if (in.ReadFailed() || bytes.size() > limit) return std::nullopt;
     return bytes;
 }
 
-bool WriteWhole(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+std::string Said(const std::string& path, OpenFailure failure, Links links) {
+    if (failure == OpenFailure::Missing) return path + ": no such recording";
+    const std::string_view what = WhatStandsAt(path, links);
+    if (!what.empty()) return path + " is " + std::string(what) + ", not a recording";
+    return path + ": cannot be read";
 }
 
 }  // namespace
 
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
-                                              bool carryData, std::span<const fs::path> playerFolders) {
+                                              bool carryData, std::span<const fs::path> playerFolders,
+                                              std::vector<std::string>* leftOut) {
     Header header;
     header.game = std::string(game);
     for (std::string_view name : dataNames) {
         DataFile data;
         data.name = std::string(name);
         const fs::path path = DataFilePath(name);
-        std::error_code ec;
-        if (fs::exists(path, ec)) {
-            const auto bytes = ReadWhole(path, kMaxDataBytes);
-            if (!bytes || (carryData && bytes->size() > kMaxCarriedDataBytes))
-                return "cannot read the data file " + path.string();
+        // The data as the game reads it: a link installed in its place is followed.
+        if (ProbeRegular(path, Links::Follow) != OpenFailure::Missing) {
+            const auto bytes = ReadWhole(path, Links::Follow, carryData ? kMaxCarriedDataBytes : kMaxDataBytes);
+            if (!bytes) return "cannot read the data file " + path.string();
             data.present = true;
             data.size = bytes->size();
             data.hash = Fnv1a64(*bytes);
@@ -69,40 +77,82 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         if (!fs::exists(folder, ec)) continue;  // an installed game's save folder before its first save
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            if (isPlayerFile(name) && it->is_regular_file(ec)) kept.emplace(name, it->path());
+            if (isPlayerFile(name)) kept.emplace(name, it->path());
         }
         if (ec) return "cannot list the folder " + folder.string() + ": " + ec.message();
     }
     for (const auto& [name, path] : kept) {
-        const auto bytes = ReadWhole(path, kMaxKeptFileBytes);
-        if (!bytes) return "cannot keep " + path.string() + " in the recording (unreadable, or larger than 1 MiB)";
+        // What the game would load, opened as it opens a save: a link, a
+        // folder or a pipe under the name is no save of the player's.
+        const OpenFailure failure = ProbeRegular(path, Links::Refuse);
+        const auto bytes = failure == OpenFailure::None ? ReadWhole(path, Links::Refuse, kMaxKeptFileBytes) : std::nullopt;
+        if (!bytes) {
+            if (leftOut) {
+                const std::string_view what = WhatStandsAt(path, Links::Refuse);
+                leftOut->push_back(path.string() + (what.empty() ? std::string(" cannot be read or is larger than 1 MiB")
+                                                                 : " is " + std::string(what)));
+            }
+            continue;
+        }
         header.files.push_back(KeptFile{name, *bytes});
     }
     return header;
 }
 
-std::variant<Recording, std::string> LoadRecording(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return path + ": no such recording";
-    if (fs::file_size(path, ec) > kMaxRecordingBytes) return path + ": larger than any recording (64 MiB)";
-    const auto text = ReadWhole(path, kMaxRecordingBytes);
-    if (!text) return path + ": cannot be read";
-    auto parsed = Parse(*text);
-    if (auto* error = std::get_if<ParseError>(&parsed))
-        return path + ", line " + std::to_string(error->line) + ": " + error->what + "; not replayed";
-    return std::get<Recording>(std::move(parsed));
+std::variant<std::unique_ptr<RecordingFile>, std::string> RecordingFile::Open(const std::string& path) {
+    std::unique_ptr<RecordingFile> opened(new RecordingFile(path));
+    // A recording named on the command line is read through a link, as any
+    // file a user names, but only when a regular file is at its end.
+    opened->file_ = std::make_unique<InputFile>(path, Links::Follow, kMaxRecordingBytes + 1);
+    if (!opened->file_->IsOpen()) return Said(path, opened->file_->Failure(), Links::Follow);
+    if (opened->file_->Size() > kMaxRecordingBytes) return path + ": larger than any recording (64 MiB)";
+
+    Reader first(*opened->file_);
+    const auto refused = [&path](const ParseError& error) {
+        return path + ", line " + std::to_string(error.line) + ": " + error.what + "; not replayed";
+    };
+    if (auto error = first.ReadHeader(opened->header_, [](const std::string&, bool, std::string) {}))
+        return refused(*error);
+    for (Wait wait; first.NextWait(wait);) {
+    }
+    if (first.Failure()) return refused(*first.Failure());
+    opened->exitStatus_ = first.ExitStatus();
+    opened->totalWaits_ = first.TotalWaits();
+    opened->hasScreens_ = first.HasScreens();
+    return opened;
 }
 
-std::variant<std::vector<fs::path>, std::string> CheckData(const Recording& recording) {
+RecordingFile::RecordingFile(std::string path) : path_(std::move(path)) {}
+RecordingFile::~RecordingFile() = default;
+
+std::optional<std::string> RecordingFile::Reread(const Reader::Carried& carried) {
+    if (!file_->Rewind()) return path_ + ": cannot be read again";
+    reader_ = std::make_unique<Reader>(*file_);
+    Header again;
+    if (auto error = reader_->ReadHeader(again, carried))
+        return path_ + ", line " + std::to_string(error->line) + ": " + error->what +
+               " (the recording changed while it was read); not replayed";
+    return std::nullopt;
+}
+
+std::variant<std::vector<fs::path>, std::string> CheckData(const Header& header) {
+    // The game reads every one of its data files from the replay's folder
+    // and nowhere else: a recording that does not say what each one was
+    // would have it play on data that nobody checked.
+    for (std::string_view name : kDataFiles) {
+        const bool named = std::any_of(header.data.begin(), header.data.end(),
+                                       [name](const DataFile& data) { return data.name == name; });
+        if (!named)
+            return "the recording does not say which " + std::string(name) +
+                   " it was recorded with, so it cannot be checked; not replayed";
+    }
     std::vector<fs::path> paths;
-    for (const DataFile& data : recording.header.data) {
+    for (const DataFile& data : header.data) {
         if (data.bytes) {
             paths.emplace_back();
             continue;
         }
-        // A file the game played without stays out of the replay's folder,
-        // and the game looks for it nowhere else: the replay's folder holds
-        // MAIN.DAT, so it is the data folder.
+        // A file the game played without stays out of the replay's folder.
         if (!data.present) {
             if (data.name == kScreenScriptFile)
                 return "the recording was made without " + data.name + ", which no game starts without; not replayed";
@@ -110,66 +160,126 @@ std::variant<std::vector<fs::path>, std::string> CheckData(const Recording& reco
             continue;
         }
         const fs::path found = DataFilePath(data.name);
-        std::error_code ec;
-        const bool here = fs::exists(found, ec);
-        if (!here) return "the recording needs the data file " + data.name + ", which is not here; not replayed";
-        const auto bytes = ReadWhole(found, kMaxDataBytes);
+        if (ProbeRegular(found, Links::Follow) == OpenFailure::Missing)
+            return "the recording needs the data file " + data.name + ", which is not here; not replayed";
+        const auto bytes = ReadWhole(found, Links::Follow, kMaxDataBytes);
         if (!bytes) return "cannot read the data file " + found.string();
         if (bytes->size() != data.size || Fnv1a64(*bytes) != data.hash)
-            return "the data file " + fs::absolute(found, ec).string() + " is not the one the game was recorded with (" +
+            return "the data file " + FullPath(found).string() + " is not the one the game was recorded with (" +
                    std::to_string(bytes->size()) + " bytes, digest " + Hex16(Fnv1a64(*bytes)) + "; recorded: " +
                    std::to_string(data.size) + " bytes, digest " + Hex16(data.hash) +
                    "). The same inputs would not show the same game; not replayed";
-        paths.push_back(fs::absolute(found, ec));
+        paths.push_back(FullPath(found));
     }
     return paths;
 }
 
-std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(const Recording& recording,
+std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(RecordingFile& recording,
                                                                              const std::vector<fs::path>& dataPaths,
                                                                              const std::string& wanted) {
     std::error_code ec;
     const fs::path from = fs::current_path(ec);
     if (ec) return "cannot tell the current folder: " + ec.message();
-    for (const KeptFile& file : recording.header.files)
-        for (const DataFile& data : recording.header.data)
-            if (file.name == data.name) return "the recording carries a file named like the data file " + data.name;
 
     fs::path folder;
     const bool temporary = wanted.empty();
+    bool made = temporary;
     if (temporary) {
-        std::string pattern = (fs::temp_directory_path(ec) / "vorka-replay-XXXXXX").string();
-        if (ec || !mkdtemp(pattern.data())) return "cannot make a temporary folder for the replay";
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (ec) return "cannot find a folder for temporary files";
+        RemoveStale(temp);
+        std::string pattern =
+            (temp / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) return "cannot make a temporary folder for the replay";
         folder = pattern;
     } else {
-        folder = fs::absolute(wanted, ec);
-        if (fs::exists(folder, ec)) {
-            if (!fs::is_directory(folder, ec) || !fs::is_empty(folder, ec))
+        folder = FullPath(wanted);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode) || !fs::is_empty(folder, ec) || ec)
                 return wanted + " is not an empty folder; a replay plays in a folder of its own";
-        } else if (!fs::create_directories(folder, ec)) {
-            return "cannot make the folder " + wanted + ": " + ec.message();
+        } else if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0) {
+            return "cannot make the folder " + wanted + ": " + std::strerror(errno);
+        } else {
+            made = true;
         }
     }
-    std::unique_ptr<ReplayFolder> entered(new ReplayFolder(folder, from, temporary));
-    for (std::size_t i = 0; i < dataPaths.size() && i < recording.header.data.size(); ++i) {
-        const DataFile& data = recording.header.data[i];
-        if (data.bytes && !WriteWhole(folder / data.name, *data.bytes))
-            return "cannot write " + data.name + " into the replay's folder";
-        if (dataPaths[i].empty()) continue;
-        if (!fs::copy_file(dataPaths[i], folder / recording.header.data[i].name, ec))
-            return "cannot copy " + dataPaths[i].string() + " into the replay's folder";
+
+    // Everything written goes again when anything fails: the folder is left
+    // as it was found.
+    std::vector<fs::path> written;
+    std::string failure;
+    const auto put = [&](const std::string& name, std::string_view bytes, unsigned permissions) {
+        if (!failure.empty()) return;
+        const fs::path target = folder / name;
+        OutputFile out(target, OutputFile::Mode::New, permissions);
+        if (out.IsOpen()) written.push_back(target);
+        if (!out.IsOpen() || !out.Write(bytes) || !out.Close())
+            failure = "cannot write " + name + " into the replay's folder" + (out.Failed() ? ": " + out.Error() : "");
+    };
+    const auto undo = [&] {
+        for (const fs::path& path : written) ::unlink(path.c_str());
+        if (made) ::rmdir(folder.c_str());
+        return failure;
+    };
+
+    const auto reread = recording.Reread([&](const std::string& name, bool data, std::string bytes) {
+        put(name, bytes, data ? kDataPermissions : kPlayerPermissions);
+    });
+    if (reread) {
+        failure = *reread;
+        return undo();
     }
-    for (const KeptFile& file : recording.header.files)
-        if (!WriteWhole(folder / file.name, file.bytes)) return "cannot write " + file.name + " into the replay's folder";
-    fs::current_path(folder, ec);
-    if (ec) return "cannot enter the replay's folder " + folder.string();
-    return entered;
+    const auto& data = recording.Start().data;
+    for (std::size_t i = 0; i < dataPaths.size() && i < data.size(); ++i) {
+        if (dataPaths[i].empty()) continue;
+        // Read once more and checked again: the copy is what was checked.
+        const auto bytes = ReadWhole(dataPaths[i], Links::Follow, kMaxDataBytes);
+        if (!bytes || bytes->size() != data[i].size || Fnv1a64(*bytes) != data[i].hash) {
+            failure = "the data file " + dataPaths[i].string() + " changed while the replay was made ready";
+            return undo();
+        }
+        put(data[i].name, *bytes, kDataPermissions);
+    }
+    if (!failure.empty()) return undo();
+    if (::chdir(folder.c_str()) != 0) {
+        failure = "cannot enter the replay's folder " + folder.string();
+        return undo();
+    }
+    return std::unique_ptr<ReplayFolder>(new ReplayFolder(folder, from, temporary));
+}
+
+FilePlaces ReplayFolder::Places() const {
+    FilePlaces places;
+    places.dataFolder = path_;
+    places.saveFolder = path_;
+    return places;
 }
 
 ReplayFolder::~ReplayFolder() {
     std::error_code ec;
     fs::current_path(from_, ec);
     if (temporary_) fs::remove_all(path_, ec);
+}
+
+void ReplayFolder::RemoveStale(const fs::path& temporaryFolder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temporaryFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kTemporaryPrefix)) continue;
+        // vorka-replay-<pid>-XXXXXX, a folder of this user's, no link.
+        const std::string_view rest = std::string_view(name).substr(kTemporaryPrefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || dash == 0 || dash > 10 || rest.size() != dash + 7) continue;
+        const std::string_view digits = rest.substr(0, dash);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        const long pid = std::stol(std::string(digits));
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removing;
+        fs::remove_all(it->path(), removing);  // removes links, never follows them
+    }
 }
 
 }  // namespace vorka::recording

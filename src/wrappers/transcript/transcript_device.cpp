@@ -1,9 +1,5 @@
 #include "wrappers/transcript/transcript_device.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
 #include "devices/lines/plain_keys.hpp"
 #include "base/cp437.hpp"
 
@@ -16,26 +12,17 @@ constexpr std::size_t kMaxLineLength = 255;  // what the game's line reader keep
 
 }  // namespace
 
-TranscriptDevice::TranscriptDevice(Device& inner, const std::string& path, const std::string& heading, bool mute)
-    : ForwardingDevice(inner), mute_(mute) {
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) {
-        const std::string why = std::strerror(errno);
-        throw std::runtime_error("pöytäkirjaa " + path + " ei voi kirjoittaa: " + why + " (cannot write the transcript " +
-                                 path + ": " + why + ")");
-    }
+TranscriptDevice::TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute)
+    : ForwardingDevice(inner), file_(file), mute_(mute) {
     Write(heading + "\n");
 }
 
-TranscriptDevice::~TranscriptDevice() {
-    Finish();
-    std::fclose(file_);
-}
+TranscriptDevice::~TranscriptDevice() { Finish(); }
 
 void TranscriptDevice::Write(const std::string& text) {
     if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    file_.Write(text);
+    file_.Flush();
 }
 
 void TranscriptDevice::Finish() {

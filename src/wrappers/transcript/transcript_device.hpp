@@ -7,19 +7,19 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "screen/device.hpp"
+#include "base/game_files.hpp"
 #include "devices/lines/screen_text.hpp"
+#include "screen/device.hpp"
 
 namespace vorka {
 
 class TranscriptDevice : public ForwardingDevice {
 public:
-    // Opens the file for appending and writes `heading` (a line of its own)
-    // first; throws std::runtime_error when the file cannot be opened.
-    TranscriptDevice(Device& inner, const std::string& path, const std::string& heading, bool mute);
+    // Appends to the file (open, and the caller's) with `heading` (a line of
+    // its own) first. A write that fails stays in the file's Failed().
+    TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute);
     ~TranscriptDevice() override;
     TranscriptDevice(const TranscriptDevice&) = delete;
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
@@ -36,10 +36,10 @@ private:
     void Waiting(WaitKind kind);
     void Typed(const std::string& key);
 
-    std::FILE* file_ = nullptr;
+    OutputFile& file_;
     bool mute_ = false;
     WaitKind kind_ = WaitKind::Key;
-    ScreenText screen_;
+    class ScreenText screen_;  // the class, not base's function of that name
     std::string line_;         // the line being typed (code page 437)
     bool inLine_ = false;      // keys of a line came since its prompt was written
     std::int64_t lastWritten_ = 0;

@@ -1,0 +1,25 @@
+// SIGINT, SIGTERM and SIGHUP while the program has something to put right
+// before it ends (a replay's temporary folder, with copies of the player's
+// saves): while a StopSignals lives, such a signal is noted instead of
+// ending the program at once. Whoever waits asks Caught() and ends the run
+// its usual way, and the program then ends as the signal asked. A second
+// signal ends the program at once, as it would have without us.
+#pragma once
+
+namespace vorka {
+
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();  // the handlers from before come back
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal noted, or 0.
+    static int Caught();
+    // When a signal was noted: ends the program by that signal (its default
+    // action), so that whoever started it learns how it ended.
+    static void EndAsCaught();
+};
+
+}  // namespace vorka
