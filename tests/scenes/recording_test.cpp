@@ -3,9 +3,12 @@
 // binary's --check, from a folder that holds the built data files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -255,12 +258,23 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
         {"a key of no bytes", Reseal(text.substr(0, events) + "k \\x\n" + text.substr(events)), eventsLine + 1, "1 to 16 bytes"},
         {"a count that does not add up", Reseal(text.substr(0, events) + firstWait + text.substr(events)), lines + 1, "counts"},
         {"a line after the end", text + "n\n", lines + 1, "nothing may follow"},
+        {"more waits than any game", Reseal(text.substr(0, events) + "n 6000000\nn 6000000\n" + text.substr(events)),
+         eventsLine + 2, "more than 10000000"},
+        {"a line of 5000 bytes", text.substr(0, events) + "k a" + std::string(5000, ' ') + "\n" + text.substr(events),
+         eventsLine + 1, "longer than 4096"},
+        {"a data file named twice", [&] {
+             const std::size_t data = text.find("\ndata ") + 1;
+             const std::string again = text.substr(data, text.find('\n', data) + 1 - data);
+             return Reseal(text.substr(0, data) + again + text.substr(data));
+         }(), 5, "names MAIN.DAT twice"},
     };
     for (const Case& c : cases) {
         auto parsed = recording::Parse(c.text);
         const auto* error = std::get_if<recording::ParseError>(&parsed);
         ASSERT_NE(error, nullptr) << c.name;
-        EXPECT_EQ(error->line, c.line) << c.name << ": " << error->what;
+        if (c.line > 0) {
+            EXPECT_EQ(error->line, c.line) << c.name << ": " << error->what;
+        }
         EXPECT_NE(error->what.find(c.says), std::string::npos) << c.name << ": " << error->what;
     }
 
@@ -270,6 +284,90 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cut.vrec, line " + std::to_string(lines) + ": "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("replays as recorded"), std::string::npos) << run.output;
+}
+
+// A recording that is cut anywhere, even inside its end line, is refused as
+// a whole: no prefix of one reads as a recording.
+TEST_F(Recordings, ARecordingCutAtAnyByteIsRefused) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    ASSERT_TRUE(std::holds_alternative<Recording>(recording::Parse(text)));
+    for (std::size_t cut = 0; cut < text.size(); ++cut)
+        ASSERT_TRUE(std::holds_alternative<recording::ParseError>(recording::Parse(std::string_view(text).substr(0, cut))))
+            << "cut at byte " << cut << " of " << text.size();
+}
+
+// Waits that bring nothing and leave the clock still feed the game nothing:
+// a run of them past the bound is refused with its line, not played for ever.
+TEST_F(Recordings, ARunOfWaitsThatChangeNothingIsRefusedWithItsLine) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    fs::remove("Testaaja.VSF");
+    // Between two keys of the name: the line prompt waits without a limit.
+    const std::size_t key = text.find("\nk ", text.find("\nk ") + 1) + 1;
+    const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(key), '\n')) + 2;
+    // The run's first wait shows the screen the key after it shows.
+    const std::size_t digest = text.find('=', key);
+    const std::string screen = text.substr(digest, 17);
+    std::string padded = text.substr(0, key) + "n " + screen + "\nn 20000\n" + text.substr(key);
+    const std::size_t end = padded.rfind("end ");
+    const Recording original = Parsed(text);
+    padded = padded.substr(0, end) + "end " + std::to_string(original.exitStatus) + " " +
+             std::to_string(original.totalWaits + 20001) + " 0000000000000000\n";
+    const Recording made = Parsed(Reseal(padded));
+    ReplayDevice replayer(made, nullptr, 0);
+    PlayOn(replayer);
+    EXPECT_FALSE(replayer.Agrees(0));
+    EXPECT_NE(replayer.Refusal().find("line " + std::to_string(line) + ": more than 10000 waits in a row"),
+              std::string::npos)
+        << replayer.Refusal() << replayer.Report();
+    EXPECT_LE(replayer.Waits(), 12000) << replayer.Report();
+}
+
+// A recording of tens of megabytes is read as it goes: the replay's memory
+// does not grow with it (it once took 45 times the file's size).
+TEST_F(Recordings, ALongRecordingIsReadInLittleMemory) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    fs::remove("Testaaja.VSF");
+    const std::string head = text.substr(0, text.find("events\n") + 7);
+    const std::string line = "n =0123456789abcdef\n";
+    constexpr long kLines = 3'000'000;  // 57 MB, under the size limit and the bound on waits
+    {
+        std::ofstream out("long.vrec", std::ios::binary);
+        std::uint64_t hash = recording::Fnv1a64(head);
+        out << head;
+        std::string block;
+        for (int i = 0; i < 10000; ++i) block += line;
+        for (long i = 0; i < kLines / 10000; ++i) {
+            out << block;
+            hash = recording::Fnv1a64(block, hash);
+        }
+        out << recording::EndLine(0, kLines, hash);
+    }
+    ASSERT_GT(fs::file_size("long.vrec"), std::uintmax_t{50} << 20);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(VORKA_BINARY, VORKA_BINARY, "--replay", "long.vrec", "--check", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int raw = 0;
+    struct rusage usage {};
+    ASSERT_EQ(wait4(child, &raw, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);  // read through, then the first screen differs
+    EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "peak memory in KiB";
 }
 
 TEST_F(Recordings, TheBinaryChecksARecordingAndLeavesThePlayersFolderAlone) {

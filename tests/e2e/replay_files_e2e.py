@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""What a recording, a replay and a transcript may touch, with the real
+binary: a replay writes only inside its own folder, whatever the recording
+says; no file option opens a named pipe, a device or a linked save; a full
+disk is told and ends with status 74; a replay stopped by a signal leaves no
+folder behind; one file given to two options is refused."""
+import hashlib
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vorka_tmux  # noqa: E402
+
+BINARY = ""
+SAVE_AND_QUIT = "Matti\n\n\n9\n2\n\n9\n3\n"
+
+
+def fnv(data):
+    h = 0xcbf29ce484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def resealed(lines):
+    """The lines with a right end line for them."""
+    head = "".join(line + "\n" for line in lines if not line.startswith("end "))
+    end = [line for line in lines if line.startswith("end ")][0].split(" ")
+    return head + " ".join(end[:3]) + " %016x\n" % fnv(head.encode())
+
+
+def snapshot(*folders):
+    """Every file under the folders with its digest."""
+    files = {}
+    for top in folders:
+        for folder, _, names in os.walk(top):
+            for name in names:
+                path = os.path.join(folder, name)
+                if os.path.islink(path) or not os.path.isfile(path):
+                    files[path] = "not a file"
+                    continue
+                with open(path, "rb") as f:
+                    files[path] = hashlib.sha256(f.read()).hexdigest()
+    return files
+
+
+class ReplayFiles(unittest.TestCase):
+    def setUp(self):
+        self.top = tempfile.mkdtemp(prefix="vorka-e2e-replay-files-")
+        # A copied binary with its data and the player's real save beside it.
+        self.bin = os.path.join(self.top, "bin")
+        os.makedirs(self.bin)
+        self.binary = os.path.join(self.bin, "vorka")
+        shutil.copy(BINARY, self.binary)
+        for name in vorka_tmux.DATA_FILES:
+            shutil.copy(os.path.join(os.path.dirname(BINARY), name), self.bin)
+        self.home = os.path.join(self.top, "home")
+        self.here = os.path.join(self.top, "here")
+        self.tmp = os.path.join(self.top, "tmp")
+        for folder in (self.home, self.here, self.tmp):
+            os.makedirs(folder)
+        self.env = dict(os.environ, HOME=self.home, TMPDIR=self.tmp, XDG_DATA_HOME="")
+        self.run_game(["--plain", "--mute"], cwd=self.bin, stdin=SAVE_AND_QUIT)
+        self.save = os.path.join(self.bin, "Matti.VSF")
+        self.assertTrue(os.path.exists(self.save))
+        # The game recorded where it saves, beside the binary.
+        self.recording = os.path.join(self.here, "game.vrec")
+        self.run_game(["--plain", "--mute", "--record", self.recording], cwd=self.bin, stdin=SAVE_AND_QUIT)
+        with open(self.save, "r+b") as f:  # played on since: not the recorded save
+            f.seek(54)
+            f.write(b"\x10\x27")
+
+    def tearDown(self):
+        shutil.rmtree(self.top, ignore_errors=True)
+
+    def run_game(self, args, cwd=None, stdin="", status=0, limit=None):
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        run = subprocess.run([self.binary] + args, cwd=cwd or self.here, env=self.env, input=stdin,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60,
+                             preexec_fn=limited if limit is not None else None)
+        self.assertEqual(run.returncode, status, run.stdout[-2000:] + run.stderr)
+        return run
+
+    def lines(self):
+        with open(self.recording) as f:
+            return f.read().splitlines()
+
+    def write(self, name, text):
+        path = os.path.join(self.here, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def test_a_replay_writes_only_in_its_own_folder(self):
+        # Without its data lines (sealed again, as anyone can) the game would
+        # look for its data, and save, beside the binary: refused.
+        stripped = self.write("stripped.vrec", resealed(
+            [line for line in self.lines() if not line.startswith("data ")]))
+        before = snapshot(self.top)
+        check = self.run_game(["--replay", self.recording, "--check"])
+        self.assertIn("replays as recorded", check.stdout)
+        self.run_game(["--plain", "--replay", self.recording])
+        for args in (["--check"], ["--plain"], ["--plain", "--replay-dir", os.path.join(self.here, "kept")]):
+            run = self.run_game(["--replay", stripped] + args, status=2)
+            self.assertIn("does not say which MAIN.DAT", run.stderr)
+        self.assertEqual(snapshot(self.top), before)
+        self.assertEqual(os.listdir(self.tmp), [])
+
+        # The data in the replay's folder is there to be read only.
+        self.run_game(["--replay", self.recording, "--check", "--replay-dir", "kept"])
+        self.assertEqual(os.stat(os.path.join(self.here, "kept", "MAIN.DAT")).st_mode & 0o222, 0)
+
+    def test_a_refused_replay_leaves_the_replay_folder_as_it_was(self):
+        with open(os.path.join(self.bin, "MAIN.DAT"), "ab") as f:
+            f.write(b"\r\n")  # not the data it was recorded with
+        empty = os.path.join(self.here, "empty")
+        os.makedirs(empty)
+        for folder in (empty, os.path.join(self.here, "new")):
+            run = self.run_game(["--replay", self.recording, "--check", "--replay-dir", folder], status=2)
+            self.assertIn("is not the one the game was recorded with", run.stderr)
+        self.assertEqual(os.listdir(empty), [])
+        self.assertFalse(os.path.exists(os.path.join(self.here, "new")))
+
+    def test_no_file_option_opens_what_is_no_regular_file(self):
+        fifo = os.path.join(self.here, "fifo")
+        os.mkfifo(fifo)
+        os.makedirs(os.path.join(self.here, "folder"))
+        cases = [
+            (["--replay", "fifo", "--check"], "fifo is a named pipe, not a recording"),
+            (["--replay", "folder", "--check"], "folder is a folder, not a recording"),
+            (["--replay", "/dev/zero", "--check"], "/dev/zero is a device, not a recording"),
+            (["--replay", self.recording, "--check", "--transcript", "fifo"], "fifo is a named pipe"),
+            (["--replay", self.recording, "--check", "--transcript", "/dev/full"], "/dev/full is a device"),
+            (["--plain", "--record", "fifo"], "fifo is a named pipe"),
+            (["--plain", "--record", "/dev/full"], "/dev/full is a device"),
+            (["--replay", self.recording, "--transcript", self.recording], "name the same file"),
+            (["--plain", "--record", "same.txt", "--transcript", "./same.txt"], "name the same file"),
+        ]
+        for args, says in cases:
+            with self.subTest(args=args):
+                run = self.run_game(args, status=2)
+                self.assertIn(says, run.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.here, "same.txt")))
+
+    def test_the_recorder_carries_no_linked_or_unreadable_save(self):
+        secret = os.path.join(self.top, "private.key")
+        with open(secret, "w") as f:
+            f.write("SECRET KEY\n")
+        os.chmod(secret, 0o600)
+        os.symlink(secret, os.path.join(self.bin, "Evil.VSF"))
+        with open(os.path.join(self.bin, "Huge.VSF"), "wb") as f:
+            f.write(b"\0" * (2 << 20))
+        run = self.run_game(["--plain", "--mute", "--record", self.recording], cwd=self.bin, stdin=SAVE_AND_QUIT)
+        self.assertIn("Evil.VSF is a symbolic link; left out of the recording", run.stderr)
+        self.assertIn("Huge.VSF cannot be read or is larger than 1 MiB; left out", run.stderr)
+        names = [line.split(" ")[1] for line in self.lines() if line.startswith("file ")]
+        self.assertEqual(names, ["Matti.VSF"])
+
+    def test_a_full_disk_is_told_and_ends_with_74(self):
+        # The file size limit stands in for a full disk: a write fails half-way.
+        run = self.run_game(["--plain", "--mute", "--transcript", "t.txt"], stdin=SAVE_AND_QUIT,
+                            cwd=self.bin, status=74, limit=1024)
+        self.assertIn("the transcript t.txt could not be written whole: File too large", run.stderr)
+        run = self.run_game(["--plain", "--mute", "--record", "r.vrec"], stdin=SAVE_AND_QUIT,
+                            cwd=self.bin, status=74, limit=300)
+        self.assertIn("the recording r.vrec could not be written whole", run.stderr)
+
+    def test_a_replay_stopped_by_a_signal_leaves_no_folder(self):
+        stale = os.path.join(self.tmp, "vorka-replay-%d-AbCdEf" % self.dead_pid())
+        live = os.path.join(self.tmp, "vorka-replay-%d-AbCdEf" % os.getpid())
+        for folder in (stale, live):
+            os.makedirs(folder)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for args in (["--check"], ["--plain", "--replay-speed", "1"]):
+                with self.subTest(signal=sig, args=args):
+                    game = subprocess.Popen([self.binary, "--replay", self.recording] + args, cwd=self.here,
+                                            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+                    folder = self.wait_for_folder(game.pid)
+                    if "--check" in args:
+                        game.send_signal(signal.SIGSTOP)  # a check is quick: held while the signal comes
+                    game.send_signal(sig)
+                    game.send_signal(signal.SIGCONT)
+                    self.assertEqual(game.wait(timeout=10), -sig)
+                    self.assertFalse(os.path.exists(folder))
+        self.assertFalse(os.path.exists(stale))
+        self.assertTrue(os.path.exists(live))
+
+    def dead_pid(self):
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        return gone.pid
+
+    def wait_for_folder(self, pid):
+        prefix = "vorka-replay-%d-" % pid
+        for _ in range(20000):
+            found = [name for name in os.listdir(self.tmp) if name.startswith(prefix)]
+            if found:
+                return os.path.join(self.tmp, found[0])
+            time.sleep(0.0005)
+        self.fail("no replay folder appeared")
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()
