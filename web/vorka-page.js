@@ -428,8 +428,12 @@
 
   // A file from the player's disk becomes a save of this browser under its
   // own name; the game checks its contents when it is loaded, as always.
+  // Every control and format character of the name (C0 and C1 controls,
+  // bidirectional overrides and isolates, zero-width characters, line and
+  // paragraph separators, lone surrogates) becomes '_', so that a name
+  // shown on the page is the name it is.
   async function upload(file) {
-    const name = file.name.replace(/[\/\\:*?\x00-\x1f\x7f]/g, '_');
+    const name = file.name.replace(/[\/\\:*?\p{Cc}\p{Cf}\p{Cs}\p{Zl}\p{Zp}]/gu, '_');
     if (!isSave(name) || name.startsWith('.')) {
       say('Vain .VSF-tiedostoja voi tuoda. Only .VSF files can be brought in.');
       return;

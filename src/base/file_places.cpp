@@ -20,11 +20,15 @@ std::string Environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// A home folder is an absolute path: a relative HOME would put the saves
+// wherever the game happens to be started, so it counts as none, as the XDG
+// rules say of a relative XDG_DATA_HOME.
 std::string HomeFolder() {
     std::string home = Environment("HOME");
-    if (!home.empty()) return home;
+    if (fs::path(home).is_absolute()) return home;
     // No HOME (a service, a cron job): the password file knows it.
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
     return {};
 }
 
@@ -54,7 +58,7 @@ FileSearch FileSearchOfThisProcess() {
 fs::path UserSaveFolder(const FileSearch& search) {
     const fs::path xdg = search.xdgDataHome;
     if (xdg.is_absolute()) return xdg / kSaveFolderName;  // a relative one is to be ignored
-    if (search.home.empty()) return {};
+    if (!fs::path(search.home).is_absolute()) return {};
     return fs::path(search.home) / ".local/share" / kSaveFolderName;
 }
 

@@ -125,12 +125,15 @@ TEST_F(FilePlacesTest, AMissingScreenScriptIsReportedWithEveryPathTried) {
 
 TEST_F(FilePlacesTest, WithoutAHomeThereIsNowhereToSave) {
     Data(root / "usr/share/games/vorka");
-    FileSearch search = Search(root / "usr/games/vorka");
-    search.home.clear();
-    const FileLookup found = LocateGameFiles(search);
-    ASSERT_TRUE(found.found);
-    EXPECT_TRUE(found.places.saveFolder.empty());
-    EXPECT_EQ(found.places.alsoLoadFrom, std::vector<fs::path>{"."});
+    // No home, or a relative one (a relative XDG_DATA_HOME beside it does not help).
+    for (const std::string home : {"", "matti", "./home"}) {
+        FileSearch search = Search(root / "usr/games/vorka", "data");
+        search.home = home;
+        const FileLookup found = LocateGameFiles(search);
+        ASSERT_TRUE(found.found);
+        EXPECT_TRUE(found.places.saveFolder.empty()) << home << ": " << found.places.saveFolder;
+        EXPECT_EQ(found.places.alsoLoadFrom, std::vector<fs::path>{"."});
+    }
 }
 
 TEST(IsPlayerFile, SavesInAnyCaseAndTheBestScore) {
