@@ -280,7 +280,7 @@ int Session::Written(int status, std::string& message) {
         if (!file) return;
         const bool whole = file->Close();
         if (!whole) {
-            message += (message.empty() ? "" : "\n") + "vorka: " + std::string(what.finnish) + " " + path +
+            message += std::string(message.empty() ? "" : "\n") + "vorka: " + std::string(what.finnish) + " " + path +
                        " ei voitu kirjoittaa kokonaan (" + std::string(what.english) + " " + path +
                        " could not be written whole: " + file->Error() + ")";
             if (status == 0 || status == 1) status = kExitNotWritten;

@@ -138,8 +138,8 @@ class ReplayFiles(unittest.TestCase):
             (["--replay", "fifo", "--check"], "fifo is a named pipe, not a recording"),
             (["--replay", "folder", "--check"], "folder is a folder, not a recording"),
             (["--replay", "/dev/zero", "--check"], "/dev/zero is a device, not a recording"),
-            (["--replay", self.recording, "--check", "--transcript", "fifo"], "fifo is a named pipe"),
-            (["--replay", self.recording, "--check", "--transcript", "/dev/full"], "/dev/full is a device"),
+            (["--replay", self.recording, "--check", "--transcript", "fifo"], "fifo: a named pipe, not a regular"),
+            (["--replay", self.recording, "--check", "--transcript", "/dev/full"], "/dev/full: a device"),
             (["--plain", "--record", "fifo"], "fifo is a named pipe"),
             (["--plain", "--record", "/dev/full"], "/dev/full is a device"),
             (["--replay", self.recording, "--transcript", self.recording], "name the same file"),
@@ -160,8 +160,9 @@ class ReplayFiles(unittest.TestCase):
         with open(os.path.join(self.bin, "Huge.VSF"), "wb") as f:
             f.write(b"\0" * (2 << 20))
         run = self.run_game(["--plain", "--mute", "--record", self.recording], cwd=self.bin, stdin=SAVE_AND_QUIT)
-        self.assertIn("Evil.VSF is a symbolic link; left out of the recording", run.stderr)
-        self.assertIn("Huge.VSF cannot be read or is larger than 1 MiB; left out", run.stderr)
+        self.assertIn("(left out of the recording): " + os.path.join(".", "Evil.VSF") + " is a symbolic link",
+                      run.stderr)
+        self.assertIn("Huge.VSF cannot be read or is larger than 1 MiB", run.stderr)
         names = [line.split(" ")[1] for line in self.lines() if line.startswith("file ")]
         self.assertEqual(names, ["Matti.VSF"])
 
