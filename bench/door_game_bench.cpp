@@ -3,15 +3,20 @@
 // Plays ICE on a device that shows nothing and presses keys only when the
 // game calls for them: a key to skip the key help, five "+" after 200 frames
 // at the starting speed, "q" after 200 frames at the faster one, and a key at
-// the end. The frame period is read from the "Aika:" counter as the game
-// presents it, on the steady clock; the CPU time is the process's own.
+// the end. The device waits as the terminal does, to the microsecond. The
+// frame period is read from the "Aika:" counter as the game presents it, on
+// the steady clock, and set beside the period the speed count means: the
+// count and the fixed 500 after the "@", at 400 a millisecond. The CPU time
+// is the process's own.
 //
 //     door_game_bench        (prints the figures; status 1 when they are off)
 #include <poll.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -33,6 +38,7 @@ using namespace vorka;
 constexpr int kFramesMeasured = 200;
 constexpr int kPlusPresses = 5;
 constexpr int kSettleFrames = 2;  // the "+" frames are short ones of their own
+constexpr long kStepPause = 500;  // the door game's fixed pause after the "@"
 
 double CpuSeconds() {
     rusage usage{};
@@ -45,6 +51,11 @@ struct Phase {
     std::vector<double> startsMicros;  // one per frame, in order
     double cpuAtStart = 0;
     double cpuAtEnd = 0;
+    long speed = 0;  // the count under "Nopeus:" while the phase ran
+    double IntendedMillis() const {
+        return static_cast<double>(speed + kStepPause) / static_cast<double>(Console::kPauseIterationsPerMilli);
+    }
+    double OffPercent() const { return 100.0 * (MeanMillis() / IntendedMillis() - 1.0); }
     double MeanMillis() const {
         return (startsMicros.back() - startsMicros.front()) / 1000.0 / static_cast<double>(startsMicros.size() - 1);
     }
@@ -107,20 +118,25 @@ public:
         // The count alone, left of the field's border.
         speedShown = RowText(frame, 7).substr(0, 15);
         speedShown.erase(speedShown.find_last_not_of(' ') + 1);
+        const long speed = std::atol(speedShown.c_str() + 8);  // after "Nopeus: "
+        if (stage_ == Stage::Starting) starting.speed = speed;
+        if (stage_ == Stage::Faster) faster.speed = speed;
     }
 
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind) override {
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind) override {
         if (!keys_.empty()) {
             Input input{Input::Kind::Key, keys_.front(), 0};
             keys_.pop_front();
             return input;
         }
-        if (timeoutMs < 0) {
+        if (timeoutMicros < 0) {
             // Nothing in this run waits for a key the bench did not plan.
             std::fprintf(stderr, "door_game_bench: the game waits for a key nobody planned\n");
             return Input{Input::Kind::Quit, {}, 2};
         }
-        ::poll(nullptr, 0, timeoutMs);
+        const timespec wait{static_cast<time_t>(timeoutMicros / 1'000'000),
+                            static_cast<long>(timeoutMicros % 1'000'000) * 1000};
+        ::ppoll(nullptr, 0, &wait, nullptr);
         return std::nullopt;
     }
 
@@ -188,16 +204,21 @@ int main() {
     const Phase& a = device.starting;
     const Phase& b = device.faster;
     std::printf("door game, %d frames each\n", kFramesMeasured);
-    std::printf("  starting speed: %6.2f ms a frame (worst %6.2f), 1400 frames in %5.1f s, CPU %5.2f %%\n",
-                a.MeanMillis(), a.WorstMillis(), a.MeanMillis() * 1.4, a.CpuPercent());
-    std::printf("  after %d \"+\":   %6.2f ms a frame (worst %6.2f), %4.1f %% faster, CPU %5.2f %%\n", kPlusPresses,
-                b.MeanMillis(), b.WorstMillis(), 100.0 * (1.0 - b.MeanMillis() / a.MeanMillis()), b.CpuPercent());
+    std::printf("  starting speed: %6.2f ms a frame (meant %6.2f, %+5.2f %%; worst %6.2f), 1400 frames in %5.1f s, "
+                "CPU %5.2f %%\n",
+                a.MeanMillis(), a.IntendedMillis(), a.OffPercent(), a.WorstMillis(), a.MeanMillis() * 1.4,
+                a.CpuPercent());
+    std::printf("  after %d \"+\":   %6.2f ms a frame (meant %6.2f, %+5.2f %%; worst %6.2f), %4.1f %% faster, "
+                "CPU %5.2f %%\n",
+                kPlusPresses, b.MeanMillis(), b.IntendedMillis(), b.OffPercent(), b.WorstMillis(),
+                100.0 * (1.0 - b.MeanMillis() / a.MeanMillis()), b.CpuPercent());
     std::printf("  last shown: %s\n", device.speedShown.c_str());
 
-    // What a player would call wrong: a pace far from a steady 50-60 ms, "+"
-    // that does not speed it up by a few per cent a press, or a game that
-    // keeps a core busy while it mostly sleeps.
+    // What a player would call wrong: a pace far from a steady 50-60 ms, or
+    // not the one its count means, "+" that does not speed it up by a few per
+    // cent a press, or a game that keeps a core busy while it mostly sleeps.
     bool ok = true;
+    if (std::abs(a.OffPercent()) > 1 || std::abs(b.OffPercent()) > 1) ok = false;
     if (a.MeanMillis() < 45 || a.MeanMillis() > 65) ok = false;
     const double perPress = (1.0 - b.MeanMillis() / a.MeanMillis()) / kPlusPresses;
     if (perPress < 0.02 || perPress > 0.08) ok = false;

@@ -125,7 +125,10 @@ public:
     void DelaySeconds(std::uint16_t n);
     // The pause of the game's "empty count" loops: count iterations of a loop
     // that did nothing, at kPauseIterationsPerMilli per millisecond, slept.
-    // Keys do not shorten it.
+    // Keys do not shorten it. A pause that follows another with no other wait
+    // between starts at the deadline of that one, not at the moment it is
+    // asked for: the drawing between two pauses and a late wake-up do not
+    // lengthen a frame, so the door game keeps the pace its counts say.
     void Pause(long iterations);
     // 400: a step of 1000 in the door game is 2.5 ms, a few per cent of its
     // frame; the comic's walking step of 40 000 is a tenth of a second.
@@ -216,6 +219,11 @@ private:
     std::array<std::uint8_t, 16> palette_ = kStandardPalette;
     TuneState tune_;
     std::string keys_;  // keys typed but not yet read (bytes; NUL+scan for extended)
+    // Where the last pause ended, while no other wait has come since; -1 when
+    // one has. A pause asked for more than kPaceSlackMicros after it (the game
+    // was held up) starts afresh instead of rushing to catch up.
+    std::int64_t paceDeadline_ = -1;
+    static constexpr std::int64_t kPaceSlackMicros = 10'000;
 };
 
 }  // namespace vorka

@@ -54,6 +54,7 @@ void Console::TakeWaitingInput() {
 }
 
 bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, WaitKind kind) {
+    paceDeadline_ = -1;  // Pause sets it again after its own wait
     Present();
     std::size_t waiting = 0;
     if (stop == KeyStop::NewKey) {
@@ -70,9 +71,8 @@ bool Console::WaitFor(std::int64_t deadline, KeyStop stop, bool serveCountdown, 
         std::int64_t until = deadline;
         if (serveCountdown && countdown_.Running())
             until = until < 0 ? countdown_.Deadline() : std::min(until, countdown_.Deadline());
-        const int timeoutMs =
-            until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
-        if (auto input = device_.WaitInput(timeoutMs, kind)) TakeInput(*input);
+        const std::int64_t timeout = until < 0 ? -1 : std::max<std::int64_t>(0, until - now);
+        if (auto input = device_.WaitInput(timeout, kind)) TakeInput(*input);
         Present();  // a key may have been echoed by nobody, but the cursor or a resize may matter
     }
 }
@@ -132,7 +132,11 @@ void Console::Pause(long iterations) {
         return;
     }
     const std::int64_t micros = iterations * 1000 / kPauseIterationsPerMilli;
-    WaitFor(device_.MonotonicMicros() + micros, KeyStop::Never, true, WaitKind::Time);
+    const std::int64_t now = device_.MonotonicMicros();
+    const bool onPace = paceDeadline_ >= 0 && now >= paceDeadline_ && now - paceDeadline_ <= kPaceSlackMicros;
+    const std::int64_t deadline = (onPace ? paceDeadline_ : now) + micros;
+    WaitFor(deadline, KeyStop::Never, true, WaitKind::Time);
+    paceDeadline_ = deadline;
 }
 
 std::uint32_t Console::TickCount() {

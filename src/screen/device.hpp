@@ -128,8 +128,9 @@ public:
     // Shows the frame; `changed` holds the runs new since the last call (after a resize, redraw all).
     virtual void Present(const Frame& frame, std::span<const CellRun> changed) = 0;
 
-    // Blocks up to timeoutMs ms (negative: no limit), never spinning, for one input for a wait of `kind`.
-    virtual std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) = 0;
+    // Blocks up to timeoutMicros µs (negative: no limit), never spinning, for one input for a wait of
+    // `kind`. A device whose clock is coarser rounds up, never down: an early return is a spin.
+    virtual std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) = 0;
 
     // A monotonic clock in microseconds that never jumps at midnight.
     virtual std::int64_t MonotonicMicros() = 0;
@@ -151,7 +152,9 @@ public:
     explicit ForwardingDevice(Device& inner) : inner_(inner) {}
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override { inner_.Present(frame, changed); }
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override { return inner_.WaitInput(timeoutMs, kind); }
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
+        return inner_.WaitInput(timeoutMicros, kind);
+    }
     std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
     double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
     void StartTone(double hertz, int milliseconds) override { inner_.StartTone(hertz, milliseconds); }

@@ -204,6 +204,58 @@ TEST_F(ConsoleTest, DelaysCountTicks) {
     EXPECT_LT(console.TimeOfDay(), 2.0f);
 }
 
+// The empty-count pauses last what their counts say, to the microsecond, and
+// back to back they keep to their deadlines: time the game spends between two
+// (drawing a frame) is taken out of the next, unless another wait came
+// between or the game fell too far behind.
+TEST(ConsolePause, PausesKeepThePaceTheirCountsSay) {
+    struct DrawingClock : ScriptedDevice {
+        std::int64_t spent = 0;  // time the game spent outside waits
+        std::int64_t MonotonicMicros() override { return ScriptedDevice::MonotonicMicros() + spent; }
+    };
+    constexpr long kMilli = Console::kPauseIterationsPerMilli;
+    struct Case {
+        const char* what;
+        std::function<void(Console&, DrawingClock&)> play;
+        std::int64_t lasted;  // micros on the device's clock
+    };
+    const std::vector<Case> cases = {
+        {"500 is a millisecond and a quarter", [](Console& c, DrawingClock&) { c.Pause(500); }, 1250},
+        {"nothing for no count", [](Console& c, DrawingClock&) { c.Pause(0); }, 0},
+        {"drawing between pauses is taken out of the next",
+         [](Console& c, DrawingClock& d) {
+             for (int i = 0; i < 3; ++i) {
+                 d.spent += 300;
+                 c.Pause(kMilli);
+             }
+         },
+         300 + 3000},
+        {"another wait between: the next pause starts when asked",
+         [](Console& c, DrawingClock& d) {
+             c.Pause(kMilli);
+             c.Tone(1000, 0.0182);  // 1 ms
+             d.spent += 300;
+             c.Pause(kMilli);
+         },
+         1000 + 1000 + 300 + 1000},
+        {"too far behind: the next pause starts afresh rather than rush",
+         [](Console& c, DrawingClock& d) {
+             c.Pause(kMilli);
+             d.spent += 20'000;
+             c.Pause(kMilli);
+         },
+         1000 + 20'000 + 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawingClock device;
+        Console console{device};
+        const std::int64_t start = device.MonotonicMicros();
+        c.play(console, device);
+        EXPECT_EQ(device.MonotonicMicros() - start, c.lasted);
+    }
+}
+
 TEST_F(ConsoleTest, TonesTakeTheirTimeAndKeysTypedMeanwhileWait) {
     device.Type("q");
     const auto start = device.Now();

@@ -160,10 +160,10 @@ TEST_F(SpeakerTest, NoCardMeansNoAudioAndNothingOnStderr) {
 // Answers every wait at once and notes how long it was asked to wait.
 class WaitRecorder : public Device {
 public:
-    std::vector<int> timeouts;
+    std::vector<std::int64_t> timeouts;
     void Present(const Frame&, std::span<const CellRun>) override {}
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind) override {
-        timeouts.push_back(timeoutMs);
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind) override {
+        timeouts.push_back(timeoutMicros);
         return std::nullopt;
     }
     std::int64_t MonotonicMicros() override { return 0; }
@@ -182,7 +182,7 @@ TEST_F(SpeakerTest, CardIsLetGoAfterAQuietWhileAndTakenAgainForTheNextTone) {
     EXPECT_FALSE(audible.WaitInput(-1, WaitKind::Key).has_value());
     ASSERT_EQ(inner.timeouts.size(), 1u);
     EXPECT_GT(inner.timeouts[0], 0);
-    EXPECT_LE(inner.timeouts[0], SdlAudio::kQuietMillis);
+    EXPECT_LE(inner.timeouts[0], std::int64_t{SdlAudio::kQuietMillis} * 1000);
     EXPECT_TRUE(audio->Holding());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(SdlAudio::kQuietMillis + 50));

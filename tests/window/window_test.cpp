@@ -130,7 +130,7 @@ class Camera : public Device {
 public:
     explicit Camera(SdlDevice& window) : window_(window) {}
     std::function<void()> afterPresent;
-    std::function<std::optional<Input>(int timeoutMs)> onWait;  // for waits that may block
+    std::function<std::optional<Input>(std::int64_t timeoutMicros)> onWait;  // for waits that may block
     const std::array<std::uint8_t, 16>& Palette() const { return palette_; }
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override {
@@ -138,9 +138,9 @@ public:
         palette_ = frame.palette;
         if (afterPresent) afterPresent();
     }
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override {
-        if (timeoutMs != 0 && onWait) return onWait(timeoutMs);
-        return window_.WaitInput(timeoutMs, kind);
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
+        if (timeoutMicros != 0 && onWait) return onWait(timeoutMicros);
+        return window_.WaitInput(timeoutMicros, kind);
     }
     std::int64_t MonotonicMicros() override { return window_.MonotonicMicros(); }
     double SecondsSinceMidnight() override { return window_.SecondsSinceMidnight(); }
@@ -167,7 +167,7 @@ protected:
     WindowTest() : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(VORKA_GAME_DIR);  // MAIN.DAT
         game.state = FreshState();
-        window.WaitInput(100, WaitKind::Key);  // the display's first events: shown, exposed
+        window.WaitInput(100'000, WaitKind::Key);  // the display's first events: shown, exposed
     }
     ~WindowTest() override { std::filesystem::current_path(previous_); }
 
@@ -194,7 +194,7 @@ protected:
     void Resize(int width, int height) {
         SDL_SetWindowSize(SDL_GetWindowFromID(window.WindowId()), width, height);
         for (int i = 0; i < 40; ++i) {
-            window.WaitInput(25, WaitKind::Key);
+            window.WaitInput(25'000, WaitKind::Key);
             const Snapshot probe = window.TakeSnapshot();
             if (probe.width == width && probe.height == height) return;
         }
@@ -224,7 +224,7 @@ protected:
 
 TEST_F(WindowTest, TitleIsTheModelInTheVgaFont) {
     std::vector<Shot> shots;
-    camera.onWait = [&](int) -> std::optional<Input> {
+    camera.onWait = [&](std::int64_t) -> std::optional<Input> {
         shots.push_back(Photograph("title"));
         return Quit();
     };
@@ -239,7 +239,7 @@ TEST_F(WindowTest, TitleIsTheModelInTheVgaFont) {
 
 TEST_F(WindowTest, LobbyShowsItsMenuAndTheCursorAtThePrompt) {
     std::vector<Shot> shots;
-    camera.onWait = [&](int) -> std::optional<Input> {
+    camera.onWait = [&](std::int64_t) -> std::optional<Input> {
         shots.push_back(Photograph("lobby"));
         return Quit();
     };
@@ -267,8 +267,8 @@ TEST_F(WindowTest, KeypadLampsLightAtTheirPixels) {
 
     std::vector<Shot> shots;
     std::size_t typed = 0;
-    camera.onWait = [&](int timeoutMs) -> std::optional<Input> {
-        if (timeoutMs < 0) {  // the pad waits for a key
+    camera.onWait = [&](std::int64_t timeout) -> std::optional<Input> {
+        if (timeout < 0) {  // the pad waits for a key
             if (typed == 0) shots.push_back(Photograph("keypad-ready"));
             return Key(std::string(1, code[typed++ % code.size()]));
         }
@@ -276,7 +276,7 @@ TEST_F(WindowTest, KeypadLampsLightAtTheirPixels) {
             shots.push_back(Photograph("keypad-correct"));
             return Quit();
         }
-        return window.WaitInput(timeoutMs, WaitKind::Key);
+        return window.WaitInput(timeout, WaitKind::Key);
     };
     EXPECT_THROW(KeypadLock(game), ProgramEnd);
     ASSERT_EQ(shots.size(), 2u);
@@ -311,8 +311,8 @@ TEST_F(WindowTest, EndingRunsTheBlueThroughThePalette) {
         if (next < points.size() && camera.Palette()[1] == points[next].first)
             shots.push_back(Photograph("ending-" + std::to_string(points[next++].first)));
     };
-    camera.onWait = [&](int timeoutMs) -> std::optional<Input> {
-        if (timeoutMs > 0) return window.WaitInput(timeoutMs, WaitKind::Key);
+    camera.onWait = [&](std::int64_t timeout) -> std::optional<Input> {
+        if (timeout > 0) return window.WaitInput(timeout, WaitKind::Key);
         shots.push_back(Photograph("ending-after"));
         return Quit();
     };
@@ -352,7 +352,7 @@ TEST_F(WindowTest, KeysArriveAsTheGameReadsThem) {
     };
     for (const auto& [sym, key] : cases) {
         PushKey(sym);
-        const auto input = window.WaitInput(1000, WaitKind::Key);
+        const auto input = window.WaitInput(1'000'000, WaitKind::Key);
         ASSERT_TRUE(input.has_value()) << SDL_GetKeyName(sym);
         EXPECT_EQ(input->kind, Input::Kind::Key);
         EXPECT_EQ(input->key, key) << SDL_GetKeyName(sym);
@@ -360,7 +360,7 @@ TEST_F(WindowTest, KeysArriveAsTheGameReadsThem) {
     // A letter's key press is no key: its character comes as text.
     PushKey(SDLK_a);
     PushKey(SDLK_F1);
-    EXPECT_FALSE(window.WaitInput(100, WaitKind::Key).has_value());
+    EXPECT_FALSE(window.WaitInput(100'000, WaitKind::Key).has_value());
 }
 
 TEST_F(WindowTest, TypedTextBecomesCodePage437) {
@@ -370,7 +370,7 @@ TEST_F(WindowTest, TypedTextBecomesCodePage437) {
     std::strcpy(event.text.text, "aäÅ€ö");
     Push(event);
     std::string keys;
-    while (auto input = window.WaitInput(200, WaitKind::Key)) keys += input->key;
+    while (auto input = window.WaitInput(200'000, WaitKind::Key)) keys += input->key;
     EXPECT_EQ(keys, std::string("aäÅö"_cp));  // code page 437 has no €
 }
 
@@ -380,13 +380,13 @@ TEST_F(WindowTest, ClosingTheWindowOrCtrlCEndsTheGame) {
     close.window.windowID = window.WindowId();
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(close);
-    auto input = window.WaitInput(1000, WaitKind::Key);
+    auto input = window.WaitInput(1'000'000, WaitKind::Key);
     ASSERT_TRUE(input.has_value());
     EXPECT_EQ(input->kind, Input::Kind::Quit);
     EXPECT_EQ(input->status, 0);
 
     PushKey(SDLK_c, KMOD_LCTRL);
-    input = window.WaitInput(1000, WaitKind::Key);
+    input = window.WaitInput(1'000'000, WaitKind::Key);
     ASSERT_TRUE(input.has_value());
     EXPECT_EQ(input->kind, Input::Kind::Quit);
     EXPECT_EQ(input->status, 130);
@@ -458,7 +458,7 @@ TEST_F(WindowTest, BlinkingCharactersComeAndGoWhileOthersStay) {
     console.Present();
     std::set<bool> seen;
     for (int i = 0; i < 12; ++i) {
-        window.WaitInput(100, WaitKind::Key);
+        window.WaitInput(100'000, WaitKind::Key);
         const Snapshot image = window.TakeSnapshot();
         seen.insert(CellLit(image, window.Picture(), 0));
         EXPECT_TRUE(CellLit(image, window.Picture(), 1)) << "a steady character never goes";
@@ -469,13 +469,13 @@ TEST_F(WindowTest, BlinkingCharactersComeAndGoWhileOthersStay) {
 TEST_F(WindowTest, WaitingDrawsNothingAndCostsNoCpu) {
     console.WriteLine("Paina nappia");
     console.Present();
-    window.WaitInput(50, WaitKind::Key);
+    window.WaitInput(50'000, WaitKind::Key);
 
     auto measure = [&](int millis) {
         const std::uint64_t frames = window.FramesDrawn();
         const double cpu = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(window.WaitInput(millis, WaitKind::Key).has_value());
+        EXPECT_FALSE(window.WaitInput(std::int64_t{millis} * 1000, WaitKind::Key).has_value());
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, std::chrono::milliseconds(millis));
         return std::pair{window.FramesDrawn() - frames, CpuSeconds() - cpu};

@@ -70,8 +70,8 @@ void PlainDevice::Beep() {
     lastWritten_ = SteadyMicros();
 }
 
-PlainDevice::Read PlainDevice::ReadLine(int timeoutMs, std::string& line) {
-    const std::int64_t deadline = timeoutMs < 0 ? -1 : SteadyMicros() + std::int64_t{timeoutMs} * 1000;
+PlainDevice::Read PlainDevice::ReadLine(std::int64_t timeoutMicros, std::string& line) {
+    const std::int64_t deadline = timeoutMicros < 0 ? -1 : SteadyMicros() + timeoutMicros;
     for (;;) {
         const std::size_t end = buffer_.find('\n');
         if (end != std::string::npos || buffer_.size() >= kLongestLine || (ended_ && !buffer_.empty())) {
@@ -107,7 +107,7 @@ std::optional<Input> PlainDevice::NextPending() {
 }
 
 // A key wait or a line prompt: the screen is written, and one line read.
-std::optional<Input> PlainDevice::Prompted(int timeoutMs, WaitKind kind) {
+std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind kind) {
     const bool forLine = kind == WaitKind::Line;
     running_ = false;
     if (!pending_.empty()) {
@@ -119,7 +119,7 @@ std::optional<Input> PlainDevice::Prompted(int timeoutMs, WaitKind kind) {
     Write(screen_.TakeChanges(true));
     lastWritten_ = SteadyMicros();
     std::string line;
-    switch (ReadLine(timeoutMs, line)) {
+    switch (ReadLine(timeoutMicros, line)) {
         case Read::Timeout: return std::nullopt;
         case Read::End: return EndOfInput();
         case Read::Line: break;
@@ -186,9 +186,9 @@ void PlainDevice::WriteRunning() {
 
 // A pause: nothing is read; what the screen shows is written once its second
 // has come, during the pause if need be.
-void PlainDevice::Idle(int timeoutMs) {
+void PlainDevice::Idle(std::int64_t timeoutMicros) {
     running_ = true;
-    const std::int64_t deadline = SteadyMicros() + std::int64_t{std::max(timeoutMs, 0)} * 1000;
+    const std::int64_t deadline = SteadyMicros() + std::max<std::int64_t>(timeoutMicros, 0);
     for (;;) {
         WriteRunning();
         const std::int64_t now = SteadyMicros();
@@ -199,15 +199,15 @@ void PlainDevice::Idle(int timeoutMs) {
     }
 }
 
-std::optional<Input> PlainDevice::WaitInput(int timeoutMs, WaitKind kind) {
+std::optional<Input> PlainDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     if (finished_) return Input{Input::Kind::Quit, {}, 0};
     switch (kind) {
         case WaitKind::Key:
-        case WaitKind::Line: return Prompted(timeoutMs, kind);
+        case WaitKind::Line: return Prompted(timeoutMicros, kind);
         case WaitKind::Poll: return Polled();
         case WaitKind::Time:
-            if (timeoutMs < 0) return Prompted(timeoutMs, kind);
-            Idle(timeoutMs);
+            if (timeoutMicros < 0) return Prompted(timeoutMicros, kind);
+            Idle(timeoutMicros);
             return std::nullopt;
     }
     return std::nullopt;

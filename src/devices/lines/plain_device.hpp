@@ -45,7 +45,7 @@ public:
     PlainDevice& operator=(const PlainDevice&) = delete;
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;
     void StartTone(double, int) override {}
@@ -56,10 +56,10 @@ public:
 
 private:
     enum class Read { Line, Timeout, End };
-    Read ReadLine(int timeoutMs, std::string& line);
-    std::optional<Input> Prompted(int timeoutMs, WaitKind kind);
+    Read ReadLine(std::int64_t timeoutMicros, std::string& line);
+    std::optional<Input> Prompted(std::int64_t timeoutMicros, WaitKind kind);
     std::optional<Input> Polled();
-    void Idle(int timeoutMs);
+    void Idle(std::int64_t timeoutMicros);
     void WriteRunning();
     void Write(const std::string& text);
     std::optional<Input> NextPending();

@@ -12,7 +12,7 @@ void ScriptedDevice::Arrow(char scan) {
     steps_.push_back(Step{Step::Kind::Key, std::string{'\0', scan}, 0});
 }
 
-void ScriptedDevice::Idle(std::int64_t millis) { steps_.push_back(Step{Step::Kind::Idle, {}, millis}); }
+void ScriptedDevice::Idle(std::int64_t millis) { steps_.push_back(Step{Step::Kind::Idle, {}, millis * 1000}); }
 
 void ScriptedDevice::Quit() { steps_.push_back(Step{Step::Kind::Quit, {}, 0}); }
 
@@ -28,15 +28,15 @@ void ScriptedDevice::Present(const Frame& frame, std::span<const CellRun> change
     if (frame.palette != palettes_.back()) palettes_.push_back(frame.palette);
 }
 
-std::optional<Input> ScriptedDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+std::optional<Input> ScriptedDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     if (!typeAhead_.empty()) {
         std::size_t n = (typeAhead_[0] == '\0' && typeAhead_.size() > 1) ? 2 : 1;
         Input input{Input::Kind::Key, typeAhead_.substr(0, n), 0};
         typeAhead_.erase(0, n);
         return input;
     }
-    if (timeoutMs == 0) return std::nullopt;  // a poll sees only what was typed ahead
-    std::int64_t budget = timeoutMs < 0 ? -1 : static_cast<std::int64_t>(timeoutMs) * 1000;
+    if (timeoutMicros == 0) return std::nullopt;  // a poll sees only what was typed ahead
+    std::int64_t budget = timeoutMicros;
     while (!steps_.empty()) {
         Step& step = steps_.front();
         if (step.kind == Step::Kind::Key) {
@@ -48,10 +48,10 @@ std::optional<Input> ScriptedDevice::WaitInput(int timeoutMs, WaitKind /*kind*/)
             steps_.pop_front();
             return Input{Input::Kind::Quit, {}, 130};
         }
-        const std::int64_t idle = step.millis * 1000;
+        const std::int64_t idle = step.micros;
         if (budget >= 0 && idle > budget) {
             now_ += budget;
-            step.millis -= budget / 1000;
+            step.micros -= budget;
             return std::nullopt;
         }
         now_ += idle;

@@ -51,7 +51,7 @@ public:
     bool SawGraphics() const { return sawGraphics_; }
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;
@@ -61,7 +61,7 @@ private:
     struct Step {
         enum class Kind { Key, Idle, Quit } kind;
         std::string key;
-        std::int64_t millis = 0;
+        std::int64_t micros = 0;
     };
     std::deque<Step> steps_;
     std::string typeAhead_;

@@ -4,20 +4,21 @@
 
 namespace vorka {
 
-std::optional<Input> AudibleDevice::WaitInput(int timeoutMs, WaitKind kind) {
+std::optional<Input> AudibleDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     if (audio_) {
         if (const auto release = audio_->MillisUntilRelease()) {
+            const std::int64_t releaseMicros = std::int64_t{*release} * 1000;
             if (*release == 0) {
                 audio_->ReleaseIfQuiet();
-            } else if (timeoutMs < 0 || timeoutMs > *release) {
+            } else if (timeoutMicros < 0 || timeoutMicros > releaseMicros) {
                 // Wake when the card may go, so that a long wait holds no sound stream.
-                auto input = Inner().WaitInput(*release, kind);
+                auto input = Inner().WaitInput(releaseMicros, kind);
                 audio_->ReleaseIfQuiet();
                 return input;
             }
         }
     }
-    return Inner().WaitInput(timeoutMs, kind);
+    return Inner().WaitInput(timeoutMicros, kind);
 }
 
 void AudibleDevice::StartTone(double hertz, int milliseconds) {

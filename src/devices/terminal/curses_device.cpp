@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -351,23 +350,21 @@ void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed)
     d.Refresh();
 }
 
-std::optional<Input> CursesDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+std::optional<Input> CursesDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     Impl& d = *impl_;
     if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const std::int64_t deadline = SteadyMicros() + std::max<std::int64_t>(timeoutMicros, 0);
     for (;;) {
         d.ReadKeys();
         if (const int sig = tty::QuitSignal(); sig != 0) return Input{Input::Kind::Quit, {}, 128 + sig};
         if (auto input = d.keyboard->Take()) return input;
-        int waitMs = -1;
-        if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
-            if (left.count() <= 0) return std::nullopt;
-            waitMs = static_cast<int>(left.count());
+        std::int64_t wait = -1;
+        if (timeoutMicros >= 0) {
+            wait = deadline - SteadyMicros();
+            if (wait <= 0) return std::nullopt;
         }
-        if (const auto rest = d.keyboard->RestOfCharacterMs()) waitMs = waitMs < 0 ? *rest : std::min(waitMs, *rest);
-        if (!tty::WaitForTerminal(waitMs))
+        if (const auto rest = d.keyboard->RestOfCharacterMicros()) wait = wait < 0 ? *rest : std::min(wait, *rest);
+        if (!tty::WaitForTerminal(wait))
             return Input{Input::Kind::Quit, {}, 128 + SIGHUP};  // the terminal went away
     }
 }

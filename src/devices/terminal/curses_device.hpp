@@ -45,7 +45,7 @@ public:
     CursesDevice& operator=(const CursesDevice&) = delete;
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;

@@ -92,10 +92,9 @@ std::optional<Input> CursesKeyboard::Take() {
     return input;
 }
 
-std::optional<int> CursesKeyboard::RestOfCharacterMs() const {
+std::optional<std::int64_t> CursesKeyboard::RestOfCharacterMicros() const {
     if (!decoder_->Waiting()) return std::nullopt;
-    const std::int64_t left = kRestOfCharacterMicros - (SteadyMicros() - lastByteMicros_);
-    return static_cast<int>(std::max<std::int64_t>(1, (left + 999) / 1000));
+    return std::max<std::int64_t>(1, kRestOfCharacterMicros - (SteadyMicros() - lastByteMicros_));
 }
 
 }  // namespace vorka::tty

@@ -52,7 +52,7 @@ public:
 
     // How long a wait may last while a character's bytes are still coming,
     // in milliseconds; nothing when no bytes wait.
-    std::optional<int> RestOfCharacterMs() const;
+    std::optional<std::int64_t> RestOfCharacterMicros() const;
 
 private:
     void Add(int status, wint_t wch);

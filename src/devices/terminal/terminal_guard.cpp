@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -241,9 +242,12 @@ bool TakeResized() {
 
 int TerminalFd() { return gTtyFd; }
 
-bool WaitForTerminal(int waitMs) {
+bool WaitForTerminal(std::int64_t waitMicros) {
     pollfd fds[2] = {{gTtyFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
-    const int ready = poll(fds, 2, waitMs);
+    // ppoll takes the time to the microsecond, where poll would round it to
+    // whole milliseconds, and a frame of the door game to one too long.
+    timespec wait{static_cast<time_t>(waitMicros / 1'000'000), static_cast<long>(waitMicros % 1'000'000) * 1000};
+    const int ready = ppoll(fds, 2, waitMicros < 0 ? nullptr : &wait, nullptr);
     if (ready > 0 && (fds[1].revents & POLLIN)) {
         char drain[64];
         while (read(gWakeRead, drain, sizeof drain) > 0) {

@@ -18,6 +18,7 @@
 // this is one set of globals, serving the live CursesDevice.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 namespace vorka::tty {
@@ -74,9 +75,9 @@ bool TakeResized();
 // The terminal's descriptor, as PrepareGuard was given it.
 int TerminalFd();
 
-// Blocks for at most waitMs milliseconds (negative: without limit) until the
-// terminal has input or a signal wakes the wait. False when the terminal
+// Blocks for at most waitMicros microseconds (negative: without limit) until
+// the terminal has input or a signal wakes the wait. False when the terminal
 // went away (hung up, closed).
-bool WaitForTerminal(int waitMs);
+bool WaitForTerminal(std::int64_t waitMicros);
 
 }  // namespace vorka::tty

@@ -137,12 +137,12 @@ void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     d.SendModel();
 }
 
-std::optional<Input> WebDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     Impl& d = *impl_;
     for (int code; (code = vorka_page_poll_key()) >= 0;)
         if (auto input = d.Take(code)) return input;
-    if (timeoutMs == 0) return std::nullopt;
-    const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMicros() + static_cast<std::int64_t>(timeoutMs) * 1000;
+    if (timeoutMicros == 0) return std::nullopt;
+    const std::int64_t deadline = timeoutMicros < 0 ? -1 : MonotonicMicros() + timeoutMicros;
     for (;;) {
         const std::int64_t now = MonotonicMicros();
         d.ServeBlink(now);

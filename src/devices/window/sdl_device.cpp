@@ -269,14 +269,14 @@ void SdlDevice::Present(const Frame& frame, std::span<const CellRun> /*changed*/
     d.Draw();
 }
 
-std::optional<Input> SdlDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+std::optional<Input> SdlDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     Impl& d = *impl_;
     if (!d.pendingKeys.empty()) {
         std::string key = std::move(d.pendingKeys.front());
         d.pendingKeys.pop_front();
         return KeyInput(key);
     }
-    const std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMicros() + static_cast<std::int64_t>(timeoutMs) * 1000;
+    const std::int64_t deadline = timeoutMicros < 0 ? -1 : MonotonicMicros() + timeoutMicros;
     for (;;) {
         SDL_Event event;
         while (SDL_PollEvent(&event))

@@ -35,7 +35,7 @@ void RecordDevice::Present(const Frame& frame, std::span<const CellRun> changed)
     Inner().Present(frame, changed);
 }
 
-std::optional<Input> RecordDevice::WaitInput(int timeoutMs, WaitKind kind) {
+std::optional<Input> RecordDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Wait wait;
     if (!anyScreen_ || screen_.Current() != written_) {
         wait.screen = screen_.Current();
@@ -43,12 +43,12 @@ std::optional<Input> RecordDevice::WaitInput(int timeoutMs, WaitKind kind) {
         anyScreen_ = true;
     }
     // The wait ends in real time where it would end on the game clock.
-    int innerTimeout = timeoutMs;
-    if (timeoutMs > 0) {
-        const std::int64_t left = clock_ + static_cast<std::int64_t>(timeoutMs) * 1000 + offset_ - Inner().MonotonicMicros();
-        innerTimeout = static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 0, timeoutMs));
+    std::int64_t innerTimeout = timeoutMicros;
+    if (timeoutMicros > 0) {
+        const std::int64_t left = clock_ + timeoutMicros + offset_ - Inner().MonotonicMicros();
+        innerTimeout = std::clamp<std::int64_t>(left, 0, timeoutMicros);
     }
-    if (timeoutMs < 0) {
+    if (timeoutMicros < 0) {
         WritePending();
         out_.Flush();  // the player may be away for long: the file holds everything so far
     }
@@ -66,7 +66,7 @@ std::optional<Input> RecordDevice::WaitInput(int timeoutMs, WaitKind kind) {
     }
     const std::int64_t real = Inner().MonotonicMicros() - offset_;
     const std::int64_t predicted =
-        recording::PredictedClock(clock_, timeoutMs, wait.kind != Wait::Kind::Nothing);
+        recording::PredictedClock(clock_, timeoutMicros, wait.kind != Wait::Kind::Nothing);
     std::int64_t next = predicted;
     if (real > predicted + recording::kClockSlackMicros || real < predicted - recording::kClockSlackMicros)
         next = std::max(clock_, real);

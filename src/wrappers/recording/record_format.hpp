@@ -70,8 +70,8 @@ std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes, std::uint64_t hash = 
 std::string Hex16(std::uint64_t value);
 
 // Where a wait leaves the game clock when the line does not say.
-inline std::int64_t PredictedClock(std::int64_t clock, int timeoutMs, bool gotInput) {
-    return (!gotInput && timeoutMs > 0) ? clock + static_cast<std::int64_t>(timeoutMs) * 1000 : clock;
+inline std::int64_t PredictedClock(std::int64_t clock, std::int64_t timeoutMicros, bool gotInput) {
+    return (!gotInput && timeoutMicros > 0) ? clock + timeoutMicros : clock;
 }
 
 // The time of day the game sees at a game clock reading.

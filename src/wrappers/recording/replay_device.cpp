@@ -95,7 +95,7 @@ void ReplayDevice::Differ(std::string what) {
     report_ = std::move(what);
 }
 
-std::optional<Input> ReplayDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
+std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     if (!stopSignal_ && StopSignals::Caught()) stopSignal_ = StopSignals::Caught();
     if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
@@ -143,7 +143,7 @@ std::optional<Input> ReplayDevice::WaitInput(int timeoutMs, WaitKind /*kind*/) {
     }
 
     const bool gotInput = wait.kind != Wait::Kind::Nothing;
-    const std::int64_t next = wait.step ? clock_ + *wait.step : recording::PredictedClock(clock_, timeoutMs, gotInput);
+    const std::int64_t next = wait.step ? clock_ + *wait.step : recording::PredictedClock(clock_, timeoutMicros, gotInput);
     still_ = !gotInput && next == clock_ ? still_ + 1 : 0;
     if (still_ > recording::kMaxStillWaits) {
         refusal_ = "line " + std::to_string(wait.line) + ": more than " + std::to_string(recording::kMaxStillWaits) +
@@ -192,13 +192,12 @@ void ReplayDevice::Pace() {
                                          std::llround(static_cast<double>(clock_ - start_.startClock) / speed_));
     // In short steps, so that a stop signal is heeded soon even by a
     // display that sleeps through one.
-    constexpr std::int64_t kLongestStepMs = 250;
+    constexpr std::int64_t kLongestStepMicros = 250'000;
     while (!stoppedByViewer_) {
         if ((stopSignal_ = StopSignals::Caught()) != 0) break;
         const std::int64_t now = display_->MonotonicMicros();
         if (now >= target) break;
-        const int waitMs = static_cast<int>(std::min<std::int64_t>((target - now + 999) / 1000, kLongestStepMs));
-        heed(display_->WaitInput(waitMs, WaitKind::Time));
+        heed(display_->WaitInput(std::min(target - now, kLongestStepMicros), WaitKind::Time));
     }
 }
 

@@ -85,9 +85,9 @@ void TranscriptDevice::Typed(const std::string& key) {
     }
 }
 
-std::optional<Input> TranscriptDevice::WaitInput(int timeoutMs, WaitKind kind) {
+std::optional<Input> TranscriptDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Waiting(kind);
-    auto input = Inner().WaitInput(timeoutMs, kind);
+    auto input = Inner().WaitInput(timeoutMicros, kind);
     if (input && input->kind == Input::Kind::Key) Typed(input->key);
     return input;
 }

@@ -25,7 +25,7 @@ public:
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
 
     void Present(const Frame& frame, std::span<const CellRun> changed) override;
-    std::optional<Input> WaitInput(int timeoutMs, WaitKind kind) override;
+    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     void Beep() override;
 
     // Writes what is left of the last screen; the game has ended.
