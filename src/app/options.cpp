@@ -103,7 +103,7 @@ struct OptionTable {
 };
 
 // Which options go together, once all are read.
-std::optional<Refusal> Mismatch(const Options& options) {
+std::optional<Refusal> Mismatch(const Options& options, std::span<const Frontend> frontends) {
     if (!options.record.empty() && !options.replay.empty())
         return Refuse("--record ja --replay eivät käy yhdessä", "--record and --replay cannot be used together");
     if (options.record.empty() && options.recordData)
@@ -111,8 +111,14 @@ std::optional<Refusal> Mismatch(const Options& options) {
     if (options.replay.empty() && (options.check || options.replaySpeed || !options.replayDir.empty()))
         return Refuse("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
                       "--check, --replay-speed and --replay-dir go with --replay FILE");
-    if (options.check && (options.frontend != 0 || options.replaySpeed))
-        return Refuse("--check toistaa ilman näyttöä, täydellä vauhdilla", "--check replays without a screen, at full speed");
+    if (options.check && options.frontend != 0) {
+        const std::string frontend(frontends[options.frontend].option);
+        return Refuse("--check ja " + frontend + " eivät käy yhdessä: --check toistaa ilman näyttöä",
+                      "--check and " + frontend + " cannot be used together: --check replays without a screen");
+    }
+    if (options.check && options.replaySpeed)
+        return Refuse("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
+                      "--check and --replay-speed cannot be used together: --check replays at full speed");
     return std::nullopt;
 }
 
@@ -186,7 +192,7 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
         }
     }
     if (optind < argc) return Unknown(words[static_cast<std::size_t>(optind)]);  // the game takes no arguments
-    if (auto mismatch = Mismatch(options)) return *mismatch;
+    if (auto mismatch = Mismatch(options, frontends)) return *mismatch;
     return options;
 }
 
@@ -194,7 +200,7 @@ namespace {
 
 constexpr std::string_view kAbout =
     "\n"
-    "VORKA, tekstiseikkailu 80x25-merkin päätteelle (käytä UTF-8-merkistöä).\n"
+    "VORKA, tekstiseikkailu 80×25 merkin väripäätteelle (käytä UTF-8-merkistöä).\n"
     "VORKA, a Finnish text adventure for an 80x25 colour terminal (use a UTF-8\n"
     "locale).\n"
     "\n";
@@ -234,14 +240,14 @@ constexpr std::string_view kOtherOptions =
     "  --version   versio / the version\n"
     "\n"
     "Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"
-    "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 datatiedosto puuttuu,\n"
-    "tallenne hylättiin tai valitsin on väärä; 3 MAIN.DAT menetti osan pelin\n"
+    "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
+    "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
     "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
     "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 128+N signaali N\n"
     "lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin).\n"
     "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
-    "stopped (STOP), or --check found the replay differs; 2 a data file is\n"
-    "missing, a recording is refused, or a wrong option; 3 MAIN.DAT lost a\n"
+    "stopped (STOP), or --check found the replay differs; 2 MAIN.DAT is\n"
+    "missing, a recording is refused, or an unknown option; 3 MAIN.DAT lost a\n"
     "section during the game (the game is saved first); 70 the game cannot run\n"
     "here (no usable terminal or window, or an internal error); 74 the\n"
     "transcript or the recording could not be written whole (a full disk);\n"
@@ -250,18 +256,18 @@ constexpr std::string_view kOtherOptions =
     "Esimerkki / Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
     "\n"
     "Tiedostot: peli lukee datansa (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)\n"
-    "ensimmäisestä näistä kansioista, jossa ne kaikki ovat: nykyinen kansio,\n"
+    "ensimmäisestä näistä kansioista, jossa MAIN.DAT on: nykyinen kansio,\n"
     "ohjelman kansio, share/games/vorka ohjelman kansion vieressä (asennettu\n"
     "peli). Tallennetut pelit (<Nimi>.VSF) ja ovipelin ennätys (TOPONE.DAT)\n"
     "menevät datan viereen, asennetulla pelillä kansioon $XDG_DATA_HOME/vorka\n"
-    "(~/.local/share/vorka); nykyisen kansion tallennukset löytyvät yhä.\n"
+    "(~/.local/share/vorka); nykyisen kansion tallennukset voi yhä avata.\n"
     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
-    "first of these folders that holds all three: the current folder, the\n"
+    "first of these folders that holds MAIN.DAT: the current folder, the\n"
     "binary's folder, share/games/vorka beside the binary's folder (an\n"
     "installation). Saved games (<Name>.VSF) and the door game's best score\n"
     "(TOPONE.DAT) go beside the data, or for an installed game to\n"
     "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
-    "are still found there.\n";
+    "are still loaded.\n";
 
 // The option column of the descriptions.
 constexpr std::size_t kDescriptionColumn = 14;

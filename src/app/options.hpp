@@ -25,7 +25,7 @@ struct Frontend;
 extern const std::string_view kVersion;
 
 // The exit statuses of the program's own; the game's are beside the console.
-inline constexpr int kExitRefused = 2;     // a wrong option, or a recording refused
+inline constexpr int kExitRefused = 2;     // an unknown option, or a recording refused
 inline constexpr int kExitCannotRun = 70;  // no usable terminal or window, or an internal error
 inline constexpr int kExitNotWritten = 74;  // a transcript or a recording could not be written whole
 

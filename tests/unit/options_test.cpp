@@ -116,9 +116,12 @@ TEST(ParseOptions, RefusesWithTheReason) {
     const Refusal replayOnly{Said("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
                                   "--check, --replay-speed and --replay-dir go with --replay FILE"),
                              false};
-    const Refusal noScreen{
-        Said("--check toistaa ilman näyttöä, täydellä vauhdilla", "--check replays without a screen, at full speed"),
-        false};
+    const Refusal noScreen{Said("--check ja --plain eivät käy yhdessä: --check toistaa ilman näyttöä",
+                                "--check and --plain cannot be used together: --check replays without a screen"),
+                           false};
+    const Refusal fullSpeed{Said("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
+                                 "--check and --replay-speed cannot be used together: --check replays at full speed"),
+                            false};
     struct Case {
         std::vector<std::string> args;
         Refusal wanted;
@@ -155,7 +158,7 @@ TEST(ParseOptions, RefusesWithTheReason) {
         {{"--replay-speed", "2"}, replayOnly},
         {{"--replay-dir", "d"}, replayOnly},
         {{"--replay", "g", "--check", "--plain"}, noScreen},
-        {{"--replay", "g", "--check", "--replay-speed", "1"}, noScreen},
+        {{"--replay", "g", "--check", "--replay-speed", "1"}, fullSpeed},
         // A frontend this build does not have says why.
         {{"--braille"}, {"vorka: no braille here", false}},
         {{"--plain", "--braille"}, {"vorka: no braille here", false}},
