@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::string_view kNewName = "ICE";
 constexpr std::int16_t kNewScore = 50;
-constexpr std::size_t kMaxNameLength = 10;
-constexpr std::size_t kMaxLineBytes = 4096;
 
 }  // namespace
 
@@ -27,13 +25,12 @@ BestScore ReadBestScore(const std::filesystem::path& file) {
     // line of megabytes still leaves the score on the line after it.
     InputFile in(file, Links::Refuse);
     std::string line;
-    if (!in.ReadLine(line, kMaxLineBytes)) return best;
+    if (!in.ReadLine(line, kBestScoreLineBytes)) return best;
+    // The name as it stands, however long: the door game fits it to the
+    // screen where it shows it.
     std::string name = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    name = name.substr(0, name.find(','));
-    // A name longer than any player's would run across the playing field.
-    name.resize(std::min(name.size(), kMaxNameLength));
-    best.name = name;
-    if (in.ReadLine(line, kMaxLineBytes)) {
+    best.name = name.substr(0, name.find(','));
+    if (in.ReadLine(line, kBestScoreLineBytes)) {
         const double value = NumberValue(line);
         if (std::isfinite(value)) best.score = Saturate(std::lround(std::clamp(value, -32768.0, 32767.0)));
     }

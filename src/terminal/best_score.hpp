@@ -13,9 +13,11 @@ namespace vorka {
 // first line, the score on the second. A missing or damaged file (a link, a
 // pipe, a folder) reads as what it can: no name, score 0.
 struct BestScore {
-    std::string name;
+    std::string name;  // the first line from its first non-blank up to a comma
     std::int16_t score = 0;
 };
+// A line is read up to this many bytes; the rest of it is passed by.
+inline constexpr std::size_t kBestScoreLineBytes = 4096;
 BestScore ReadBestScore(const std::filesystem::path& file);
 
 // What the door reads before each game: a missing file is first written

@@ -131,13 +131,19 @@ void StatusLine(Console& console, int row, int colour, std::string_view caption,
     console.WriteNumber(value, true);
 }
 
+// The best player's name as the file gives it, cut only where it would run
+// off the line it stands on (a wrapped line would scroll the mailbox's window).
+constexpr std::size_t kLineWidth = kColumns;
+std::string Fitted(const std::string& name, std::size_t room) { return name.substr(0, room); }
+
 void DrawStatus(Console& console, const Visit& v) {
     StatusLine(console, 5, 13, "Aika: ", v.timeLeft);
     StatusLine(console, 3, 12, "Pisteet: ", v.score);
     StatusLine(console, 7, 3, "Nopeus: ", v.delay);
     StatusLine(console, 9, 15, "PARAS: ", v.best.score);
     console.Locate(10, 1);
-    console.WriteLine("       " + v.best.name);
+    const std::string indent = "       ";
+    console.WriteLine(indent + Fitted(v.best.name, kLineWidth - indent.size()));
     console.Locate(v.targetRow, v.targetColumn);
     console.SetColour(3);
     console.Write("+");
@@ -234,7 +240,9 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
     console.Clear();
     if (v.score > v.best.score) {
         console.WriteLine("PARAS PISTEMÄÄRÄ!"_cp);
-        console.Write("Entinen:" + v.best.name);
+        const std::string before = "Entinen:";
+        const std::size_t scoreWidth = NumberText(v.best.score, false).size();
+        console.Write(before + Fitted(v.best.name, kLineWidth - before.size() - scoreWidth));
         console.WriteNumber(v.best.score, true);
         console.Write("Nykyinen:" + playerName);
         console.WriteNumber(v.score, true);

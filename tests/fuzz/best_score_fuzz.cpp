@@ -1,5 +1,6 @@
 // TOPONE.DAT with arbitrary contents: reading it never crashes, the name is
-// never longer than a player's, and a file the game wrote reads back as written.
+// the first line's text from its first non-blank to a comma, within the
+// line's read limit, and a file the game wrote reads back as written.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const vorka::BestScore best = vorka::ReadBestScore(vorka::kBestScoreFile);
-    if (best.name.size() > 10) std::abort();
+    if (best.name.size() > vorka::kBestScoreLineBytes) std::abort();
+    if (best.name.find(',') != std::string::npos || best.name.starts_with(' ')) std::abort();
     // A well-formed file of the same name and a score from the input.
     const std::int16_t score = size >= 2 ? static_cast<std::int16_t>(data[0] | (data[1] << 8)) : 0;
     {

@@ -480,7 +480,7 @@ TEST_F(DoorScene, TheBestScoreFileIsMadeWhenMissingAndQuittingNeverWritesIt) {
 TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
     struct Case {
         std::string bytes;
-        const char* name;
+        std::string name;
         int score;
     };
     const std::vector<Case> cases = {
@@ -491,11 +491,12 @@ TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
         {"   Liisa,Kalle\r\nroskaa\r\n", "Liisa", 0},
         {"", "", 0},
         {std::string("\x1b[2J\0\xff\r\n99999999\r\n", 14), "←[2J", 32767},
-        {*Utf8ToCp437("Superpitkänimi\r\n 77 \r\n"), "Superpitkä", 77},
-        {std::string(100'000, 'A') + "\r\n 66 \r\n", "AAAAAAAAAA", 66},  // a first line past any read limit
+        // Longer than any player's name: shown as it stands, up to the line's end.
+        {*Utf8ToCp437("Superpitkänimi\r\n 77 \r\n"), "Superpitkänimi", 77},
+        {std::string(100'000, 'A') + "\r\n 66 \r\n", std::string(73, 'A'), 66},  // a line past any read limit
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.substr(0, 20));
         device.pictures.clear();
         WriteBestFile(c.bytes);
         FirstTargetAt(14, 73);
@@ -504,7 +505,7 @@ TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
         Play();
         const Picture& first = *FrameStarts().at(1399);
         EXPECT_EQ(Value(first, 9, "PARAS: "), c.score);
-        EXPECT_EQ(first.Row(10).substr(0, 7 + std::string_view(c.name).size()), std::string("       ") + c.name);
+        EXPECT_EQ(first.Row(10).substr(0, 7 + c.name.size()), "       " + c.name);
         EXPECT_EQ(FileText(folder / kBestScoreFile), c.bytes);  // read, never rewritten
     }
 }
@@ -533,6 +534,50 @@ TEST_F(DoorScene, ANewBestIsShownAgainstTheOldAndWritten) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{std::string(kBestScoreFile)}));
+}
+
+// A name longer than a player's stands as the file has it, cut only at the
+// end of its line: the new player's line still follows on the next row.
+TEST_F(DoorScene, ALongBestNameFitsItsLineOnTheNewBestScreen) {
+    const std::string name = "Kaikkien aikojen paras ICE-pelaaja, " + std::string(60, 'X');
+    WriteBestFile(name + "\r\n 20 \r\n");
+    FirstTargetAt(4, 19);
+    NextTargetAt(8, 19);
+    NextTargetAt(12, 19);
+    NextTargetAt(15, 73);
+    FrameKeys({kDown});
+    UntilTheTimeIsUp();
+    device.Type("x");
+    device.TypeLine("e");
+    device.Type("x");
+    Play();
+    const Picture& frame = *FrameStarts().at(1399);
+    const std::string shown = "       Kaikkien aikojen paras ICE-pelaaja ";  // up to the comma
+    EXPECT_EQ(frame.Row(10).substr(0, shown.size()), shown);
+    const Picture* best = First("PARAS PISTEMÄÄRÄ!");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->Row(2), "Entinen:Kaikkien aikojen paras ICE-pelaaja 20");
+    EXPECT_EQ(best->Row(3), "Nykyinen:Testaaja 30");
+
+    // Without a comma the name runs to the end of the line and no further.
+    const std::string endless(200, 'N');
+    WriteBestFile(endless + "\r\n 20 \r\n");
+    device.pictures.clear();
+    FirstTargetAt(4, 19);
+    NextTargetAt(8, 19);
+    NextTargetAt(12, 19);
+    NextTargetAt(15, 73);
+    FrameKeys({kDown});
+    UntilTheTimeIsUp();
+    device.Type("x");
+    device.TypeLine("e");
+    device.Type("x");
+    Play();
+    EXPECT_EQ(FrameStarts().at(1399)->Row(10), "       " + std::string(73, 'N'));
+    best = First("PARAS PISTEMÄÄRÄ!");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->Row(2), "Entinen:" + std::string(80 - 8 - 4, 'N') + " 20");
+    EXPECT_EQ(best->Row(3), "Nykyinen:Testaaja 30");
 }
 
 // Whatever stands where the best score goes and is no file of the game's (a
