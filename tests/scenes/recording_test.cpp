@@ -33,6 +33,18 @@ namespace {
 namespace fs = std::filesystem;
 using recording::Recording;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 constexpr std::string_view kData[] = {"MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB"};
 
 bool IsSave(std::string_view name) { return name.ends_with(".VSF") || name == "TOPONE.DAT"; }
@@ -367,7 +379,11 @@ TEST_F(Recordings, ALongRecordingIsReadInLittleMemory) {
     ASSERT_EQ(wait4(child, &raw, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);  // read through, then the first screen differs
-    EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "peak memory in KiB";
+    // Under AddressSanitizer freed memory waits in its quarantine (256 MB),
+    // so the peak says nothing of the reader: measured without it.
+    if (!kAddressSanitizer) {
+        EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "peak memory in KiB";
+    }
 }
 
 TEST_F(Recordings, TheBinaryChecksARecordingAndLeavesThePlayersFolderAlone) {

@@ -70,6 +70,17 @@ class Saves(web_page.PageTest, unittest.TestCase):
         self.upload_save("Kantaja.VSF", record)
         self.start_game("Kantaja", loaded=True)
 
+    def test_an_uploaded_name_keeps_no_control_or_format_character(self):
+        # A right-to-left override would show the name reversed; a C1 control
+        # or a zero-width space would hide what it is.
+        p = self.open_page()
+        p.wait_ready()
+        record = web_page.save_record("Ilkka", code="1234", **web_page.LOCK_CARD_PLAYER)
+        self.upload_save("Ilk\u202eka\u0085\u200b.VSF", record, shown="Ilk_ka__.VSF")
+        listed = p.js("return document.getElementById('save-list').textContent")
+        for hidden in "\u202e\u0085\u200b":
+            self.assertNotIn(hidden, listed)
+
     def test_a_short_save_is_refused_and_the_game_goes_on(self):
         p = self.open_page()
         p.wait_ready()

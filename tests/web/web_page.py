@@ -369,7 +369,8 @@ class PageTest:
         p.wait_ready()
         return walks.name_to_lobby(p, name, lambda: p.keys(" "), loaded=loaded)
 
-    def upload_save(self, name, record):
+    def upload_save(self, name, record, shown=None):
+        """Brings in a file named name; shown: the name the page gives it, when not that."""
         folder = tempfile.mkdtemp(prefix="vorka-upload-")
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, name)
@@ -379,10 +380,10 @@ class PageTest:
             self.page.click("saves-button")
         self.page.upload(path)
         deadline = time.monotonic() + 10
-        while name not in self.page.js("return document.getElementById('save-list').textContent"):
+        while (shown or name) not in self.page.js("return document.getElementById('save-list').textContent"):
             if time.monotonic() > deadline:
-                raise AssertionError("the upload of %s never showed in the saves' list; the page says %r"
-                                     % (name, self.page.js("return document.getElementById('status').textContent")))
+                raise AssertionError("the upload of %r never showed in the saves' list; the page says %r"
+                                     % (shown or name, self.page.js("return document.getElementById('status').textContent")))
             time.sleep(0.05)
 
 
