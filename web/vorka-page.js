@@ -135,7 +135,7 @@
   function toggleFullScreen() {
     const whole = touchKeys ? document.documentElement : screenArea;
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa.'));
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa. Full screen does not work in this browser.'));
   }
 
   // --- keys ---
@@ -388,7 +388,7 @@
     const names = saveNames();
     if (names.length === 0) {
       const item = document.createElement('li');
-      item.textContent = 'Ei tallennettuja pelejä.';
+      item.textContent = 'Ei tallennettuja pelejä. No saved games.';
       list.appendChild(item);
     }
     for (const name of names) {
@@ -396,7 +396,7 @@
       const link = document.createElement('a');
       link.href = '#';
       link.textContent = name;
-      link.title = 'Download ' + name;
+      link.title = 'Lataa ' + name + ' / Download ' + name;
       link.addEventListener('click', (e) => {
         e.preventDefault();
         download(name);
@@ -412,7 +412,7 @@
     try {
       bytes = Module.FS.readFile(SAVE_FOLDER + '/' + name);
     } catch (e) {
-      say('Tiedostoa ' + name + ' ei ole enää.');
+      say('Tiedostoa ' + name + ' ei ole enää. The file ' + name + ' is gone.');
       listSaves();
       return;
     }
@@ -450,13 +450,15 @@
       FS.writeFile(temp, bytes);
       FS.rename(temp, target);
     } catch (e) {
-      say('Tiedoston ' + name + ' tuonti ei onnistunut.');
+      say('Tiedoston ' + name + ' tuonti ei onnistunut. ' + name + ' could not be brought in.');
       return;
     }
     const kept = await persist();
     listSaves();
-    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.'
-             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).');
+    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa. Brought in: ' + name +
+                 '. The game opens when you give its name at the start.'
+             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä). Brought in for this visit only: ' +
+                 name + ' (the browser does not keep it).');
   }
 
   $('saves-button').addEventListener('click', () => {

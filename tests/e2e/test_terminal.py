@@ -633,6 +633,47 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(status, 70)
         self.assert_terminal_sane(flags)
 
+    def test_without_a_locale_a_silent_terminal_gets_ascii_and_a_hint(self):
+        # A terminal that never says where its cursor is (tmux always does):
+        # a pseudo-terminal of our own that answers nothing.
+        import fcntl
+        import select
+        import struct
+        import termios
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "TMUX")}
+        env["TERM"] = "xterm-256color"
+        fd, tty = os.openpty()
+        fcntl.ioctl(tty, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        game = subprocess.Popen([FIXTURE], stdin=tty, stdout=tty, stderr=tty, env=env, start_new_session=True)
+        os.close(tty)
+        sent = b""
+
+        def read_until(needle, timeout=5.0):
+            nonlocal sent
+            deadline = time.monotonic() + timeout
+            while needle not in sent and time.monotonic() < deadline:
+                if select.select([fd], [], [], 0.1)[0]:
+                    try:
+                        sent += os.read(fd, 65536)
+                    except OSError:
+                        break
+            return needle in sent
+
+        try:
+            self.assertTrue(read_until(b"pid "), sent)
+            self.assertIn(b"\x1b[6n", sent)             # it asked
+            self.assertIn(b"Paatetesti", sent)           # and, unanswered, drew in ASCII
+            os.write(fd, b"q")
+            self.assertTrue(read_until(b"LANG=C.UTF-8 vorka"), sent)
+            self.assertEqual(game.wait(timeout=10), 0)
+            hint = sent[sent.index(b"vorka: kieliasetusta"):].decode()
+            self.assertIn("(no locale is set, so the pictures were shown in ASCII", hint)
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+            os.close(fd)
+
     def test_normal_end_leaves_the_last_screen_readable(self):
         self.start()
         TMUX.keys(self.session, "q")
