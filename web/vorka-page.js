@@ -455,10 +455,8 @@
     }
     const kept = await persist();
     listSaves();
-    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa. Brought in: ' + name +
-                 '. The game opens when you give its name at the start.'
-             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä). Brought in for this visit only: ' +
-                 name + ' (the browser does not keep it).');
+    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.'
+             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).');
   }
 
   $('saves-button').addEventListener('click', () => {
