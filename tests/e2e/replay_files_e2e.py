@@ -174,6 +174,12 @@ class ReplayFiles(unittest.TestCase):
         run = self.run_game(["--plain", "--mute", "--record", "r.vrec"], stdin=SAVE_AND_QUIT,
                             cwd=self.bin, status=74, limit=300)
         self.assertIn("the recording r.vrec could not be written whole", run.stderr)
+        # The verdict of a check is its point: one that cannot be written is told.
+        with open("/dev/full", "w") as full:
+            check = subprocess.run([self.binary, "--replay", self.recording, "--check"], cwd=self.here, env=self.env,
+                                   stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
+        self.assertEqual(check.returncode, 74, check.stderr)
+        self.assertIn("the check's report could not be written: No space left on device", check.stderr)
 
     def test_a_replay_stopped_by_a_signal_leaves_no_folder(self):
         stale = os.path.join(self.tmp, "vorka-replay-%d-AbCdEf" % self.dead_pid())
