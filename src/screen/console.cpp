@@ -106,6 +106,10 @@ void Console::ScrollWindow() {
               cells_.begin() + rowStart(windowTop_));
     std::fill(cells_.begin() + rowStart(windowBottom_), cells_.begin() + rowStart(windowBottom_ + 1),
               Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+    if (scrolled_ > 0 && (scrollTop_ != windowTop_ || scrollBottom_ != windowBottom_)) scrolled_ = 0;  // another window
+    ++scrolled_;
+    scrollTop_ = windowTop_;
+    scrollBottom_ = windowBottom_;
 }
 
 // Moves to column 1 of the next row, scrolling the window at its bottom.
@@ -179,7 +183,8 @@ void Console::Present() {
         shown_[i] = cells_[i];
     }
     const bool cursorMoved = shownRow_ != row_ || shownCol_ != col_;
-    if (runs.empty() && !pixelsChanged_ && !modeChanged_ && !cursorMoved && shownPalette_ == palette_)
+    if (runs.empty() && !pixelsChanged_ && !modeChanged_ && !cursorMoved && shownPalette_ == palette_ &&
+        scrolled_ == 0)
         return;
     Frame frame;
     frame.graphics = graphics_;
@@ -191,7 +196,11 @@ void Console::Present() {
     frame.palette = palette_;
     frame.cursorRow = row_ - 1;
     frame.cursorCol = col_ - 1;
+    frame.scrolled = scrolled_;
+    frame.scrollTop = scrollTop_ - 1;
+    frame.scrollBottom = scrollBottom_ - 1;
     device_.Present(frame, runs);
+    scrolled_ = 0;
     pixelsChanged_ = false;
     modeChanged_ = false;
     shownPalette_ = palette_;

@@ -216,6 +216,9 @@ private:
     bool wrapped_ = false;
     int windowTop_ = 1;
     int windowBottom_ = kTextRows;
+    int scrolled_ = 0;  // rows the window scrolled since the last presentation
+    int scrollTop_ = 1;
+    int scrollBottom_ = kTextRows;
     std::array<std::uint8_t, 16> palette_ = kStandardPalette;
     TuneState tune_;
     std::string keys_;  // keys typed but not yet read (bytes; NUL+scan for extended)

@@ -56,6 +56,12 @@ struct Frame {
     std::array<std::uint8_t, 16> palette = kStandardPalette;
     int cursorRow = 0;  // 0-based
     int cursorCol = 0;
+    // How many rows the text window scrolled up since the last presentation,
+    // and the window's first and last rows (0-based): a reader of the screen
+    // knows the rows that moved from rows that were written again.
+    int scrolled = 0;
+    int scrollTop = 0;
+    int scrollBottom = kTextRows - 1;
 };
 
 // The keys as the game reads them. A key is one code page 437 byte, or an

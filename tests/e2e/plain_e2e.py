@@ -52,7 +52,8 @@ class PlainLines(unittest.TestCase):
         # Each answer follows its prompt, as a terminal would have shown it.
         self.assertIn("Anna etu- tai kutsumanimesi:Matti\n", out)
         self.assertIn("Minne haluat mennä? 9\n", out)
-        self.assertIn("Peli tallennettu nimelle Matti\n", out)
+        # A key wait with no words of its own is cued.
+        self.assertIn("Peli tallennettu nimelle Matti\n[näppäin] \n", out)
         # The framed menu reads as its items, one a line, without the frame.
         self.assertRegex(out, r"(?m)^1 Bussipysäkki\n2 ATK-luokka\n3 Rehtorin kanslia\n")
         self.assertRegex(out, r"(?m)^1 = Avaa\n2 = Talleta\n3 = Lopeta\n")
@@ -66,7 +67,9 @@ class PlainLines(unittest.TestCase):
         out, status = play(self.folder, ["Matti", "", "", "", "9", "3"])
         self.assertEqual(status, 0)
         self.assertIn("Anna etu- tai kutsumanimesi:Matti\nPeli avattu\n", out)
-        self.assertIn("Olet aulassa. Minne haluat mennä?", out)
+        # The lobby's question is asked once, by its prompt.
+        self.assertIn("Olet aulassa.\n", out)
+        self.assertNotIn("Olet aulassa. Minne", out)
 
     def test_the_end_of_the_input_ends_the_game_and_saves_nothing(self):
         out, status = play(self.folder, TO_LOBBY)

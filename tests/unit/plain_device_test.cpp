@@ -66,10 +66,11 @@ TEST_F(PlainDeviceTest, LinesAnswerPromptsAndKeyWaitsAndTheEndOfInputEndsTheGame
         EXPECT_EQ(end.status, 0);
     }
     device.Finish();
-    // The input is no terminal, so each line is echoed after its prompt.
+    // The input is no terminal, so each line is echoed after its prompt;
+    // each key wait is cued, and its keys answer the cue.
     EXPECT_EQ(Written(),
-              "Tervetuloa\nNimi? Matti[2J\nPaina jotain\n\n"  // never the escape; no prompt row for the key
-              "KT4815\n<esc>\n<ylös>\nabc\nVielä? \n");
+              "Tervetuloa\nNimi? Matti[2J\nPaina jotain\n[näppäin] \n"  // never the escape
+              "[näppäin] KT4815\n[näppäin] <esc>\n[näppäin] <ylös>\n[näppäin] abc\nVielä? \n");
 }
 
 TEST_F(PlainDeviceTest, ALookAtTheKeyboardTakesALineOnlyOnceTheGameRunsByItself) {
@@ -104,7 +105,7 @@ TEST_F(PlainDeviceTest, TheBeepIsALineUnlessMuted) {
             console.Tone(440, 2);  // tones are silent either way
             console.WaitKey();
         }
-        EXPECT_EQ(Written(), mute ? "Hälytys!\n\n" : "Hälytys!\n[piippaus]\n\n") << mute;
+        EXPECT_EQ(Written(), mute ? "Hälytys!\n[näppäin] \n" : "Hälytys!\n[piippaus]\n[näppäin] \n") << mute;
         TearDown();
     }
     SetUp();  // for the fixture's own TearDown

@@ -42,6 +42,12 @@ TEST(ReadRowTest, RowsReadAsTheirWords) {
         {door, Kind::Text, "Aika: 1380"},  // the marker and the target in the field are not said
         {std::string(15, ' ') + "\xB1@     \xB1", Kind::Frame, ""},
         {"\x01 hymy \x7F", Kind::Text, "☺ hymy ⌂"},  // glyphs, never control characters
+        // A heading spaced out letter by letter reads as its words, framed or not.
+        {"  O P E R A A T I O   K A H V I N K E I T I N", Kind::Text, "  OPERAATIO KAHVINKEITIN"},
+        {"\xB0\xB1\xB2\xDB  O P E R A A T I O   K A H V I  \xDB\xB2\xB1\xB0", Kind::Text, "OPERAATIO KAHVI", true},
+        {"1 = A B C", Kind::Text, "1 = A B C"},  // three letters are no heading
+        // A loudspeaker's waves beside a picture are no words.
+        {"  \xDC\xDC\xDC\xDB\xDB\xDB   )  )      KRRZZT! Koulun", Kind::Text, "KRRZZT! Koulun", true},
     };
     for (const Case& c : cases) {
         const RowReading reading = ReadRow(RowOf(c.row));
@@ -100,6 +106,50 @@ TEST_F(ScreenTextTest, RowsThatScrolledUpAreNotSaidAgain) {
     EXPECT_EQ(Take(false), "rivi 25\nrivi 26\n");
 }
 
+TEST_F(ScreenTextTest, ALineWrittenAgainAfterTheScreenScrolledIsSaidEachTime) {
+    // The shell refusing the same command over and over: every row of the
+    // screen repeats every two rows, and each refusal is still heard.
+    for (int i = 0; i < 30; ++i) {
+        console.Write("C:\\>");
+        const std::string said = Take(true);
+        if (i == 0)
+            EXPECT_EQ(said, "C:\\>");
+        else
+            EXPECT_EQ(said, "Komento tai tiedostonimi ei kelpaa\nC:\\>") << "command " << i;
+        EXPECT_EQ(device.text.Answered("x", "x"), "x\n");
+        console.WriteLine("x");
+        console.WriteLine("Komento tai tiedostonimi ei kelpaa");
+    }
+    // An empty line and the prompt after a full screen of them.
+    console.WriteLine();
+    console.Write("C:\\>");
+    EXPECT_EQ(Take(true), "Komento tai tiedostonimi ei kelpaa\nC:\\>");
+}
+
+TEST_F(ScreenTextTest, BoxesSideBySideAreReadEachWholeAndThePromptIsLastAndSaidOnce) {
+    // Two boxes beside each other over a title that ends in the prompt's question.
+    console.WriteLine("\xDA\xC4 ILMOITUKSIA \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF  \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    console.WriteLine("\xB3 Disko klo 19!      \xB3  \xB3 08:15 \xB3   VORKA");
+    console.WriteLine("\xB3 Tupakointi        \xB3  \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   RULEZ!!");
+    console.WriteLine("\xB3   kielletty!      \xB3");
+    console.WriteLine("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    console.WriteLine("Olet aulassa. Minne haluat mennä?"_cp);
+    console.WriteLine();
+    console.Write("Minne haluat mennä? "_cp);
+    EXPECT_EQ(Take(true),
+              "ILMOITUKSIA\nDisko klo 19!\nTupakointi\nkielletty!\n08:15\nVORKA\nRULEZ!!\nOlet aulassa.\n"
+              "Minne haluat mennä? ");
+
+    // A key wait whose prompt stands above the cursor, over another line.
+    console.Clear();
+    console.WriteLine("   Paina mitä tahansa näppäintä..."_cp);
+    console.WriteLine("Updated version 1.2");
+    console.Present();
+    EXPECT_EQ(device.text.KeyWait(), "\nUpdated version 1.2\n   Paina mitä tahansa näppäintä...\n[näppäin] ");
+    EXPECT_EQ(device.text.KeyWait(), "");  // the same wait goes on: the cue is not said again
+    EXPECT_EQ(device.text.Answered("", {}), "\n");
+}
+
 TEST_F(ScreenTextTest, APictureIsOneMarkAndItsChangesAreNotHeard) {
     console.WriteLine("Ylhäällä"_cp);
     console.WriteLine();
@@ -142,13 +192,14 @@ TEST(PlainKeysTest, NamesAndTypedLines) {
         {"<alas>", std::string("\0P", 2)}, {"<down>", std::string("\0P", 2)}, {"<vasen>", std::string("\0K", 2)},
         {"<Left>", std::string("\0K", 2)}, {"<oikea>", std::string("\0M", 2)}, {"<right>", std::string("\0M", 2)},
         {"<esc>", "\x1b"},                  {"<f3>", std::string("\0=", 2)},
-        {"<välilyönti>", " "},
+        {"<välilyönti>", " "},             {"<VÄLILYÖNTI>", " "},
+        {"<Välilyönti>", " "},             {"<ESC>", "\x1b"}, {"<F3>", std::string("\0=", 2)},
     };
     for (const auto& [name, key] : names) {
         EXPECT_EQ(KeyOfName(name), key) << name;
         EXPECT_EQ(KeyOfName(NameOfKey(key)), key) << name;  // a key's written name reads back as the key
     }
-    for (std::string_view notAName : {"ylös", "<>", "<ylös", "<f11>", "<esc> x", "<x>"})
+    for (std::string_view notAName : {"ylös", "<>", "<ylös", "<f11>", "<esc> x", "<x>", "<VÄLILYÖNTI×>"})
         EXPECT_EQ(KeyOfName(notAName), std::nullopt) << notAName;
     EXPECT_EQ(NameOfKey("\r"), "");
     EXPECT_EQ(NameOfKey("\x84"), "ä");

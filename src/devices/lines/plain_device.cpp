@@ -116,7 +116,7 @@ std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind 
         if (pendingLine_ || !forLine) return NextPending();
         pending_.clear();
     }
-    Write(screen_.TakeChanges(true));
+    Write(forLine ? screen_.TakeChanges(true) : screen_.KeyWait());
     lastWritten_ = SteadyMicros();
     std::string line;
     switch (ReadLine(timeoutMicros, line)) {
@@ -127,8 +127,9 @@ std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind 
     const std::string bytes = TypedToCp437(line);
     const std::string shown = Cp437ToUtf8(bytes);  // no control character of the input is echoed
     const auto named = KeyOfName(line);
-    // A named key stands on its own line, after the prompt's.
-    const std::string answer = named ? screen_.Note(shown) : screen_.Answered(shown, forLine ? bytes : std::string());
+    // A named key typed at a line prompt stands on its own line; at a key
+    // wait it answers the cue.
+    const std::string answer = named && forLine ? screen_.Note(shown) : screen_.Answered(shown, forLine ? bytes : std::string());
     if (echo_) Write(answer);
     pendingLine_ = forLine && !named;
     if (named) {

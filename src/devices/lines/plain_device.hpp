@@ -5,7 +5,10 @@
 // Output. Whenever the game asks the player for something, what changed on
 // the screen since the last time is written, read by ScreenText: new rows in
 // screen order without trailing blanks, pictures as one mark, frames without
-// their lines, and the prompt last without a line break. While the game runs
+// their lines, boxes and blocks side by side each whole, and the prompt last
+// without a line break. A wait for one key is cued with "[näppäin] ", which
+// a line prompt never is, so the player always knows which of the two the
+// game waits for. While the game runs
 // by itself (a pause, the door game) the changes are written at most once a
 // second, so a status line is heard as it moves.
 //

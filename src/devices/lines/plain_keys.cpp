@@ -28,12 +28,19 @@ constexpr KeyName kKeyNames[] = {
     {"<välilyönti>", " "},        {"<space>", " "},
 };
 
+// Lower case for every letter a key name may hold: a to z and the
+// two-byte letters from U+00C0 to U+00DE (Ä Ö Å and the rest of Latin-1),
+// but the multiplication sign.
 std::string Lower(std::string_view text) {
     std::string lower(text);
     for (std::size_t i = 0; i < lower.size(); ++i) {
         char& c = lower[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c == '\xC3' && i + 1 < lower.size() && lower[i + 1] == '\x96') lower[i + 1] = '\xB6';  // Ö
+        if (c == '\xC3' && i + 1 < lower.size()) {
+            const auto next = static_cast<unsigned char>(lower[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) lower[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
     }
     return lower;
 }

@@ -63,6 +63,95 @@ bool OnlyFrameLines(std::span<const Cell> row) {
     return true;
 }
 
+bool HasWord(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (IsWordCharacter(cells[i].ch)) return true;
+    return false;
+}
+
+// Runs [from, to) of a heading spaced out letter by letter ("K A H V I"):
+// at least four letters, one blank between each two, blanks or the edge
+// around the run.
+constexpr std::size_t kFewestSpacedLetters = 4;
+
+std::vector<std::pair<std::size_t, std::size_t>> SpacedRuns(std::span<const Cell> cells, std::size_t from,
+                                                            std::size_t to) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::size_t i = from;
+    while (i < to) {
+        const bool starts = IsWordCharacter(cells[i].ch) && (i == from || IsBlank(cells[i - 1].ch));
+        if (!starts) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        std::size_t letters = 1;
+        while (last + 2 < to && IsBlank(cells[last + 1].ch) && IsWordCharacter(cells[last + 2].ch) &&
+               (last + 3 >= to || IsBlank(cells[last + 3].ch))) {
+            last += 2;
+            ++letters;
+        }
+        if (letters >= kFewestSpacedLetters && (last + 1 >= to || IsBlank(cells[last + 1].ch))) {
+            runs.emplace_back(i, last + 1);
+            i = last + 1;
+        } else {
+            ++i;
+        }
+    }
+    return runs;
+}
+
+// The words of cells[from, to) as UTF-8, a spaced-out heading read as its
+// words: its letters together, the wider gaps between them one blank.
+std::string WordsOf(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    const auto runs = SpacedRuns(cells, from, to);
+    std::string text;
+    std::size_t at = from;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const auto [start, end] = runs[k];
+        if (k > 0 && runs[k - 1].second + 3 >= start && at < start) {
+            text += " ";  // the gap between two spaced words
+        } else {
+            text += Utf8Of(cells, at, start);
+        }
+        for (std::size_t i = start; i < end; i += 2) text += Utf8Of(cells, i, i + 1);
+        at = end;
+    }
+    text += Utf8Of(cells, at, to);
+    return text;
+}
+
+// The pieces of cells[from, to) between a picture's or a frame's marks:
+// runs parted by three blanks or more are pieces of their own (unless they
+// are the words of one spaced-out heading); a piece without a letter or a
+// digit (a lone marker in a playing field, a loudspeaker's waves) is not said.
+void AddPieces(std::span<const Cell> row, std::size_t from, std::size_t to, std::vector<RowPiece>& pieces) {
+    constexpr std::size_t kWideGap = 3;
+    const auto runs = SpacedRuns(row, from, to);
+    auto inHeading = [&](std::size_t gapFrom, std::size_t gapTo) {
+        for (std::size_t k = 1; k < runs.size(); ++k)
+            if (runs[k - 1].second <= gapFrom && runs[k].first >= gapTo && runs[k].first - runs[k - 1].second <= 3)
+                return true;
+        return false;
+    };
+    std::size_t start = from;
+    while (start < to && IsBlank(row[start].ch)) ++start;
+    while (start < to) {
+        std::size_t end = start;
+        for (;;) {
+            while (end < to && !IsBlank(row[end].ch)) ++end;
+            std::size_t next = end;
+            while (next < to && IsBlank(row[next].ch)) ++next;
+            if (next >= to || (next - end >= kWideGap && !inHeading(end, next))) break;
+            end = next;
+        }
+        if (HasWord(row, start, end))
+            pieces.push_back({static_cast<int>(start), static_cast<int>(end), WordsOf(row, start, end)});
+        start = end;
+        while (start < to && IsBlank(row[start].ch)) ++start;
+    }
+}
+
 }  // namespace
 
 RowReading ReadRow(std::span<const Cell> row) {
@@ -77,34 +166,33 @@ RowReading ReadRow(std::span<const Cell> row) {
     using Kind = RowReading::Kind;
     if (nonBlank == 0) return {};
     const bool framed = OnlyFrameLines(row);
-    if (!framed && blocks > words) return {Kind::Picture, {}, true};
+    if (!framed && blocks > words) return {Kind::Picture, {}, true, {}};
     if (blocks + lines == 0) {
         std::size_t from = 0, to = row.size();
         Trim(row, from, to);
-        return {Kind::Text, Utf8Of(row, 0, to)};  // the indentation stays, as on the screen
+        // The indentation stays, as on the screen.
+        RowPiece piece{static_cast<int>(from), static_cast<int>(to), WordsOf(row, 0, to)};
+        std::string text = piece.text;
+        return {Kind::Text, std::move(text), false, {std::move(piece)}};
     }
     // A framed row: the pieces between the frame's lines, each as it reads,
-    // without the blanks that lined it up inside the frame. A piece without
-    // a letter or a digit (a lone marker in a playing field) is not said.
-    std::string text;
+    // without the blanks that lined it up inside the frame.
+    std::vector<RowPiece> pieces;
     std::size_t at = 0;
     while (at < row.size()) {
         while (at < row.size() && IsGraphic(row[at].ch)) ++at;
         std::size_t end = at;
         while (end < row.size() && !IsGraphic(row[end].ch)) ++end;
-        std::size_t from = at, to = end;
-        Trim(row, from, to);
-        const bool hasWord =
-            std::any_of(row.begin() + static_cast<std::ptrdiff_t>(from), row.begin() + static_cast<std::ptrdiff_t>(to),
-                        [](const Cell& c) { return IsWordCharacter(c.ch); });
-        if (hasWord) {
-            if (!text.empty()) text += "  ";
-            text += Utf8Of(row, from, to);
-        }
+        AddPieces(row, at, end, pieces);
         at = end;
     }
-    if (text.empty()) return {framed ? Kind::Frame : Kind::Picture, {}, !framed};
-    return {Kind::Text, text, !framed};
+    if (pieces.empty()) return {framed ? Kind::Frame : Kind::Picture, {}, !framed, {}};
+    std::string text;
+    for (const RowPiece& piece : pieces) {
+        if (!text.empty()) text += "  ";
+        text += piece.text;
+    }
+    return {Kind::Text, std::move(text), !framed, std::move(pieces)};
 }
 
 std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows) {
@@ -124,12 +212,55 @@ std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows) {
 
 // --- following the screen ---
 
+namespace {
+
+// Pictures that are words: the game's logo is its name. Each is known by
+// a fingerprint of its characters, row by row, from its first column on.
+struct NamedPicture {
+    std::uint32_t fingerprint;
+    std::string_view name;
+};
+constexpr NamedPicture kNamedPictures[] = {
+    {0x3D49A9A5u, "VORKA"},
+};
+
+}  // namespace
+
+std::uint32_t PictureFingerprint(std::span<const Cell> cells, int firstRow, int lastRow) {
+    std::size_t left = kColumns;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (std::size_t c = 0; c < kColumns; ++c)
+            if (!IsBlank(cells[static_cast<std::size_t>(r) * kColumns + c].ch)) left = std::min(left, c);
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (std::size_t c = left; c < kColumns; ++c) {
+            hash ^= cells[static_cast<std::size_t>(r) * kColumns + c].ch;
+            hash *= 16777619u;
+        }
+        hash ^= '\n';
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 void ScreenText::Show(const Frame& frame) {
     const std::size_t count = static_cast<std::size_t>(frame.rows) * kColumns;
     const bool same = frame.rows == rows_ && cells_.size() == count &&
                       std::equal(cells_.begin(), cells_.end(), frame.cells.begin());
     if (frame.graphics && !graphics_) pictureDue_ = true;
     graphics_ = frame.graphics;
+    if (frame.scrolled > 0 && !heard_.empty()) {
+        // What the reader heard moved up with the rows; the rows at the
+        // bottom are new, whatever they hold.
+        const int top = std::max(frame.scrollTop, 0);
+        const int bottom = std::min(frame.scrollBottom, static_cast<int>(heard_.size()) - 1);
+        for (int r = top; r <= bottom; ++r) {
+            const int from = r + frame.scrolled;
+            heard_[static_cast<std::size_t>(r)] = from <= bottom ? heard_[static_cast<std::size_t>(from)] : RowReading{};
+        }
+        if (open_ && openRow_ >= top && openRow_ <= bottom) openRow_ = openRow_ - frame.scrolled >= top ? openRow_ - frame.scrolled : -1;
+        changed_ = true;
+    }
     if (!same) {
         cells_.assign(frame.cells.begin(), frame.cells.begin() + static_cast<std::ptrdiff_t>(count));
         rows_ = frame.rows;
@@ -151,8 +282,10 @@ bool ScreenText::WouldLose(const Frame& next) const {
     for (int r = 0; r < rows; ++r) {
         const RowReading before = Reading(r);
         if (before.kind != RowReading::Kind::Text || before == after[static_cast<std::size_t>(r)]) continue;
-        if (std::find(heard_.begin(), heard_.end(), before) != heard_.end()) continue;    // said already
-        if (std::find(after.begin(), after.end(), before) != after.end()) continue;       // only moved
+        if (static_cast<std::size_t>(r) < heard_.size() && heard_[static_cast<std::size_t>(r)] == before) continue;  // said already
+        if (next.scrolled == 0 && std::find(after.begin(), after.end(), before) != after.end()) continue;  // only moved
+        if (next.scrolled > 0 && r - next.scrolled >= 0 && after[static_cast<std::size_t>(r - next.scrolled)] == before)
+            continue;  // scrolled up
         const std::string& now = after[static_cast<std::size_t>(r)].text;
         const std::size_t same = static_cast<std::size_t>(
             std::mismatch(before.text.begin(), before.text.end(), now.begin(), now.end()).first - before.text.begin());
@@ -181,40 +314,49 @@ std::string ScreenText::CursorRowText() const {
 }
 
 std::string ScreenText::CloseLine() {
-    if (openRow_ < 0) return {};
+    if (!open_) return {};
+    open_ = false;
+    cueOpen_ = false;
     openRow_ = -1;
     openText_.clear();
     return "\n";
 }
+
+namespace {
+
+// A box or a block of text, or a picture's mark: lines read together.
+struct Block {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int lastFrom = 0;  // the columns of its last piece, where the next row goes on
+    int lastTo = 0;
+    std::vector<std::string> lines;
+};
+
+std::string TrimmedText(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
 
 std::string ScreenText::TakeChanges(bool prompt) {
     std::vector<RowReading> now(static_cast<std::size_t>(rows_));
     for (int r = 0; r < rows_; ++r) now[static_cast<std::size_t>(r)] = Reading(r);
     heard_.resize(now.size());
 
-    // How far the rows scrolled up since they were heard: the shift that
-    // finds the most of them again, none unless it finds more than staying.
     const int rows = rows_;
-    auto found = [&](int shift) {
-        int n = 0;
-        for (int r = 0; r + shift < rows; ++r)
-            if (now[r].kind != RowReading::Kind::Blank && now[r] == heard_[static_cast<std::size_t>(r + shift)]) ++n;
-        return n;
-    };
-    int shift = 0;
-    int best = found(0);
-    for (int k = 1; k < rows; ++k) {
-        const int n = found(k);
-        if (n > best) {
-            best = n;
-            shift = k;
-        }
-    }
     auto isNew = [&](int r) {
         const RowReading& reading = now[static_cast<std::size_t>(r)];
         if (reading.kind == RowReading::Kind::Blank || reading.kind == RowReading::Kind::Frame) return false;
-        if (reading == heard_[static_cast<std::size_t>(r)]) return false;
-        return !(shift > 0 && r + shift < rows && reading == heard_[static_cast<std::size_t>(r + shift)]);
+        return reading != heard_[static_cast<std::size_t>(r)];
     };
 
     std::string out;
@@ -223,8 +365,8 @@ std::string ScreenText::TakeChanges(bool prompt) {
 
     // The open line goes on where the screen's row goes on.
     bool cursorRowSaid = false;
-    if (openRow_ >= 0) {
-        const bool sameRow = openRow_ == cursorRow_ && shift == 0;
+    if (open_) {
+        const bool sameRow = !cueOpen_ && openRow_ == cursorRow_;
         if (sameRow && cursorText.size() > openText_.size() && cursorText.starts_with(openText_)) {
             out += cursorText.substr(openText_.size());
             openText_ = cursorText;
@@ -239,7 +381,7 @@ std::string ScreenText::TakeChanges(bool prompt) {
     std::vector<int> said;
     for (int r = 0; r < rows; ++r)
         if (r != cursorRow_ && isNew(r)) said.push_back(r);
-    if (!said.empty() && openRow_ >= 0) {
+    if (!said.empty() && open_) {
         // Other rows come after it: the open line ends, and a prompt is said
         // again below them so that it stays the last line.
         out += CloseLine();
@@ -252,37 +394,132 @@ std::string ScreenText::TakeChanges(bool prompt) {
         sayCursorRow = false;
     }
 
-    bool marked = false;
+    // The new rows as blocks: a piece goes on the block whose last piece is
+    // right above it, column over column; a picture's rows are one mark.
+    std::vector<Block> blocks;
+    std::vector<std::size_t> open;  // blocks that reached the row before
+    int previous = -2;
+    int pictureEnd = -1;  // the last row of the picture last marked
     if (pictureDue_) {
         out += std::string(kPictureMark) + "\n";
-        marked = true;
         pictureDue_ = false;
     }
-    int previous = -1;
-    for (int r : said) {
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        const int r = said[i];
         const RowReading& reading = now[static_cast<std::size_t>(r)];
-        if (previous >= 0) {
+        if (r != previous + 1) open.clear();
+        previous = r;
+        if (reading.picture && r > pictureEnd) {
+            // A picture: its rows run on while they are part of it.
+            std::size_t j = i;
+            bool drawn = false;
+            while (j < said.size() && (j == i || said[j] == said[j - 1] + 1) &&
+                   now[static_cast<std::size_t>(said[j])].picture) {
+                drawn = drawn || now[static_cast<std::size_t>(said[j])].kind == RowReading::Kind::Picture;
+                ++j;
+            }
+            pictureEnd = said[j - 1];
+            if (drawn) {
+                std::string mark(kPictureMark);
+                const std::uint32_t print = PictureFingerprint(cells_, r, said[j - 1]);
+                for (const NamedPicture& named : kNamedPictures)
+                    if (named.fingerprint == print) mark = "[kuva: " + std::string(named.name) + "]";
+                int left = kColumns;
+                for (int c = 0; c < kColumns; ++c)
+                    if (IsGraphic(cells_[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch)) {
+                        left = c;
+                        break;
+                    }
+                blocks.push_back({r, pictureEnd, left, -1, -1, {std::move(mark)}});
+            }
+        }
+        std::vector<std::size_t> reached;
+        for (const RowPiece& piece : reading.pieces) {
+            std::size_t into = blocks.size();
+            for (std::size_t b : open) {
+                const Block& block = blocks[b];
+                if (block.bottom == r - 1 && piece.from < block.lastTo && block.lastFrom < piece.to) {
+                    into = b;
+                    break;
+                }
+            }
+            if (into == blocks.size()) blocks.push_back({r, r, piece.from, piece.from, piece.to, {}});
+            Block& block = blocks[into];
+            block.bottom = r;
+            block.lastFrom = piece.from;
+            block.lastTo = piece.to;
+            block.lines.push_back(piece.text);
+            reached.push_back(into);
+        }
+        open = std::move(reached);
+    }
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const Block& a, const Block& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+
+    if (prompt && cursorText.empty() && !blocks.empty()) {
+        // A prompt written above other words ("Paina mitä tahansa
+        // näppäintä..." over a version line) is still the last thing said.
+        auto isPrompt = [](const std::string& line) { return EndsWith(TrimmedText(line), "..."); };
+        auto findPrompt = [&]() -> std::pair<std::size_t, std::size_t> {
+            bool lastLine = true;
+            for (std::size_t b = blocks.size(); b-- > 0;)
+                for (std::size_t l = blocks[b].lines.size(); l-- > 0;) {
+                    if (blocks[b].lines[l].empty()) continue;
+                    if (isPrompt(blocks[b].lines[l])) return lastLine ? std::pair{blocks.size(), std::size_t{0}} : std::pair{b, l};
+                    lastLine = false;
+                }
+            return {blocks.size(), std::size_t{0}};
+        };
+        if (const auto [b, l] = findPrompt(); b < blocks.size()) {
+            auto& lines = blocks[b].lines;
+            std::string moved = std::move(lines[l]);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(l));
+            blocks.push_back({rows, rows, 0, -1, -1, {std::move(moved)}});  // no gap before it
+        }
+    }
+    if (sayCursorRow) {
+        // The prompt's question is said once: where a title above it ends
+        // in the same words, the title is said without them.
+        const std::string question = TrimmedText(cursorText);
+        if (question.size() > 1)
+            for (Block& block : blocks)
+                for (std::string& line : block.lines)
+                    if (EndsWith(line, question)) line = TrimmedText(line.substr(0, line.size() - question.size()));
+    }
+
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        if (b > 0 && block.top > blocks[b - 1].bottom + 1 && block.top < rows) {
             // One empty line where blank rows part two pieces of text.
-            bool gap = r > previous + 1;
-            for (int g = previous + 1; g < r && gap; ++g)
+            bool gap = true;
+            for (int g = blocks[b - 1].bottom + 1; g < block.top && gap; ++g)
                 gap = now[static_cast<std::size_t>(g)].kind == RowReading::Kind::Blank;
             if (gap) out += "\n";
         }
-        previous = r;
-        if (reading.picture && !marked) {
-            out += std::string(kPictureMark) + "\n";  // once, where the picture begins
-            marked = true;
-        }
-        if (reading.kind == RowReading::Kind::Text) out += reading.text + "\n";
+        for (const std::string& line : block.lines)
+            if (!line.empty()) out += line + "\n";
     }
     if (sayCursorRow) {
         out += cursorText;
+        open_ = true;
         openRow_ = cursorRow_;
         openText_ = cursorText;
     }
 
     heard_ = std::move(now);
     changed_ = false;
+    return out;
+}
+
+std::string ScreenText::KeyWait() {
+    if (cueOpen_ && !changed_) return {};
+    std::string out = TakeChanges(true);
+    out += CloseLine();
+    out += std::string(kKeyCue) + " ";
+    open_ = true;
+    cueOpen_ = true;
+    openRow_ = -1;
+    openText_ = std::string(kKeyCue) + " ";
     return out;
 }
 
@@ -296,6 +533,8 @@ std::string ScreenText::Answered(std::string_view typed, std::string_view echo) 
         if (heard_.size() < static_cast<std::size_t>(rows_)) heard_.resize(static_cast<std::size_t>(rows_));
         heard_[static_cast<std::size_t>(cursorRow_)] = ReadRow(row);
     }
+    open_ = false;
+    cueOpen_ = false;
     openRow_ = -1;
     openText_.clear();
     return std::string(typed) + "\n";

@@ -1,16 +1,24 @@
 // The screen as a reader hears it: lines of plain text, each new text once.
 //
-// Both the plain-text frontend and the transcript read the screen through
-// ScreenText, so the two always say the same thing. A row is read as a line
-// of UTF-8 without its trailing blanks. A row drawn mostly of block
-// characters is part of a picture and is not spelt out: a picture that
-// appears is heard as one mark. The lines of a frame are dropped and the
-// letters inside it are read as they stand, so a framed menu reads as its
-// items. Between two readings only what changed is said: rows that scrolled
-// up are recognised as old, the row where the cursor sits comes last, and at
-// a prompt that row is left without a line break, as it stands on the screen.
+// The plain-text frontend, the transcript and the web page's reading all
+// read the screen through ScreenText, so they always say the same thing. A
+// row is read as a line of UTF-8 without its trailing blanks. A row drawn
+// mostly of block characters is part of a picture and is not spelt out: a
+// picture that appears is heard as one mark (the game's logo as its name).
+// The lines of a frame are dropped and the letters inside it are read as
+// they stand, so a framed menu reads as its items. Where frames and blocks
+// stand side by side, each box and each block of text is read whole, top
+// to bottom, before the next, in reading order; marks between words without
+// a letter (a loudspeaker's waves) are not said, and a heading spaced out
+// letter by letter is read as its words. Between two readings only what
+// changed is said: rows that the console scrolled up are known as old and
+// every row written anew is said, repeated or not; the row where the cursor
+// sits comes last, and at a prompt that row is left without a line break,
+// as it stands on the screen, and the same question in the rows above it is
+// not said twice. At a key wait the reader hears a cue of its own.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +32,17 @@ namespace vorka {
 inline constexpr std::string_view kPictureMark = "[kuva]";
 // ... and for the speaker's beep.
 inline constexpr std::string_view kBeepMark = "[piippaus]";
+// ... and when the game waits for one key (Enter, a letter, an arrow),
+// which a line prompt never says. It is no screen text.
+inline constexpr std::string_view kKeyCue = "[näppäin]";
+
+// A piece of text on a row: the columns [from, to) it covers and its words.
+struct RowPiece {
+    int from = 0;
+    int to = 0;
+    std::string text;  // UTF-8
+    friend bool operator==(const RowPiece&, const RowPiece&) = default;
+};
 
 // How one row of cells reads.
 struct RowReading {
@@ -36,11 +55,16 @@ struct RowReading {
     Kind kind = Kind::Blank;
     std::string text;      // UTF-8, without trailing blanks; empty unless Text
     bool picture = false;  // part of a picture (words beside or inside it may be Text)
+    std::vector<RowPiece> pieces;  // the text's pieces, each box's or block's own
     friend bool operator==(const RowReading&, const RowReading&) = default;
 };
 
 // Reads one row (normally 80 cells).
 RowReading ReadRow(std::span<const Cell> row);
+
+// What tells one picture from another: its characters in rows [firstRow,
+// lastRow] of a screen of 80-cell rows, from its leftmost column on.
+std::uint32_t PictureFingerprint(std::span<const Cell> cells, int firstRow, int lastRow);
 
 // A whole screen of rows*80 cells as one line a row: a text row as its
 // words, a picture row as the mark, frame and blank rows as empty lines.
@@ -77,6 +101,10 @@ public:
     // is (a line typed key by key into a terminal or a window).
     std::string AnsweredOnScreen(std::string_view typed);
 
+    // A wait for one key: what changed (as at a prompt) and then the cue,
+    // left open for the answer. Nothing when the same wait goes on.
+    std::string KeyWait();
+
     // A line of its own, such as the beep's mark, after the open line.
     std::string Note(std::string_view words);
 
@@ -97,8 +125,10 @@ private:
     bool changed_ = false;
 
     std::vector<RowReading> heard_;  // every row as the reader knows it
-    int openRow_ = -1;               // the row said last, without a line break
+    bool open_ = false;              // the last line said has no line break yet
+    int openRow_ = -1;               // ... and it is this row (-1: the key cue, or a row gone)
     std::string openText_;           // what was said for it
+    bool cueOpen_ = false;           // the open line is the key cue
 };
 
 }  // namespace vorka

@@ -1,16 +1,16 @@
 // A transcript of the game: wraps whichever device runs and appends to a file
-// the same text the plain frontend would write (ScreenText's reading of the
-// screen at every prompt, and while the game runs by itself at most once a
-// second) and every answer the player typed, each on its line after its
-// prompt. The file is flushed at every prompt, so a crash loses at most the
-// last screen, and it never holds a control character but the line break.
+// the same text the plain frontend would write (KeyboardReading: the screen
+// read at every prompt, and while the game runs by itself at most once a
+// second, each key wait cued) and every answer the player typed, each on its
+// line after its prompt. The file is flushed at every prompt, so a crash
+// loses at most the last screen, and it never holds a control character but
+// the line break.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "base/game_files.hpp"
-#include "devices/lines/screen_text.hpp"
+#include "devices/lines/keyboard_reading.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
@@ -33,16 +33,9 @@ public:
 
 private:
     void Write(const std::string& text);
-    void Waiting(WaitKind kind);
-    void Typed(const std::string& key);
 
     OutputFile& file_;
-    bool mute_ = false;
-    WaitKind kind_ = WaitKind::Key;
-    class ScreenText screen_;  // the class, not base's function of that name
-    std::string line_;         // the line being typed (code page 437)
-    bool inLine_ = false;      // keys of a line came since its prompt was written
-    std::int64_t lastWritten_ = 0;
+    KeyboardReading reading_;
     bool finished_ = false;
 };
 

@@ -1,0 +1,78 @@
+#include "devices/lines/keyboard_reading.hpp"
+
+#include "devices/lines/plain_keys.hpp"
+#include "base/cp437.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kRunningInterval = 1'000'000;  // micros between two readings while the game runs
+constexpr std::size_t kMaxLineLength = 255;          // what the game's line reader keeps
+
+}  // namespace
+
+std::string KeyboardReading::Present(const Frame& frame, std::int64_t now) {
+    std::string out;
+    if (screen_.WouldLose(frame)) {
+        out = screen_.TakeChanges(false);
+        lastSaid_ = now;
+    }
+    screen_.Show(frame);
+    return out;
+}
+
+// At a prompt the screen so far is said; while the game runs by itself, at
+// most once a second.
+std::string KeyboardReading::Waiting(WaitKind kind, std::int64_t now) {
+    kind_ = kind;
+    if (finished_) return {};
+    if (kind == WaitKind::Key) {
+        lastSaid_ = now;
+        return screen_.KeyWait();
+    }
+    if (kind == WaitKind::Line) {
+        if (inLine_) return {};
+        lastSaid_ = now;
+        return screen_.TakeChanges(true);
+    }
+    if (screen_.Changed() && now - lastSaid_ >= kRunningInterval) {
+        lastSaid_ = now;
+        return screen_.TakeChanges(false);
+    }
+    return {};
+}
+
+// A line is kept key by key as the game's line reader keeps it, and said
+// once at its Enter; any other key is said on its own.
+std::string KeyboardReading::Typed(const std::string& key) {
+    if (kind_ == WaitKind::Time || kind_ == WaitKind::Poll)
+        return screen_.Note(NameOfKey(key));  // typed while the game runs: no prompt asked for it
+    if (kind_ == WaitKind::Key) return screen_.Answered(NameOfKey(key), {});  // the cue's answer
+    if (key == "\r" || key == "\n") {
+        inLine_ = false;
+        const std::string line = Cp437ToUtf8(line_);
+        line_.clear();
+        return screen_.AnsweredOnScreen(line);
+    }
+    inLine_ = true;
+    if (key == "\b") {
+        if (!line_.empty()) line_.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && line_.size() < kMaxLineLength) {
+        line_ += key;
+    }
+    return {};
+}
+
+std::string KeyboardReading::Beep() {
+    if (mute_ || finished_) return {};
+    return screen_.TakeChanges(false) + screen_.Note(kBeepMark);
+}
+
+std::string KeyboardReading::Finish() {
+    if (finished_) return {};
+    finished_ = true;
+    return screen_.Finish();
+}
+
+}  // namespace vorka

@@ -1,0 +1,44 @@
+// What the plain frontend would say for a game played at a keyboard (a
+// terminal, a window, the web page): ScreenText's reading of the screen at
+// every prompt, and while the game runs by itself at most once a second,
+// each wait for a key cued, every answer the player typed on its line after
+// its prompt. The transcript writes it to a file; the web page hands it to
+// the browser's screen reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/device.hpp"
+#include "devices/lines/screen_text.hpp"
+
+namespace vorka {
+
+class KeyboardReading {
+public:
+    explicit KeyboardReading(bool mute) : mute_(mute) {}
+
+    // Each call returns the text to say now (UTF-8, possibly empty); `now`
+    // is the device's clock in microseconds.
+
+    // The frame the device is about to show.
+    std::string Present(const Frame& frame, std::int64_t now);
+    // The game waits for input of `kind` ...
+    std::string Waiting(WaitKind kind, std::int64_t now);
+    // ... and the device delivered this key for it.
+    std::string Typed(const std::string& key);
+    std::string Beep();
+    // What is left of the last screen; the game has ended.
+    std::string Finish();
+
+private:
+    bool mute_ = false;
+    WaitKind kind_ = WaitKind::Key;
+    class ScreenText screen_;  // the class, not base's function of that name
+    std::string line_;         // the line being typed (code page 437)
+    bool inLine_ = false;      // keys of a line came since its prompt was said
+    std::int64_t lastSaid_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace vorka
