@@ -30,16 +30,22 @@
   const again = $('again');
   const status = $('status');
   const keyboard = $('keyboard');
+  const reading = $('reading');
+  const readingToggle = $('reading-toggle');
   const hint = $('hint');
 
   // --- for automation and screen readers ---
 
   let screenText = '';
+  const spoken = [];
   let model = null;
   const vorka = {
     ready: false,
     // The rows as they are shown, 80 characters each, one line a row.
     screenText: () => screenText,
+    // Everything the screen reader was handed since the page opened, the
+    // player's answers included: what the plain frontend writes.
+    spokenText: () => spoken.join(''),
     // What the device shows, for comparing the canvas with it: the cells as
     // hex (character, foreground, background), the graphics screen's pixels
     // as one hex digit each, the palette's 16 EGA values, the cursor.
@@ -107,6 +113,41 @@
     failed = true;
     again.hidden = true;
     showMessage(text, true);
+  }
+
+  // --- what a screen reader says ---
+
+  // The game's text goes into a polite live region as it comes, one piece
+  // a wait, so that the reader says what is new. The player's own answers
+  // are kept with it but not said again. The choice to have it read is
+  // remembered.
+  const READING_KEPT = 200;  // pieces kept in the region for reading back
+  let readingOn = true;
+  try {
+    readingOn = window.localStorage.getItem('vorka-reading') !== '0';
+  } catch (e) { /* no storage: reading on */ }
+
+  function showReading() {
+    readingToggle.textContent = readingOn ? 'Ruudunlukija päällä' : 'Ruudunlukija pois';
+    readingToggle.setAttribute('aria-pressed', readingOn ? 'true' : 'false');
+    reading.setAttribute('aria-live', readingOn ? 'polite' : 'off');
+    if (!readingOn) reading.textContent = '';
+  }
+  showReading();
+  readingToggle.addEventListener('click', () => {
+    readingOn = !readingOn;
+    try { window.localStorage.setItem('vorka-reading', readingOn ? '1' : '0'); } catch (e) { /* kept for this visit */ }
+    showReading();
+  });
+
+  function sayText(text, answer) {
+    spoken.push(text);
+    if (!readingOn) return;
+    const piece = document.createElement('span');
+    piece.textContent = text;
+    if (answer) piece.setAttribute('aria-hidden', 'true');
+    reading.appendChild(piece);
+    while (reading.childNodes.length > READING_KEPT) reading.removeChild(reading.firstChild);
   }
 
   // --- the picture ---
@@ -514,6 +555,9 @@
     },
     text(utf8) {
       screenText = utf8;
+    },
+    say(utf8, answer) {
+      sayText(utf8, answer);
     },
     model(m) {
       model = m;

@@ -122,11 +122,11 @@ std::string WordsOf(std::span<const Cell> cells, std::size_t from, std::size_t t
 }
 
 // The pieces of cells[from, to) between a picture's or a frame's marks:
-// runs parted by three blanks or more are pieces of their own (unless they
-// are the words of one spaced-out heading); a piece without a letter or a
+// beside a drawing (`drawn`), runs parted by three blanks or more are pieces
+// of their own (unless they are the words of one spaced-out heading); a piece without a letter or a
 // digit (a lone marker in a playing field, a loudspeaker's waves) is not said.
-void AddPieces(std::span<const Cell> row, std::size_t from, std::size_t to, std::vector<RowPiece>& pieces) {
-    constexpr std::size_t kWideGap = 3;
+void AddPieces(std::span<const Cell> row, std::size_t from, std::size_t to, bool drawn, std::vector<RowPiece>& pieces) {
+    const std::size_t kWideGap = drawn ? 3 : kColumns;  // between frame lines alone a row keeps its columns
     const auto runs = SpacedRuns(row, from, to);
     auto inHeading = [&](std::size_t gapFrom, std::size_t gapTo) {
         for (std::size_t k = 1; k < runs.size(); ++k)
@@ -183,7 +183,7 @@ RowReading ReadRow(std::span<const Cell> row) {
         while (at < row.size() && IsGraphic(row[at].ch)) ++at;
         std::size_t end = at;
         while (end < row.size() && !IsGraphic(row[end].ch)) ++end;
-        AddPieces(row, at, end, pieces);
+        AddPieces(row, at, end, blocks > 0, pieces);
         at = end;
     }
     if (pieces.empty()) return {framed ? Kind::Frame : Kind::Picture, {}, !framed, {}};
@@ -455,6 +455,17 @@ std::string ScreenText::TakeChanges(bool prompt) {
     }
     std::stable_sort(blocks.begin(), blocks.end(),
                      [](const Block& a, const Block& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+    // Pictures one after another with no words between them are one mark.
+    auto isMark = [](const Block& b) { return b.lastTo < 0 && b.lines.size() == 1 && b.lines[0].starts_with("[kuva"); };
+    for (std::size_t b = 1; b < blocks.size();) {
+        if (isMark(blocks[b]) && isMark(blocks[b - 1])) {
+            blocks[b - 1].bottom = std::max(blocks[b - 1].bottom, blocks[b].bottom);
+            if (blocks[b - 1].lines[0] == kPictureMark) blocks[b - 1].lines[0] = blocks[b].lines[0];  // the named one
+            blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(b));
+        } else {
+            ++b;
+        }
+    }
 
     if (prompt && cursorText.empty() && !blocks.empty()) {
         // A prompt written above other words ("Paina mitä tahansa

@@ -17,12 +17,14 @@
 
 #include "devices/vga/vga_picture.hpp"
 #include "devices/vga/window_picture.hpp"
+#include "devices/lines/keyboard_reading.hpp"
 #include "base/cp437.hpp"
 
 extern "C" {
 // The page's side; see web_device_library.js for each one's contract.
 void vorka_page_show(const std::uint8_t* rgba, int firstLine, int lines, int height);
 void vorka_page_text(const char* utf8, int length);
+void vorka_page_say(const char* utf8, int length, int answer);
 void vorka_page_model(int graphics, int rows, int cursorRow, int cursorCol, const void* cells,
                       const std::uint8_t* pixels, const std::uint8_t* palette);
 int vorka_page_poll_key();
@@ -56,8 +58,8 @@ std::array<window::Glyph, 256> ReadGlyphs() {
     std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::array<window::Glyph, 256> glyphs{};
     if (!file.is_open() || bytes.size() != glyphs.size() * window::kCellHeight)
-        throw std::runtime_error("Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut. "
-                                 "The VGA font of the page (VGA8X16.FNT) is missing or damaged.");
+        throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
+                                 "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
     for (std::size_t g = 0; g < glyphs.size(); ++g)
         for (std::size_t y = 0; y < window::kCellHeight; ++y)
             glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * window::kCellHeight + y]);
@@ -68,6 +70,7 @@ std::array<window::Glyph, 256> ReadGlyphs() {
 
 struct WebDevice::Impl {
     window::VgaPicture screen;
+    std::unique_ptr<KeyboardReading> reading = std::make_unique<KeyboardReading>(false);
     // The changed lines of the picture in RGBA, for the canvas.
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4);
 
@@ -118,6 +121,12 @@ struct WebDevice::Impl {
                          screen.Cells().data(), screen.Pixels().data(), screen.Palette().data());
     }
 
+    // Hands the page what a screen reader says now; `answer` for the
+    // player's own answer, which the reader does not say again.
+    static void Say(const std::string& text, bool answer = false) {
+        if (!text.empty()) vorka_page_say(text.data(), static_cast<int>(text.size()), answer ? 1 : 0);
+    }
+
     std::optional<Input> Take(int code) {
         auto key = KeyOfPageCode(code);
         if (!key) return std::nullopt;
@@ -131,13 +140,22 @@ WebDevice::~WebDevice() = default;
 
 void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
     Impl& d = *impl_;
+    Impl::Say(d.reading->Present(frame, MonotonicMicros()));
     const bool reshaped = d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
     d.Show();
     if (reshaped || !changed.empty()) d.SendText();
     d.SendModel();
 }
 
-std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
+std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+    Impl& d = *impl_;
+    Impl::Say(d.reading->Waiting(kind, MonotonicMicros()));
+    auto input = WaitForKey(timeoutMicros);
+    if (input) Impl::Say(d.reading->Typed(input->key), true);
+    return input;
+}
+
+std::optional<Input> WebDevice::WaitForKey(std::int64_t timeoutMicros) {
     Impl& d = *impl_;
     for (int code; (code = vorka_page_poll_key()) >= 0;)
         if (auto input = d.Take(code)) return input;
@@ -159,10 +177,14 @@ double WebDevice::SecondsSinceMidnight() { return vorka_page_seconds_since_midni
 
 void WebDevice::StartTone(double hertz, int milliseconds) { vorka_page_tone(hertz, milliseconds); }
 
-void WebDevice::Beep() { vorka_page_tone(kBeepHertz, kBeepMillis); }
+void WebDevice::Beep() {
+    vorka_page_tone(kBeepHertz, kBeepMillis);
+    Impl::Say(impl_->reading->Beep());
+}
 
 void WebDevice::AwaitNextGame(int status, const std::string& message) {
     Impl& d = *impl_;
+    Impl::Say(d.reading->Finish());
     vorka_page_end(status, message.c_str());
     for (;;) {  // the last screen stays, blinking and all
         const std::int64_t now = MonotonicMicros();
@@ -170,6 +192,7 @@ void WebDevice::AwaitNextGame(int status, const std::string& message) {
         if (vorka_page_wait_again(d.screen.WaitMillis(now, -1))) break;
     }
     d.screen.Reset();
+    d.reading = std::make_unique<KeyboardReading>(false);
     d.Show();
     d.SendText();
     d.SendModel();

@@ -21,6 +21,10 @@
 // arrows as NUL and the scan letter. A tab has no Ctrl-C and no closed
 // window, so no Quit comes back.
 //
+// What a screen reader hears: at every wait the page is handed what the
+// plain frontend would say there (KeyboardReading, the same code), each key
+// wait cued, and the answers typed; the page puts it in a live region.
+//
 // Sound: square waves through Web Audio, with the lengths the console asks
 // for. Time: performance.now() and the local clock of the browser.
 #pragma once
@@ -61,6 +65,8 @@ public:
     void AwaitNextGame(int status, const std::string& message);
 
 private:
+    std::optional<Input> WaitForKey(std::int64_t timeoutMicros);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

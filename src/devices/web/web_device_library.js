@@ -14,6 +14,12 @@ mergeInto(LibraryManager.library, {
     Module.page.text(UTF8ToString(utf8, length));
   },
 
+  // What a screen reader says now (UTF-8 lines, the last one maybe open);
+  // `answer` is 1 for the player's own answer.
+  vorka_page_say: function(utf8, length, answer) {
+    Module.page.say(UTF8ToString(utf8, length), !!answer);
+  },
+
   // Where the device keeps what it shows (for the tests' pixel comparisons):
   // cells of three bytes (character, foreground, background), 640x480 pixel
   // indexes, 16 palette values.
