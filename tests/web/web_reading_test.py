@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""The page for a screen reader: a polite live region says what --plain
+says, at every wait, from the first screen; the picture is named for the
+reader as the game's screen; the reading's button is reached with Tab,
+named, pressed or not, and remembered; the controls have names; Tab never
+stays caught.
+
+Usage: /usr/bin/python3 web_reading_test.py BUILD-WEB/web
+(VORKA_PLAIN_GAME names the native game to compare with)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import shutil
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+CUE = "[näppäin] "
+
+
+def plain_said(lines, saves=()):
+    """What vorka --plain says for the lines, in a folder of the page's data."""
+    game = os.environ.get("VORKA_PLAIN_GAME", "")
+    if not os.path.exists(game):
+        raise unittest.SkipTest("no native game to compare with (VORKA_PLAIN_GAME)")
+    folder = tempfile.mkdtemp(prefix="vorka-plain-")
+    try:
+        for name in web_page.DATA_FILES:
+            shutil.copy(os.path.join(web_page.WEB_DIR, name), folder)
+        for name, record in saves:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(record)
+        done = subprocess.run([game, "--plain"], cwd=folder, input="".join(l + "\n" for l in lines).encode(),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+        return done.stdout.decode("utf-8")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class Reading(web_page.PageTest, unittest.TestCase):
+    def spoken(self):
+        return self.page.js("return window.vorka.spokenText()")
+
+    def region(self):
+        return self.page.js("return document.getElementById('reading').textContent")
+
+    def wait_said(self, text, timeout=15.0):
+        deadline = time.monotonic() + timeout
+        while not self.spoken().endswith(text):
+            if time.monotonic() > deadline:
+                raise AssertionError("the reader never heard %r at the end; it heard:\n%s" % (text, self.spoken()[-600:]))
+            time.sleep(0.05)
+        return self.spoken()
+
+    def play(self, steps):
+        """Each step: what is typed, and what the reader hears last before it."""
+        from selenium.webdriver.common.keys import Keys
+        for typed, heard in steps:
+            self.wait_said(heard)
+            self.page.keys(*(list(typed) + [Keys.ENTER]) if typed is not None else [Keys.ENTER])
+
+    def test_the_reader_hears_what_plain_lines_say_at_the_name_the_lobby_and_the_menu(self):
+        p = self.open_page()
+        p.wait_ready()
+        # On from the first screen: the question for the name is in the region.
+        self.wait_said("Anna etu- tai kutsumanimesi:")
+        self.assertIn("Anna etu- tai kutsumanimesi:", self.region())
+        self.assertEqual(p.js("return document.getElementById('reading').getAttribute('aria-live')"), "polite")
+        self.play([("Matti", "Anna etu- tai kutsumanimesi:"), (None, CUE), (None, CUE),
+                   ("9", "Minne haluat mennä? "), ("2", "Valintasi:"), (None, CUE), ("9", "Minne haluat mennä? ")])
+        self.wait_said("Valintasi:")
+        self.page.keys("3", "\ue007")
+        p.wait_message(r".")
+        want = plain_said(["Matti", "", "", "9", "2", "", "9", "3"])
+        self.assertEqual(self.spoken(), want)
+        # The answers are kept, but the reader does not say them again.
+        region = self.region()
+        self.assertIn("Olet aulassa.", region)
+        self.assertIn("Peli tallennettu nimelle Matti", region)
+        hidden = self.page.js("return Array.from(document.querySelectorAll('#reading [aria-hidden=true]'))"
+                              ".map(function (e) { return e.textContent; })")
+        self.assertIn("Matti\n", hidden)
+        self.assertIn("9\n", hidden)
+
+    def test_the_shell_is_heard_as_plain_lines_say_it_every_refusal_too(self):
+        p = self.open_page()
+        record = web_page.save_record("Kortti", code="1234", **web_page.LOCK_CARD_PLAYER)
+        self.upload_save("Kortti.VSF", record)
+        p.wait_ready()
+        self.play([("Kortti", "Anna etu- tai kutsumanimesi:"), (None, CUE), (None, CUE), (None, CUE),
+                   ("2", "Minne haluat mennä? ")])
+        self.wait_said(CUE)
+        time.sleep(0.5)  # the pad throws away keys typed before it is drawn
+        p.keys("1234")
+        self.play([("1", "Mitä teet? ")])
+        self.wait_said(CUE)
+        p.keys("kt4815")
+        shell = [("x", "C:\\>")] * 14 + [("exit", "C:\\>")]
+        self.play(shell)
+        self.wait_said("Mitä teet? ")
+        web = self.spoken()
+        plain = plain_said(["Kortti", "", "", "", "2", "1234", "1", "kt4815"] + ["x"] * 14 + ["exit"],
+                           saves=[("Kortti.VSF", record)])
+        # The keys of the codes come one wait each on the page and on one
+        # line in plain lines; from the shell on the two say the same.
+        start = "Access granted\n"
+        self.assertIn(start, web)
+        plain = plain[:-1] if plain.endswith("\n") else plain  # the end of its input closed the last prompt
+        self.assertEqual(web[web.index(start):], plain[plain.index(start):])
+        self.assertEqual(web.count("Komento tai tiedostonimi ei kelpaa\n"), 14)
+
+    def test_the_reading_button_is_reached_with_tab_and_is_remembered(self):
+        from selenium.webdriver.common.keys import Keys
+        p = self.open_page()
+        p.wait_ready()
+        self.wait_said("Anna etu- tai kutsumanimesi:")
+        for _ in range(20):
+            p.keys(Keys.TAB)
+            if p.js("return document.activeElement.id") == "reading-toggle":
+                break
+        self.assertEqual(p.js("return document.activeElement.id"), "reading-toggle")
+        self.assertTrue(p.driver.find_element("id", "reading-toggle").is_displayed())
+        p.keys(Keys.ENTER)
+        self.assertEqual(p.js("return document.getElementById('reading-toggle').getAttribute('aria-pressed')"), "false")
+        self.assertEqual(p.js("return document.getElementById('reading').getAttribute('aria-live')"), "off")
+        # Tab goes on through every control and out again: focus is never caught.
+        seen = []
+        for _ in range(40):
+            p.keys(Keys.TAB)
+            seen.append(p.js("return document.activeElement.id || document.activeElement.tagName"))
+        self.assertIn("mute", seen)
+        self.assertGreater(seen.count("reading-toggle"), 1, seen)
+        p.driver.refresh()
+        p.wait_ready()
+        self.assertEqual(p.js("return document.getElementById('reading-toggle').getAttribute('aria-pressed')"), "false")
+        self.assertEqual(p.js("return document.getElementById('reading').textContent"), "")
+
+    def test_the_accessibility_tree_has_the_region_and_named_controls(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.wait_said("Anna etu- tai kutsumanimesi:")
+        p.driver.execute_cdp_cmd("Accessibility.enable", {})
+        nodes = p.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+
+        def prop(node, name):
+            for item in node.get("properties", []):
+                if item["name"] == name:
+                    return item["value"].get("value")
+            return None
+
+        live = [n for n in nodes if prop(n, "live") == "polite" and not n.get("ignored")]
+        self.assertTrue(any("Anna etu- tai kutsumanimesi:" in str(n.get("name", {}).get("value", "")) or
+                            n.get("childIds") for n in live), live[:3])
+        buttons = [n for n in nodes if n.get("role", {}).get("value") == "button" and not n.get("ignored")]
+        names = [n.get("name", {}).get("value", "") for n in buttons]
+        self.assertTrue(names, "no buttons in the tree")
+        self.assertNotIn("", names)
+        self.assertIn("Ruudunlukija päällä", names)
+        # The picture is no image without words: the game's screen is named.
+        canvas = [n for n in nodes if n.get("role", {}).get("value") == "application"]
+        self.assertEqual(len(canvas), 1)
+        self.assertTrue(canvas[0].get("name", {}).get("value"))
+
+
+if __name__ == "__main__":
+    web_page.main()
