@@ -9,6 +9,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 
@@ -54,18 +55,18 @@ void Lottery(Game& game) {
         console.Clear();
         // Typed text reads as its number value, so an empty line or a word is
         // ticket 0, the way out of the whole game.
-        const auto ticket = ReadChoice(console, "Valitse lippu(0, 1-10):"_cp, false);
+        const auto ticket = ReadChoice(console, "Valitse lippu(0, 1-10):"_t, false);
         if (ticket < 0 || ticket >= 11) continue;
         if (ticket == 0) console.EndProgram();
 
         // The ticket is sold on credit when it has to be: no wallet check.
         Add(game.state.money, -kTicketPrice);
         if (ticket == winning) {
-            console.WriteLine("Voitit"_cp);
+            console.WriteLine("Voitit"_t);
             Add(game.state.money, kLotteryPrize);
         } else {
             // A ticket such as 2.5 is paid for all the same and never wins.
-            console.WriteLine("Et voittanut"_cp);
+            console.WriteLine("Et voittanut"_t);
         }
         console.WaitKey();
         return;
@@ -154,18 +155,18 @@ void Spin(Console& console, std::array<float, 3>& reels) {
 float Judge(Console& console, const std::array<float, 3>& r, float stake) {
     const float sum = r[0] + r[1] + r[2];
     if (r[0] == r[1] && r[1] == r[2]) {
-        console.WriteLine("Täyspotti"_cp);
+        console.WriteLine("Täyspotti"_t);
         return stake;
     }
     if (r[0] == r[1] || r[1] == r[2] || r[0] == r[2]) {
-        console.WriteLine("2/3 Potti"_cp);
+        console.WriteLine("2/3 Potti"_t);
         return stake * 0.6666667f;
     }
     if (3 * r[0] == sum || 3 * r[1] == sum || 3 * r[2] == sum) {
-        console.WriteLine("1/3 Potti"_cp);
+        console.WriteLine("1/3 Potti"_t);
         return stake / 3;
     }
-    console.WriteLine("Ei voittoa"_cp);
+    console.WriteLine("Ei voittoa"_t);
     return 0;
 }
 
@@ -177,11 +178,11 @@ void SlotMachine(Game& game, Hall& hall) {
     for (;;) {
         console.Clear();
         if (state.money <= 0) {
-            console.WriteLine("Sinulla ei ole rahaa!"_cp);
+            console.WriteLine("Sinulla ei ole rahaa!"_t);
             console.WaitKey();
             return;
         }
-        console.Write("Anna panos(1-"_cp);
+        console.Write("Anna panos(1-"_t);
         console.Write(TrimBlanks(NumberText(state.money)));
         console.Write("):");
         stake = console.ReadSingle("", false);
@@ -196,11 +197,11 @@ void SlotMachine(Game& game, Hall& hall) {
 
     console.SetColour(15);
     console.Locate(12, 12);
-    console.WriteLine("Nimi      Panos     Voitot     Viimeinen voitto"_cp);
+    console.WriteLine("Nimi      Panos     Voitot     Viimeinen voitto"_t);
     console.Locate(13, 12);
     WritePlayerRow(game, stake, win, hall.lastWin);
     console.Locate(15, 12);
-    console.WriteLine("Viimeisin tapahtuma:"_cp);
+    console.WriteLine("Viimeisin tapahtuma:"_t);
     DrawMachine(console);
 
     Spin(console, hall.reels);
@@ -227,7 +228,7 @@ void BettingHall(Game& game) {
         RoomHeader(console, label::Pelikaani.name, "Pelikaani"_cp, game.state.money);
         FramedMenu(console, label::Pelimenu);
         console.WriteLine();
-        const auto choice = ReadChoice(console, "Mitä pelaat"_cp);
+        const auto choice = ReadChoice(console, "Mitä pelaat"_t);
         if (choice == 3) return;
         console.Clear();
         // Close enough counts: 0.6 buys a lottery ticket, 2.5 pulls the lever.

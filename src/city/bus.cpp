@@ -8,6 +8,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 
@@ -51,10 +52,10 @@ void BusStop(Game& game) {
     if (CaughtBoarding(game)) return;
 
     for (;;) {
-        RoomHeader(console, label::Busintro.name, "Dösäri"_cp, game.state.money);
+        RoomHeader(console, label::Busintro.name, "Dösäri"_t, game.state.money);
         FramedMenu(console, label::Busmenu);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Minnepäin olet sitten menossa"_cp);
+        const float choice = ReadChoice(console, "Minnepäin olet sitten menossa"_t);
 
         // The fare goes first, for anything between the two city stops too:
         // 1.5 pays and goes nowhere.

@@ -9,6 +9,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
@@ -28,8 +29,8 @@ constexpr float kRobbedBelow = 0.04f;
 // The psycho hangs about the side street every other visit.
 constexpr float kPsychoBelow = 0.5f;
 
-bool Yes(Console& console, std::string_view prompt) {
-    return UpperAscii(console.ReadText(prompt, true)) == "K";
+bool Yes(Console& console, Message prompt) {
+    return UpperAscii(console.ReadText(prompt, true)) == console.Text("K"_t);
 }
 
 // Nearest whole markka, an exact half going towards 0.
@@ -46,16 +47,16 @@ void ComputerStore(Game& game) {
         RoomHeader(console, label::Pcsskuvaus.name, "PC-Superstore (c)"_cp, state.money);
         FramedMenu(console, label::Pcssmenu);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Mitä haluut"_cp);
+        const float choice = ReadChoice(console, "Mitä haluut"_t);
         if (choice == 1) {
             console.SetColour(15);
             if (state.money >= kDiskPrice) {
-                console.WriteLine("Saat 10 diskettiä"_cp);
+                console.WriteLine("Saat 10 diskettiä"_t);
                 Add(state.money, -kDiskPrice);
                 // The broken disk from the computer class goes into the box too.
                 Add(state.disks, kDisksPerBox);
             } else {
-                console.WriteLine("Ei tipu luottoa!"_cp);
+                console.WriteLine("Ei tipu luottoa!"_t);
             }
             console.SetColour(7);
             console.WaitKey();
@@ -63,10 +64,10 @@ void ComputerStore(Game& game) {
             console.SetColour(15);
             if (state.money >= kCdRomPrice) {
                 // Nothing in the game ever asks for it: the player just wasted 200 mk.
-                console.WriteLine("Saat CD-ROM pelin: Osku Oravan Seikkailut"_cp);
+                console.WriteLine("Saat CD-ROM pelin: Osku Oravan Seikkailut"_t);
                 Add(state.money, -kCdRomPrice);
             } else {
-                console.WriteLine("Hanki rahaa, pummi!"_cp);
+                console.WriteLine("Hanki rahaa, pummi!"_t);
             }
             console.SetColour(7);
             console.WaitKey();
@@ -80,24 +81,24 @@ void Pusher(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
     console.SetColour(15);
-    console.WriteLine("Meillä ois hieman hepoa jos kiinnostaa. Hinta 100mk"_cp);
-    if (Yes(console, "Haluatko<k/e>"_cp)) {
+    console.WriteLine("Meillä ois hieman hepoa jos kiinnostaa. Hinta 100mk"_t);
+    if (Yes(console, "Haluatko<k/e>"_t)) {
         if (state.money >= kHeroinPrice) {
             Add(state.money, -kHeroinPrice);
-            if (Yes(console, "Käytätkö nyt vai myöhemmin<k/e>"_cp)) {
+            if (Yes(console, "Käytätkö nyt vai myöhemmin<k/e>"_t)) {
                 ShowSection(console, label::Hepopiikki.name);
                 console.WaitKey();
                 // No life counter saves anyone from this one.
                 GameOver(game);
             }
             state.heroin = 1;
-            console.WriteLine("Tässä sulle paketti huumetta"_cp);
+            console.WriteLine("Tässä sulle paketti huumetta"_t);
             console.WaitKey();
         } else {
-            console.WriteLine("HÄIVY!"_cp);
+            console.WriteLine("HÄIVY!"_t);
         }
     } else {
-        console.WriteLine("Ei sitte"_cp);
+        console.WriteLine("Ei sitte"_t);
     }
     console.SetColour(7);
     console.WaitKey();
@@ -109,7 +110,7 @@ void RailwayStation(Game& game) {
 
     if (console.Rnd() < kRobbedBelow) {
         console.SetColour(15);
-        console.WriteLine("Sinut ryöstettiin! Menetit 10% rahoistasi!"_cp);
+        console.WriteLine("Sinut ryöstettiin! Menetit 10% rahoistasi!"_t);
         // The single-precision tenth is a hair more than a tenth.
         const float money = state.money;
         state.money = Saturate(RoundHalfTowardsZero(money - money * 0.1f));
@@ -120,16 +121,16 @@ void RailwayStation(Game& game) {
     // Under the robbery line, if there was one: the screen stays as it was.
     ShowSection(console, label::Rautakuvaus.name);
     console.SetColour(3);
-    console.WriteLine("Rautatieasema"_cp);
+    console.WriteLine("Rautatieasema"_t);
     WriteMoney(console, state.money);
     FramedMenu(console, label::Rautamenu);
     console.WriteLine();
-    const float choice = ReadChoice(console, "Minne menet"_cp);
+    const float choice = ReadChoice(console, "Minne menet"_t);
     if (choice == 1) {
         Pusher(game);
     } else if (choice == 2) {
         console.SetColour(15);
-        console.WriteLine("Joo, tuota, mikä se on?"_cp);
+        console.WriteLine("Joo, tuota, mikä se on?"_t);
         console.WaitKey();
     }
 }
@@ -141,8 +142,8 @@ void HamburgerHeaven(Game& game) {
     console.SetColour(15);
     WideMenuFrame(console, 2);
     console.Locate(console.Row() - 3, 1);
-    console.WriteLine("Hampurilainen maksaa 10mk"_cp);
-    const bool yes = Yes(console, "Haluutsä hampurilaisen<k/e>"_cp);
+    console.WriteLine("Hampurilainen maksaa 10mk"_t);
+    const bool yes = Yes(console, "Haluutsä hampurilaisen<k/e>"_t);
     console.WriteLine();
     if (yes) {
         if (state.money >= kBurgerPrice) {
@@ -150,10 +151,10 @@ void HamburgerHeaven(Game& game) {
             ShowSection(console, label::Hamburger.name);
             LoseLife(game);
         } else {
-            console.WriteLine("Vain maksukykyisille"_cp);
+            console.WriteLine("Vain maksukykyisille"_t);
         }
     } else {
-        console.WriteLine("ULOS!"_cp);
+        console.WriteLine("ULOS!"_t);
     }
     console.WaitKey();
     console.SetColour(7);
@@ -162,24 +163,24 @@ void HamburgerHeaven(Game& game) {
 void BuildOrder(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
-    console.WriteLine("Se maksaa 20mk"_cp);
-    if (Yes(console, "Haluutko maksaa<k/e>"_cp)) {
+    console.WriteLine("Se maksaa 20mk"_t);
+    if (Yes(console, "Haluutko maksaa<k/e>"_t)) {
         if (state.money >= kBuildOrderPrice) {
             Add(state.money, -kBuildOrderPrice);
-            console.WriteLine("Rakennusjärjestys"_cp);
-            console.WriteLine("1 Avaat ruuvimeisselillä kahvinkeittimen"_cp);
-            console.WriteLine("2 Katkaiset johdot sisältä veitsellä"_cp);
-            console.WriteLine("3 Liität johtosi kahvinkeittimeen"_cp);
-            console.WriteLine("4 Asetat ruudin johtoihin ja laitat kahvinkeittimen taakse"_cp);
-            console.WriteLine("5 Katkaiset tussin veitsellä ja laitat sen pystyyn ruutiin"_cp);
-            console.WriteLine("6 Laitat sulakkeen kahvinkeittimen sulakkeen tilalle"_cp);
-            console.WriteLine("7 Suljet kahvinkeittimen"_cp);
-            console.WriteLine("Siinä"_cp);
+            console.WriteLine("Rakennusjärjestys"_t);
+            console.WriteLine("1 Avaat ruuvimeisselillä kahvinkeittimen"_t);
+            console.WriteLine("2 Katkaiset johdot sisältä veitsellä"_t);
+            console.WriteLine("3 Liität johtosi kahvinkeittimeen"_t);
+            console.WriteLine("4 Asetat ruudin johtoihin ja laitat kahvinkeittimen taakse"_t);
+            console.WriteLine("5 Katkaiset tussin veitsellä ja laitat sen pystyyn ruutiin"_t);
+            console.WriteLine("6 Laitat sulakkeen kahvinkeittimen sulakkeen tilalle"_t);
+            console.WriteLine("7 Suljet kahvinkeittimen"_t);
+            console.WriteLine("Siinä"_t);
         } else {
             console.WriteLine("Sorry, inte pengarna, inte information"_cp);
         }
     } else {
-        console.WriteLine("Ei sitten"_cp);
+        console.WriteLine("Ei sitten"_t);
     }
     console.WaitKey();
 }
@@ -193,8 +194,8 @@ void SideStreet(Game& game) {
     console.Randomize(console.TimeOfDay());
     if (console.Rnd() >= kPsychoBelow) {
         console.SetColour(15);
-        console.WriteLine("tulet takaisin kadulta löytämättä tällä kertaa ketään"_cp);
-        console.WriteLine("Yritä uudelleen jos haluat(täällä on joku)..."_cp);
+        console.WriteLine("tulet takaisin kadulta löytämättä tällä kertaa ketään"_t);
+        console.WriteLine("Yritä uudelleen jos haluat(täällä on joku)..."_t);
         console.WaitKey();
         console.SetColour(7);
         return;
@@ -202,19 +203,19 @@ void SideStreet(Game& game) {
 
     ShowSection(console, label::Psykokuvaus.name);
     console.SetColour(3);
-    console.WriteLine("Psykoterroristi"_cp);
+    console.WriteLine("Psykoterroristi"_t);
     WriteMoney(console, state.money);
     console.SetColour(15);
     FramedMenu(console, label::Psykomenu);
     console.WriteLine();
-    const float choice = ReadChoice(console, "Mitä haluut"_cp);
+    const float choice = ReadChoice(console, "Mitä haluut"_t);
     console.SetColour(15);
     if (choice == 1) {
         if (state.heroin == 0) {
-            console.WriteLine("Hanki hepoa(heroiinia) niin saat!"_cp);
+            console.WriteLine("Hanki hepoa(heroiinia) niin saat!"_t);
         } else {
             // The real thing replaces whatever powder the gang sold.
-            console.WriteLine("Tässä on sulle kilo N235 ruutia!"_cp);
+            console.WriteLine("Tässä on sulle kilo N235 ruutia!"_t);
             state.gunpowder = 1;
             state.heroin = 0;
         }
@@ -237,7 +238,7 @@ void Helsinki(Game& game) {
         RoomHeader(console, label::Helsinkintro.name, "Helsinki"_cp, game.state.money);
         FramedMenu(console, label::Helsinkimenu);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Mihin menet"_cp);
+        const float choice = ReadChoice(console, "Mihin menet"_t);
         console.Clear();
         if (choice == 1) {
             ComputerStore(game);

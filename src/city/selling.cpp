@@ -8,6 +8,7 @@
 #include "core/labels.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 
 namespace vorka {
@@ -15,28 +16,28 @@ namespace vorka {
 namespace {
 
 struct Goods {
-    std::string line;             // on the price list
+    Message line;                 // on the price list
     std::int16_t GameState::*field;
     bool wrongKindToo;            // held as either kind (not 0), or only above 0
     int unitPrice;
     bool byThePiece;              // the price times how many there are
-    std::string sold;             // what he says when he pays
+    Message sold;                 // what he says when he pays
 };
 
 // The seventh line carries an 8 as well: the knives are sold with 7 all the
 // same. The 10 A fuse he will not touch; the 5 A one he takes.
 const Goods kGoods[] = {
-    {"1 Disketit         1 mk/kpl"_cp, &GameState::disks, true, 1, true, "Myyt Diskettisi ja saat"_cp},
-    {"2 Meisselit       10 mk/kpl"_cp, &GameState::screwdriver, true, 10, false, "Myyt meisselin ja saat"_cp},
-    {"3 Ruuti           90 mk/kg"_cp, &GameState::gunpowder, true, 90, false, "Myyt ruudin ja saat"_cp},
-    {"4 Huumeet         90 mk/paketti"_cp, &GameState::heroin, true, 90, false, "Myyt huumeet ja saat"_cp},
-    {"5 Kortsut          5 mk/kpl"_cp, &GameState::condoms, false, 5, true, "Myyt kortsut ja saat"_cp},
-    {"6 Sulakkeet        5 mk/kpl"_cp, &GameState::fuse5A, false, 5, false, "Myyt sulakkeen ja saat"_cp},
+    {"1 Disketit         1 mk/kpl"_t, &GameState::disks, true, 1, true, "Myyt Diskettisi ja saat"_t},
+    {"2 Meisselit       10 mk/kpl"_t, &GameState::screwdriver, true, 10, false, "Myyt meisselin ja saat"_t},
+    {"3 Ruuti           90 mk/kg"_t, &GameState::gunpowder, true, 90, false, "Myyt ruudin ja saat"_t},
+    {"4 Huumeet         90 mk/paketti"_t, &GameState::heroin, true, 90, false, "Myyt huumeet ja saat"_t},
+    {"5 Kortsut          5 mk/kpl"_t, &GameState::condoms, false, 5, true, "Myyt kortsut ja saat"_t},
+    {"6 Sulakkeet        5 mk/kpl"_t, &GameState::fuse5A, false, 5, false, "Myyt sulakkeen ja saat"_t},
     // A knife blunted on the fuse (-1) is worth nothing to him.
-    {"8 Puukot          20 mk/kpl"_cp, &GameState::sheathKnife, false, 20, false, "Myyt puukon ja saat"_cp},
-    {"8 Lelut           20 mk/kpl"_cp, &GameState::toyRat, false, 20, false, "Myyt rotan ja saat"_cp},
-    {"9 Tupakka         15 mk/aski"_cp, &GameState::tobacco, true, 15, false, "Myyt tupakan ja saat"_cp},
-    {"10 Veitset          5 mk/kpl"_cp, &GameState::knife, false, 5, false, "Myyt veitsen ja saat"_cp},
+    {"8 Puukot          20 mk/kpl"_t, &GameState::sheathKnife, false, 20, false, "Myyt puukon ja saat"_t},
+    {"8 Lelut           20 mk/kpl"_t, &GameState::toyRat, false, 20, false, "Myyt rotan ja saat"_t},
+    {"9 Tupakka         15 mk/aski"_t, &GameState::tobacco, true, 15, false, "Myyt tupakan ja saat"_t},
+    {"10 Veitset          5 mk/kpl"_t, &GameState::knife, false, 5, false, "Myyt veitsen ja saat"_t},
 };
 
 constexpr int kLeave = 11;
@@ -53,7 +54,7 @@ void PriceList(Console& console, const GameState& state) {
         console.WriteLine(goods.line);
     }
     console.SetColour(7);
-    console.WriteLine("11 Poistu"_cp);
+    console.WriteLine("11 Poistu"_t);
 }
 
 void Sell(Game& game, const Goods& goods) {
@@ -62,7 +63,7 @@ void Sell(Game& game, const Goods& goods) {
     // A disk count of -1 is one broken disk, and he pays for it.
     const long amount = goods.byThePiece ? goods.unitPrice * std::labs(field) : goods.unitPrice;
     Add(state.money, amount);
-    game.console.WriteLine(goods.sold + " " + std::to_string(amount) + " mk");
+    game.console.WriteLine(std::string(game.console.Text(goods.sold)) + " " + std::to_string(amount) + " mk");
     field = 0;
 }
 
@@ -71,12 +72,12 @@ void Sell(Game& game, const Goods& goods) {
 void SellItems(Game& game) {
     Console& console = game.console;
     for (;;) {
-        RoomHeader(console, label::Sellintro.name, "Myy tavaroitasi"_cp, game.state.money);
+        RoomHeader(console, label::Sellintro.name, "Myy tavaroitasi"_t, game.state.money);
         WideMenuFrame(console, 11);
         console.Locate(console.Row() - 12, 1);
         PriceList(console, game.state);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Mitä myyt"_cp);
+        const float choice = ReadChoice(console, "Mitä myyt"_t);
         if (choice == kLeave) return;
 
         for (int i = 0; i < kLeave - 1; ++i) {

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 
 namespace vorka {
 
@@ -15,13 +16,13 @@ void GameOver(Game& game) {
     Console& console = game.console;
     // Dying for one reason must not be interrupted by dying for another.
     game.deathCountdown.Take();
-    const std::string cause = game.state.infected == 1 ? std::string("olit saanut AIDSin"_cp)
-                                                       : std::string("sinulta loppuivat elämät"_cp);
+    const Message cause = game.state.infected == 1 ? "olit saanut AIDSin"_t : "sinulta loppuivat elämät"_t;
     if (console.InGraphics()) console.TextMode();  // the countdown may strike at the keypad
     console.Clear();
-    console.WriteLine("Kuolit koska "_cp + cause + ". Sinut haudattiin lähimpään ojaan."_cp);
-    console.WriteLine("Hautajaisiisi osallistuivat pummit, jotka ryöstivät sinut."_cp);
-    console.WriteLine("Toivottavasti viihdyit ja opit että kaikkea EI kannata kokeilla."_cp);
+    console.WriteLine(std::string(console.Text("Kuolit koska "_t)) + std::string(console.Text(cause)) +
+                      std::string(console.Text(". Sinut haudattiin lähimpään ojaan."_t)));
+    console.WriteLine("Hautajaisiisi osallistuivat pummit, jotka ryöstivät sinut."_t);
+    console.WriteLine("Toivottavasti viihdyit ja opit että kaikkea EI kannata kokeilla."_t);
     console.WaitKey();
     console.EndProgram();
 }

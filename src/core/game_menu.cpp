@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "core/saved_games.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 
 namespace vorka {
@@ -12,35 +13,35 @@ namespace vorka {
 namespace {
 
 struct Line {
-    std::string_view text;
+    Message text;
     bool (*holds)(const GameState&);
 };
 
 // The bomb parts, each with a label of 17 columns.
 const Line kBombParts[] = {
-    {"Ruuvimeisseli    ", [](const GameState& s) { return s.screwdriver == 1; }},
-    {"N235 ruutia      ", [](const GameState& s) { return s.gunpowder == 1; }},
-    {"Johtoja          ", [](const GameState& s) { return s.wires == 1; }},
-    {"Permanenttitussi ", [](const GameState& s) { return s.marker == 1; }},
-    {"Veitsi           ", [](const GameState& s) { return s.knife == 1; }},
-    {"Sulake           ", [](const GameState& s) { return s.fuse10A == 1 || s.fuse5A == 1; }},
-    {"VORKA -Logo      ", [](const GameState& s) { return s.logo == 1; }},
+    {"Ruuvimeisseli    "_t, [](const GameState& s) { return s.screwdriver == 1; }},
+    {"N235 ruutia      "_t, [](const GameState& s) { return s.gunpowder == 1; }},
+    {"Johtoja          "_t, [](const GameState& s) { return s.wires == 1; }},
+    {"Permanenttitussi "_t, [](const GameState& s) { return s.marker == 1; }},
+    {"Veitsi           "_t, [](const GameState& s) { return s.knife == 1; }},
+    {"Sulake           "_t, [](const GameState& s) { return s.fuse10A == 1 || s.fuse5A == 1; }},
+    {"VORKA -Logo      "_t, [](const GameState& s) { return s.logo == 1; }},
 };
 
-constexpr auto kDisks = "Diskettejä,"_cp;
+constexpr auto kDisks = "Diskettejä,"_t;
 
 const Line kOtherItems[] = {
-    {"Puukko,", [](const GameState& s) { return s.sheathKnife == 1; }},
+    {"Puukko,"_t, [](const GameState& s) { return s.sheathKnife == 1; }},
     {kDisks, [](const GameState& s) { return s.disks != 0; }},
-    {"Kortti,", [](const GameState& s) { return s.card != 0; }},
-    {"Henkkarit,", [](const GameState& s) { return s.idPapers == 1; }},
-    {"Heroiinia,", [](const GameState& s) { return s.heroin == 1; }},
-    {"Avain,", [](const GameState& s) { return s.officeKey == 1; }},
-    {"Tupakka,", [](const GameState& s) { return s.tobacco == 1; }},
-    {"Kortsu(ja),", [](const GameState& s) { return s.condoms > 0; }},
-    {"Bussilippu(ja),", [](const GameState& s) { return s.busTickets > 0; }},
-    {"Lelurotta,", [](const GameState& s) { return s.toyRat == 1; }},
-    {"Loputtomasti oransseja lappuja,", [](const GameState& s) { return s.orangeSlips == 1; }},
+    {"Kortti,"_t, [](const GameState& s) { return s.card != 0; }},
+    {"Henkkarit,"_t, [](const GameState& s) { return s.idPapers == 1; }},
+    {"Heroiinia,"_t, [](const GameState& s) { return s.heroin == 1; }},
+    {"Avain,"_t, [](const GameState& s) { return s.officeKey == 1; }},
+    {"Tupakka,"_t, [](const GameState& s) { return s.tobacco == 1; }},
+    {"Kortsu(ja),"_t, [](const GameState& s) { return s.condoms > 0; }},
+    {"Bussilippu(ja),"_t, [](const GameState& s) { return s.busTickets > 0; }},
+    {"Lelurotta,"_t, [](const GameState& s) { return s.toyRat == 1; }},
+    {"Loputtomasti oransseja lappuja,"_t, [](const GameState& s) { return s.orangeSlips == 1; }},
 };
 
 }  // namespace
@@ -51,16 +52,16 @@ void GameMenu(Game& game) {
     for (;;) {
         console.Clear();
         console.SetColour(3);
-        console.WriteLine("Valikko");
+        console.WriteLine("Valikko"_t);
         MenuFrame(console, 5);
         console.Locate(3, 1);
-        console.WriteLine("1 = Avaa");
-        console.WriteLine("2 = Talleta");
-        console.WriteLine("3 = Lopeta");
-        console.WriteLine("4 = Tietosi");
-        console.WriteLine("5 = Palaa");
+        console.WriteLine("1 = Avaa"_t);
+        console.WriteLine("2 = Talleta"_t);
+        console.WriteLine("3 = Lopeta"_t);
+        console.WriteLine("4 = Tietosi"_t);
+        console.WriteLine("5 = Palaa"_t);
         console.WriteLine();
-        choice = console.ReadSingle("Valintasi:", false);
+        choice = console.ReadSingle("Valintasi:"_t, false);
         if (choice > 0 && choice < 6) break;
     }
     if (choice == 1) {
@@ -81,14 +82,14 @@ void ShowInventory(Game& game) {
     console.WriteLine(std::string_view(s.playerName.data(), s.playerName.size()));
     WriteMoney(console, s.money);
     console.WriteNumber(static_cast<int>(s.lives));
-    console.WriteLine("elämää jäljellä"_cp);
+    console.WriteLine("elämää jäljellä"_t);
     for (const Line& part : kBombParts) {
         console.Write(part.text);
-        console.WriteLine(part.holds(s) ? " on" : " ei ole");
+        console.WriteLine(part.holds(s) ? " on"_t : " ei ole"_t);
     }
     console.WaitKey();
 
-    console.Write("Sinulla on myös:"_cp);
+    console.Write("Sinulla on myös:"_t);
     for (const Line& item : kOtherItems)
         if (item.holds(s)) console.Write(item.text);
     // Blank out the last comma (or the colon when nothing is held). When the

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
 
@@ -112,12 +113,12 @@ void SaveGame(Game& game) {
     const auto record = Encode(game.state);
     // An older, longer file keeps its bytes past the record.
     if (places.saveFolder.empty() || !ReplaceFile(target, record, {.keepTailAfter = kStateBytes})) {
-        console.WriteLine("Peliä ei voitu tallentaa tiedostoon "_cp + ShownName(target) + "."_cp);
-        if (earlier) console.WriteLine("Aiempi tallennus on ennallaan."_cp);
+        console.WriteLine(std::string(console.Text("Peliä ei voitu tallentaa tiedostoon "_t)) + ShownName(target) + "."_cp);
+        if (earlier) console.WriteLine("Aiempi tallennus on ennallaan."_t);
         console.WaitKey();
         return;
     }
-    console.Write("Peli tallennettu nimelle "_cp);
+    console.Write("Peli tallennettu nimelle "_t);
     console.WriteLine(std::string_view(game.state.playerName.data(), game.state.playerName.size()));
     console.WaitKey();
 }
@@ -125,7 +126,7 @@ void SaveGame(Game& game) {
 void LoadGame(Game& game, std::string_view name) {
     Console& console = game.console;
     std::string typed(name);
-    if (typed.empty()) typed = console.ReadText("Anna etu- tai kutsumanimesi:"_cp, false);
+    if (typed.empty()) typed = console.ReadText("Anna etu- tai kutsumanimesi:"_t, false);
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) return;
     const auto path = FindLoadable(console.Places(), SaveFileName(typed));
@@ -137,20 +138,23 @@ void LoadGame(Game& game, std::string_view name) {
     const std::size_t got = file.IsOpen() ? file.Read(record) : 0;
     if (!file.IsOpen() || file.ReadFailed()) {
         // Told before anything can overwrite it; saving leaves it alone too.
-        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on olemassa, mutta sitä ei voitu lukea."_cp);
-        console.WriteLine("Peliä ei avattu eikä tallentaminen korvaa sitä."_cp);
+        console.WriteLine(std::string(console.Text("Tiedosto "_t)) + ShownName(*path) +
+                          std::string(console.Text(" on olemassa, mutta sitä ei voitu lukea."_t)));
+        console.WriteLine("Peliä ei avattu eikä tallentaminen korvaa sitä."_t);
         console.WaitKey();
         return;
     }
     const GameState loaded = Decode(record);
     if (got < kStateBytes || Impossible(loaded)) {
-        const std::string why = got < kStateBytes ? " (liian lyhyt)"_cp : std::string();
-        console.WriteLine("Tiedosto "_cp + ShownName(*path) + " on vaurioitunut"_cp + why + ", peliä ei avattu."_cp);
+        const auto text = [&console](Message m) { return std::string(console.Text(m)); };
+        const std::string why = got < kStateBytes ? text(" (liian lyhyt)"_t) : std::string();
+        console.WriteLine(text("Tiedosto "_t) + ShownName(*path) + text(" on vaurioitunut"_t) + why +
+                          text(", peliä ei avattu."_t));
         console.WaitKey();
         return;
     }
     game.state = loaded;
-    console.WriteLine("Peli avattu");
+    console.WriteLine("Peli avattu"_t);
     console.WaitKey();
 }
 

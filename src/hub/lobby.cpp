@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "city/bus.hpp"
 #include "core/game.hpp"
 #include "core/game_menu.hpp"
@@ -35,7 +36,7 @@ void TitleAndIntro(Game& game) {
 
     console.Clear();
     console.Write(TrimmedName(game.state));
-    console.WriteLine(", tule välittömästi rehtorin kansliaan, loppu."_cp);
+    console.WriteLine(", tule välittömästi rehtorin kansliaan, loppu."_t);
     ShowSection(console, label::Intro.name);
     console.WaitKey();
 }
@@ -56,11 +57,11 @@ void LobbyLoop(Game& game) {
         console.Clear();
         ShowSection(console, label::Aula.name);
         console.SetColour(3);
-        console.WriteLine("Olet aulassa. Minne haluat mennä?"_cp);
+        console.WriteLine("Olet aulassa. Minne haluat mennä?"_t);
         WriteMoney(console, game.state.money);
         FramedMenu(console, label::Mainscreen);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Minne haluat mennä"_cp);
+        const float choice = ReadChoice(console, "Minne haluat mennä"_t);
         // Any other answer draws the lobby again.
         if (const auto door = MenuEntry(choice, std::size(kDoors))) kDoors[*door](game);
     }

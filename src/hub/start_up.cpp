@@ -6,6 +6,7 @@
 #include "core/saved_games.hpp"
 #include "school/keypad_lock.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "core/text_cipher.hpp"
 
 namespace vorka {
@@ -24,8 +25,8 @@ void NameEntry(Game& game) {
     Console& console = game.console;
     for (;;) {
         console.Clear();
-        if (game.bonusGiven) console.WriteLine("Lisää kamaa annettu!"_cp);
-        console.Write("Anna etu- tai kutsumanimesi:");
+        if (game.bonusGiven) console.WriteLine("Lisää kamaa annettu!"_t);
+        console.Write("Anna etu- tai kutsumanimesi:"_t);
         console.SetColour(15);
         const std::string field = console.ReadFixed("", false, static_cast<int>(kNameWidth));
         console.SetColour(7);

@@ -7,6 +7,7 @@
 #include "core/labels.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_script.hpp"
 
 namespace vorka {
@@ -17,14 +18,14 @@ namespace {
 // own cord, wires it, puts in the powder and the marker, swaps the fuse,
 // closes it and sticks the logo underneath.
 void WriteSteps(Console& console) {
-    console.WriteLine("1 Liität omat johtosi kahvinkeittimeen"_cp);
-    console.WriteLine("2 Suljet kahvinkeittimen"_cp);
-    console.WriteLine("3 Tarraa VORKA-logo kahvinkeittimen pohjaan"_cp);
-    console.WriteLine("4 Katkaiset tussin veitsellä ja laitat sen pystyyn ruutiin"_cp);
-    console.WriteLine("5 Laitat sulakkeen kahvinkeittimen sulakkeen tilalle"_cp);
-    console.WriteLine("6 Avaat ruuvimeisselillä kahvinkeittimen"_cp);
-    console.WriteLine("7 Asetat ruudin johtoihin ja laitat kahvinkeittimen taakse"_cp);
-    console.WriteLine("8 Katkaiset kahvinkeittimen johdot veitsellä"_cp);
+    console.WriteLine("1 Liität omat johtosi kahvinkeittimeen"_t);
+    console.WriteLine("2 Suljet kahvinkeittimen"_t);
+    console.WriteLine("3 Tarraa VORKA-logo kahvinkeittimen pohjaan"_t);
+    console.WriteLine("4 Katkaiset tussin veitsellä ja laitat sen pystyyn ruutiin"_t);
+    console.WriteLine("5 Laitat sulakkeen kahvinkeittimen sulakkeen tilalle"_t);
+    console.WriteLine("6 Avaat ruuvimeisselillä kahvinkeittimen"_t);
+    console.WriteLine("7 Asetat ruudin johtoihin ja laitat kahvinkeittimen taakse"_t);
+    console.WriteLine("8 Katkaiset kahvinkeittimen johdot veitsellä"_t);
 }
 
 constexpr std::string_view kRightOrder = "68174523";
@@ -48,7 +49,7 @@ void BuildBomb(Game& game) {
     // Straight under the office menu: the player still sees the room.
     console.SetColour(15);
     WriteSteps(console);
-    const std::string order = console.ReadText("Syötä oikea työjärjestys, esim.12345678:"_cp, false);
+    const std::string order = console.ReadText("Syötä oikea työjärjestys, esim.12345678:"_t, false);
 
     // A spare 5 A fuse lying in the coffee maker blows before the powder does.
     const bool explodes = order == kRightOrder && state.gunpowder == 1 && state.screwdriver == 1 &&

@@ -5,6 +5,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
@@ -22,9 +23,9 @@ void RatTrick(Game& game) {
     // Once on the floor the rat is gone, whether or not the player grabs.
     state.toyRat = 0;
     ShowSection(console, label::Putratonfloor.name);
-    if (UpperAscii(console.ReadText("Otatko ne<K/E>"_cp, true)) == "K") {
-        console.WriteLine("Otat avaimen ja veitsen"_cp);
-        console.WriteLine("POMMINOSA: Veitsi"_cp);
+    if (UpperAscii(console.ReadText("Otatko ne<K/E>"_t, true)) == console.Text("K"_t)) {
+        console.WriteLine("Otat avaimen ja veitsen"_t);
+        console.WriteLine("POMMINOSA: Veitsi"_t);
         state.officeKey = 1;
         state.knife = 1;
         console.Beep();
@@ -37,7 +38,7 @@ void RatTrick(Game& game) {
 void Cafeteria(Game& game) {
     Console& console = game.console;
     for (;;) {
-        RoomHeader(console, label::Ruokalakuvaus.name, "Ruokala"_cp, game.state.money);
+        RoomHeader(console, label::Ruokalakuvaus.name, "Ruokala"_t, game.state.money);
         const bool withRat = game.state.toyRat == 1;
         if (withRat) {
             FramedMenu(console, label::Ruokalarottamenu);
@@ -45,7 +46,7 @@ void Cafeteria(Game& game) {
             FramedMenu(console, label::Ruokalamenu);
         }
         console.WriteLine();
-        const float choice = ReadChoice(console, "Mitä teet"_cp);
+        const float choice = ReadChoice(console, "Mitä teet"_t);
 
         if (choice == 1) {
             ShowSection(console, label::Ruokalachat.name);

@@ -7,6 +7,7 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/dos_computer.hpp"
@@ -20,17 +21,17 @@ bool PassDoor(Game& game) {
     Console& console = game.console;
     console.Clear();
     if (game.state.card == 0) {
-        console.WriteLine("Hanki kortti!"_cp);
+        console.WriteLine("Hanki kortti!"_t);
         console.Sleep(1);
         return false;
     }
     if (game.state.card < 0) {
-        console.WriteLine("Väärä kortti! Vain lukkokortti kelpaa!"_cp);
+        console.WriteLine("Väärä kortti! Vain lukkokortti kelpaa!"_t);
         console.Sleep(1);
         return false;
     }
     if (KeypadLock(game) != 1) {
-        console.WriteLine("Väärä koodi! Etsi se"_cp);
+        console.WriteLine("Väärä koodi! Etsi se"_t);
         console.WaitKey();
         return false;
     }
@@ -43,7 +44,7 @@ void UseComputer(Game& game) {
         DosComputer(game);
         return;
     }
-    console.WriteLine("Sorry, kone on kaatunut!"_cp);
+    console.WriteLine("Sorry, kone on kaatunut!"_t);
     console.WaitKey();
 }
 
@@ -51,14 +52,14 @@ void UseComputer(Game& game) {
 void TearWires(Game& game) {
     Console& console = game.console;
     if (game.state.computerCrashed == 0) {
-        console.WriteLine("ZAP! Menetät sähköiskusta yhden elämän!"_cp);
+        console.WriteLine("ZAP! Menetät sähköiskusta yhden elämän!"_t);
         LoseLife(game);
         console.WaitKey();
         return;
     }
-    console.WriteLine("Revit koneesta johdot"_cp);
+    console.WriteLine("Revit koneesta johdot"_t);
     game.state.wires = 1;
-    console.WriteLine("Saat POMMINOSAN: Johdot"_cp);
+    console.WriteLine("Saat POMMINOSAN: Johdot"_t);
     console.Beep();
     console.WaitKey();
 }
@@ -67,7 +68,7 @@ void SearchDesk(Game& game) {
     Console& console = game.console;
     if (game.state.logo == 1) {
         console.SetColour(15);
-        console.WriteLine("Olet tutkinut jo pöydän..."_cp);
+        console.WriteLine("Olet tutkinut jo pöydän..."_t);
         console.SetColour(7);
     } else {
         ShowSection(console, label::Searchdesk.name);
@@ -81,7 +82,7 @@ void SearchDesk(Game& game) {
 void TakeDisks(Game& game) {
     Console& console = game.console;
     if (game.state.disks != 0) {
-        console.WriteLine("Sinulla on jo diskettejä"_cp);
+        console.WriteLine("Sinulla on jo diskettejä"_t);
     } else {
         ShowSection(console, label::Grabdisk.name);
         game.state.disks = -1;
@@ -95,10 +96,10 @@ void ComputerClass(Game& game) {
     if (!PassDoor(game)) return;
     Console& console = game.console;
     for (;;) {
-        RoomHeader(console, label::Atkuvaus.name, "ATK-luokka"_cp, game.state.money);
+        RoomHeader(console, label::Atkuvaus.name, "ATK-luokka"_t, game.state.money);
         FramedMenu(console, label::Atkmenu);
         console.WriteLine();
-        const float choice = ReadChoice(console, "Mitä teet"_cp);
+        const float choice = ReadChoice(console, "Mitä teet"_t);
         if (choice == 1) {
             UseComputer(game);
         } else if (choice == 2) {

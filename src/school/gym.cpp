@@ -7,6 +7,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
@@ -41,8 +42,8 @@ void TakeFuse(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
     ShowSection(console, label::Strafeknifeonplug.name);
-    if (UpperAscii(console.ReadText("Haluatko ottaa sulakkeen<k/e>"_cp, true)) == "K") {
-        const float which = ReadChoice(console, "Kumpi, 10A vai 5A<1 tai 2>"_cp);
+    if (UpperAscii(console.ReadText("Haluatko ottaa sulakkeen<k/e>"_t, true)) == console.Text("K"_t)) {
+        const float which = ReadChoice(console, "Kumpi, 10A vai 5A<1 tai 2>"_t);
         if (which == 1) {
             state.fuse10A = 1;
             state.fuse5A = 0;
@@ -52,7 +53,7 @@ void TakeFuse(Game& game) {
             state.fuse5A = 1;
         }
         console.Beep();
-        console.WriteLine("POMMINOSA:Sulake"_cp);
+        console.WriteLine("POMMINOSA:Sulake"_t);
     }
     console.WaitKey();
 }
@@ -62,7 +63,7 @@ void TakeFuse(Game& game) {
 void Gym(Game& game) {
     Console& console = game.console;
     for (;;) {
-        RoomHeader(console, label::Gymintro.name, "Jumppasali"_cp, game.state.money);
+        RoomHeader(console, label::Gymintro.name, "Jumppasali"_t, game.state.money);
         const bool withKnife = game.state.sheathKnife == 1;
         if (withKnife) {
             FramedMenu(console, label::Gymknifemenu);
@@ -70,7 +71,7 @@ void Gym(Game& game) {
             FramedMenu(console, label::Gymmenu);
         }
         console.WriteLine();
-        const std::string typed = console.ReadText("Mitä teet"_cp, true);
+        const std::string typed = console.ReadText("Mitä teet"_t, true);
         console.SetColour(15);
         const float choice = static_cast<float>(NumberValue(typed));
 

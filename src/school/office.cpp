@@ -7,6 +7,7 @@
 #include "school/bomb.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 #include "screen/screen_script.hpp"
 
@@ -33,11 +34,11 @@ void Safe(Game& game) {
 
     ShowSection(console, label::Safe.name);
     // Typed text, not a number: "7402.0" is no combination.
-    if (console.ReadText("Anna yhdistelmä:"_cp, false) == kCombination) {
+    if (console.ReadText("Anna yhdistelmä:"_t, false) == kCombination) {
         console.Clear();
         FramedMenu(console, label::Kassakaappimenu);
         console.WriteLine();
-        if (console.ReadText("Valitse:"_cp, false) == "1") {
+        if (console.ReadText("Valitse:"_t, false) == "1") {
             ShowSection(console, label::Grabtext.name);
             // Taking them again also swaps a bought wrong card for the real one.
             state.card = 1;
@@ -67,7 +68,7 @@ void OfficeDoor(Game& game) {
     Console& console = game.console;
     if (game.state.officeKey == 0) {
         console.SetColour(15);
-        console.WriteLine("Etsi oven avain!"_cp);
+        console.WriteLine("Etsi oven avain!"_t);
         console.SetColour(7);
         console.WaitKey();
         return;
@@ -79,10 +80,10 @@ void Office(Game& game) {
     Console& console = game.console;
     GameState& state = game.state;
 
-    RoomHeader(console, label::Kansliakuvaus.name, "Kanslia"_cp, state.money);
+    RoomHeader(console, label::Kansliakuvaus.name, "Kanslia"_t, state.money);
     FramedMenu(console, label::Kansliabombmenu);
     console.WriteLine();
-    const float choice = ReadChoice(console, "Mitä teet"_cp);
+    const float choice = ReadChoice(console, "Mitä teet"_t);
 
     if (choice == 1) {
         Safe(game);
@@ -91,14 +92,14 @@ void Office(Game& game) {
             EmptyCashBox(game);
         } else {
             console.SetColour(15);
-            console.WriteLine("Kassalipas on tyhjä"_cp);
+            console.WriteLine("Kassalipas on tyhjä"_t);
         }
     } else if (choice == 3) {
         console.SetColour(15);
         if (BombComplete(state)) {
             BuildBomb(game);
         } else {
-            console.WriteLine("Sinulla ei ole kaikkea tarvittavaa"_cp);
+            console.WriteLine("Sinulla ei ole kaikkea tarvittavaa"_t);
         }
     }
 

@@ -44,6 +44,7 @@
 
 #include "screen/device.hpp"
 #include "base/file_places.hpp"
+#include "base/messages.hpp"
 #include "screen/graphics.hpp"
 #include "screen/random.hpp"
 #include "screen/tune.hpp"
@@ -105,6 +106,12 @@ public:
     void WriteNumber(int value, bool lineBreak = false);
     void WriteFormatted(std::string_view picture, std::initializer_list<double> values,
                         bool lineBreak = false);
+    // The same with a text of the catalogue, in the player's language.
+    void Write(Message text) { Write(Text(text)); }
+    void WriteLine(Message text) { WriteLine(Text(text)); }
+    void WriteFormatted(Message picture, std::initializer_list<double> values, bool lineBreak = false) {
+        WriteFormatted(Text(picture), values, lineBreak);
+    }
     void SetTextWindow(int firstRow, int lastRow);
     void ResetTextWindow();
 
@@ -115,6 +122,10 @@ public:
     int ReadInteger(std::string_view prompt, bool question);
     float ReadSingle(std::string_view prompt, bool question);
     std::string ReadWholeLine(std::string_view prompt);
+    std::string ReadText(Message prompt, bool question) { return ReadText(Text(prompt), question); }
+    int ReadInteger(Message prompt, bool question) { return ReadInteger(Text(prompt), question); }
+    float ReadSingle(Message prompt, bool question) { return ReadSingle(Text(prompt), question); }
+    std::string ReadWholeLine(Message prompt) { return ReadWholeLine(Text(prompt)); }
     std::string PollKey();         // "" when none is waiting; never waits (serves the countdown)
     std::string ReadKeys(int n);   // waits for n keys, shows nothing
     void WaitKey();                // waits for one key and throws it away
@@ -147,6 +158,11 @@ public:
     // folder for both until main says otherwise.
     const FilePlaces& Places() const { return places_; }
     void SetPlaces(FilePlaces places) { places_ = std::move(places); }
+    // The language of the game's own screen texts; Finnish until main says
+    // otherwise. The data files of the language are in Places().
+    Language GameLanguage() const { return language_; }
+    void SetLanguage(Language language) { language_ = language; }
+    std::string_view Text(Message text) const { return text.In(language_); }
     [[noreturn]] void EndProgram();
     [[noreturn]] void StopProgram(std::string_view report);
 
@@ -202,6 +218,7 @@ private:
     EventTimer countdown_;
     std::function<void()> fatalSave_;
     FilePlaces places_;
+    Language language_ = Language::Finnish;
     std::vector<Cell> cells_;
     std::vector<Cell> shown_;
     PixelScreen pixels_;

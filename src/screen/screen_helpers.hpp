@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/console.hpp"
+
 namespace vorka {
 
 class Console;
@@ -24,9 +26,15 @@ void FramedMenu(Console& console, std::int16_t innerRows, std::string_view menuL
 // A menu's answer: the typed line taken by its numeric value, in the single
 // precision the game's numbers have ("3", "3.0" and "03" are all 3).
 float ReadChoice(Console& console, std::string_view prompt, bool question = true);
+inline float ReadChoice(Console& console, Message prompt, bool question = true) {
+    return ReadChoice(console, console.Text(prompt), question);
+}
 
 // The top of a location's screen: clear, the description section, the title
 // in cyan, the money line.
 void RoomHeader(Console& console, std::string_view descriptionLabel, std::string_view title, long money);
+inline void RoomHeader(Console& console, std::string_view descriptionLabel, Message title, long money) {
+    RoomHeader(console, descriptionLabel, console.Text(title), money);
+}
 
 }  // namespace vorka

@@ -2,6 +2,7 @@
 
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "base/visible_text.hpp"
@@ -57,12 +58,13 @@ void DrawLine(Console& console, std::string_view line) {
                                bool unreadable) {
     const std::string shown = FullPath(path).string();
     console.SetColour(31);
-    console.WriteLine("Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
-    console.WriteLine("Pelisi on tallennettu");
+    console.WriteLine("Vakava virhe tiedostossa, ohjelman suoritus lopetetaan"_t);
+    console.WriteLine("Pelisi on tallennettu"_t);
     const std::string cpPath = ScreenText(shown);
     const std::string cpLabel(label);
-    console.WriteLine(unreadable ? "Tiedostoa "_cp + cpPath + " ei voi lukea (nimiö "_cp + cpLabel + ")"
-                                 : "Tiedostosta "_cp + cpPath + " puuttuu nimiö "_cp + cpLabel);
+    const auto text = [&console](Message m) { return std::string(console.Text(m)); };
+    console.WriteLine(unreadable ? text("Tiedostoa "_t) + cpPath + text(" ei voi lukea (nimiö "_t) + cpLabel + ")"
+                                 : text("Tiedostosta "_t) + cpPath + text(" puuttuu nimiö "_t) + cpLabel);
     if (console.FatalSave()) console.FatalSave()();
     console.SetColour(7);
     console.Present();

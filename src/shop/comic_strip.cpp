@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 
 namespace vorka {
 
@@ -20,6 +21,8 @@ void At(Console& console, int row, int column, std::string_view text) {
     console.Locate(row, column);
     console.WriteLine(text);
 }
+
+void At(Console& console, int row, int column, Message text) { At(console, row, column, console.Text(text)); }
 
 void Figure(Console& console, int column, std::string_view head, std::string_view body, std::string_view legs) {
     At(console, kFigureRow, column, head);
@@ -46,8 +49,8 @@ void ComicStrip(Game& game) {
     Console& console = game.console;
 
     console.Clear();
-    console.WriteLine("veijari Viljo Vilperin uusi seikkailu on "_cp);
-    console.WriteLine("Lahjoja Viljolle"_cp);
+    console.WriteLine("veijari Viljo Vilperin uusi seikkailu on "_t);
+    console.WriteLine("Lahjoja Viljolle"_t);
     console.Sleep(6);
 
     for (int column = 1; column <= kLastStep; ++column) {
@@ -57,23 +60,23 @@ void ComicStrip(Game& game) {
         Viljo(console);
     }
 
-    At(console, 11, 22, "Hei Veijo"_cp);
+    At(console, 11, 22, "Hei Veijo"_t);
     console.Sleep(1);
-    At(console, 11, 35, "Heipä hei BÖRJE"_cp);
+    At(console, 11, 35, "Heipä hei BÖRJE"_t);
     console.Sleep(2);
 
     FaceToFace(console);
-    At(console, 10, 30, "Tässä tulikin mieleeni, että et ole lähettänyt "_cp);
-    At(console, 11, 30, "minulle mitään viimeaikoina!!"_cp);
+    At(console, 10, 30, "Tässä tulikin mieleeni, että et ole lähettänyt "_t);
+    At(console, 11, 30, "minulle mitään viimeaikoina!!"_t);
     console.Sleep(3);
 
     FaceToFace(console);
-    At(console, 10, 10, "MITÄ! Minähän lähetin sinulle"_cp);
-    At(console, 11, 10, "kaksisataa markkaa juuri eilen!"_cp);
+    At(console, 10, 10, "MITÄ! Minähän lähetin sinulle"_t);
+    At(console, 11, 10, "kaksisataa markkaa juuri eilen!"_t);
     console.Sleep(3);
 
     FaceToFace(console);
-    At(console, 10, 35, "Etkä lähettänyt, joten YOU MUST ..."_cp);
+    At(console, 10, 35, "Etkä lähettänyt, joten YOU MUST ..."_t);
     console.Sleep(2);
 
     console.Clear();

@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "core/text_cipher.hpp"
@@ -64,7 +65,7 @@ void PictureFileViewer(Game& game) {
 
     InputFile file(console.Places().DataFile(kPictureFile));
     if (!file.IsOpen()) {
-        console.WriteLine("Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_cp);
+        console.WriteLine("Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_t);
         console.WaitKey();
         return;
     }

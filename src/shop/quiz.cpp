@@ -11,6 +11,7 @@
 #include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "screen/screen_helpers.hpp"
@@ -77,17 +78,17 @@ void Informant(Game& game) {
     Console& console = game.console;
     console.Clear();
     console.SetColour(3);
-    console.WriteLine("Pultsarin tietoja..."_cp);
+    console.WriteLine("Pultsarin tietoja..."_t);
     FramedMenu(console, label::Pultsarimenu);
     console.WriteLine();
-    const auto choice = ReadChoice(console, "Mitä haluut tietää"_cp);
+    const auto choice = ReadChoice(console, "Mitä haluut tietää"_t);
     if (choice == 1) {
-        console.Write("No se on tuota..."_cp);
+        console.Write("No se on tuota..."_t);
         console.DelaySeconds(1);
         console.WriteLine(KeypadCodeOf(game.state));
         console.WaitKey();
     } else if (choice == 2) {
-        console.Write("Se on niinku se toi..."_cp);
+        console.Write("Se on niinku se toi..."_t);
         console.DelaySeconds(1);
         console.WriteLine(kLoginPassword);
         console.WaitKey();
@@ -105,14 +106,14 @@ void Quiz(Game& game) {
     constexpr std::size_t kQuizBytes = std::size_t{64} << 10;  // a few questions; no quiz file comes near
     InputFile file(console.Places().DataFile(kQuizFile), Links::Follow, kQuizBytes);
     if (!file.IsOpen()) {
-        console.WriteLine("Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä."_cp);
+        console.WriteLine("Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä."_t);
         console.WaitKey();
         return;
     }
     const std::optional<Question> question = ReadQuestion(file, q);
     file.Close();
     if (!question) {
-        console.WriteLine("Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä."_cp);
+        console.WriteLine("Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä."_t);
         console.WaitKey();
         return;
     }
@@ -120,10 +121,10 @@ void Quiz(Game& game) {
     const std::string& answer = question->answer;
 
     console.SetColour(15);
-    const std::string typed = console.ReadWholeLine("Vastaus?"_cp);
+    const std::string typed = console.ReadWholeLine("Vastaus?"_t);
     console.SetColour(7);
     if (typed.empty() || Capitalise(typed) != Capitalise(answer)) {
-        console.WriteLine("Sorry, HIK, mutta et osannut!"_cp);
+        console.WriteLine("Sorry, HIK, mutta et osannut!"_t);
         console.WaitKey();
         return;
     }

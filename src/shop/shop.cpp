@@ -11,6 +11,7 @@
 #include "core/room_menu.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/screen_helpers.hpp"
 #include "shop/comic_strip.hpp"
 #include "shop/picture_viewer.hpp"
@@ -41,7 +42,7 @@ std::int16_t AfterPaying(std::int16_t money, float price) {
 // Tests the money first; writes the refusal when it is short.
 bool CanPay(Game& game, float price) {
     if (static_cast<float>(game.state.money) >= price) return true;
-    game.console.WriteLine("Sulla ei oo tarpeeksi rahaa!"_cp);
+    game.console.WriteLine("Sulla ei oo tarpeeksi rahaa!"_t);
     return false;
 }
 
@@ -55,8 +56,8 @@ void EatCandy(Game& game) {
     Console& console = game.console;
     console.WriteLine();
     console.SetColour(15);
-    console.WriteLine("Maistat karkkeja ja yhtäkkiä kaadut"_cp);
-    console.WriteLine("ja ruumisi kuolee kerran!"_cp);
+    console.WriteLine("Maistat karkkeja ja yhtäkkiä kaadut"_t);
+    console.WriteLine("ja ruumisi kuolee kerran!"_t);
     console.SetColour(7);
     LoseLife(game);
 }
@@ -65,8 +66,8 @@ void DrinkLiquor(Game& game) {
     Console& console = game.console;
     console.WriteLine();
     console.SetColour(15);
-    console.WriteLine("Juot pullon ja näkökenttäsi muuttuu kumman kiemurtelevaksi!"_cp);
-    console.WriteLine("Hoipertelet ulos ja kaadut katuun.(-1 elämä)"_cp);
+    console.WriteLine("Juot pullon ja näkökenttäsi muuttuu kumman kiemurtelevaksi!"_t);
+    console.WriteLine("Hoipertelet ulos ja kaadut katuun.(-1 elämä)"_t);
     // Still in bright white: a burial here is written in it.
     LoseLife(game);
     console.SetColour(7);
@@ -74,19 +75,19 @@ void DrinkLiquor(Game& game) {
 
 struct Goods {
     float price;
-    std::string handedOver;  // what the counter says
+    Message handedOver;      // what the counter says
     void (*with)(Game&);     // what comes with it, before the money is taken
 };
 
 // Lines 1 to 7 of the menu.
 const Goods kGoods[] = {
-    {kPowderPrice, "Saat kilon ruutia"_cp, WrongPowder},
-    {kTobaccoPrice, "Saat askin tupakkaa"_cp, WrongTobacco},
-    {kComicPrice, "Saat sarjiksen"_cp, ComicStrip},
-    {kCandyPrice, "Saat karkit"_cp, EatCandy},
-    {kTicketsPrice, "Saat lippusi"_cp, TicketBundle},
-    {kCardsPrice, "Saat pelikortit"_cp, PlayingCards},
-    {kLiquorPrice, "Saat viinas!"_cp, DrinkLiquor},
+    {kPowderPrice, "Saat kilon ruutia"_t, WrongPowder},
+    {kTobaccoPrice, "Saat askin tupakkaa"_t, WrongTobacco},
+    {kComicPrice, "Saat sarjiksen"_t, ComicStrip},
+    {kCandyPrice, "Saat karkit"_t, EatCandy},
+    {kTicketsPrice, "Saat lippusi"_t, TicketBundle},
+    {kCardsPrice, "Saat pelikortit"_t, PlayingCards},
+    {kLiquorPrice, "Saat viinas!"_t, DrinkLiquor},
 };
 constexpr std::size_t kFirstCorner = std::size(kGoods) + 1;
 
@@ -118,11 +119,11 @@ void Shop(Game& game) {
     for (;;) {
         console.Clear();
         console.SetColour(3);
-        console.WriteLine("Masan ostosparatiisi"_cp);
+        console.WriteLine("Masan ostosparatiisi"_t);
         WriteMoney(console, game.state.money);
         FramedMenu(console, label::Shop);
         console.WriteLine();
-        const float choice = console.ReadSingle("Mitä haluut"_cp, true);
+        const float choice = console.ReadSingle("Mitä haluut"_t, true);
         console.SetColour(15);
         if (choice == 10) return;
         Act(game, choice);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
 #include "core/game.hpp"
@@ -50,8 +51,9 @@ constexpr int kBottommost = 19;
 constexpr int kTargetLeftmost = 17;
 constexpr int kTargetRightmost = 73;
 
-constexpr auto kCredit = "ICE v1.0 (C) 1995 Jäätävät Koodarit"_cp;
-static_assert(kCredit.size == 35, "the credit line fills 35 columns under the frame");
+constexpr Message kCredit = "ICE v1.0 (C) 1995 Jäätävät Koodarit"_t;
+static_assert(kCredit.finnish.size() == 35 && kCredit.english.size() == 35,
+              "the credit line fills 35 columns under the frame");
 
 enum class Direction { None, Left, Right, Up, Down };
 enum class Outcome { TimeUp, Quit };
@@ -101,10 +103,10 @@ std::int32_t AddSpeed(std::int32_t delay, std::int32_t amount) {
 void ShowKeyHelp(Console& console) {
     console.Clear();
     console.SetColour(3);
-    console.WriteLine("Tässä näppäimet peliin"_cp);
-    console.WriteLine("- = vähemmän nopeutta "_cp);
-    console.WriteLine("+ = lisää nopeutta "_cp);
-    console.WriteLine("ohjataan nuolinäppäimistä"_cp);
+    console.WriteLine("Tässä näppäimet peliin"_t);
+    console.WriteLine("- = vähemmän nopeutta "_t);
+    console.WriteLine("+ = lisää nopeutta "_t);
+    console.WriteLine("ohjataan nuolinäppäimistä"_t);
     console.Sleep(20);
 }
 
@@ -137,10 +139,10 @@ constexpr std::size_t kLineWidth = kColumns;
 std::string Fitted(const std::string& name, std::size_t room) { return name.substr(0, room); }
 
 void DrawStatus(Console& console, const Visit& v) {
-    StatusLine(console, 5, 13, "Aika: ", v.timeLeft);
-    StatusLine(console, 3, 12, "Pisteet: ", v.score);
-    StatusLine(console, 7, 3, "Nopeus: ", v.delay);
-    StatusLine(console, 9, 15, "PARAS: ", v.best.score);
+    StatusLine(console, 5, 13, console.Text("Aika: "_t), v.timeLeft);
+    StatusLine(console, 3, 12, console.Text("Pisteet: "_t), v.score);
+    StatusLine(console, 7, 3, console.Text("Nopeus: "_t), v.delay);
+    StatusLine(console, 9, 15, console.Text("PARAS: "_t), v.best.score);
     console.Locate(10, 1);
     const std::string indent = "       ";
     console.WriteLine(indent + Fitted(v.best.name, kLineWidth - indent.size()));
@@ -239,26 +241,26 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
     const std::filesystem::path file = console.Places().SaveFile(kBestScoreFile);
     console.Clear();
     if (v.score > v.best.score) {
-        console.WriteLine("PARAS PISTEMÄÄRÄ!"_cp);
-        const std::string before = "Entinen:";
+        console.WriteLine("PARAS PISTEMÄÄRÄ!"_t);
+        const std::string before(console.Text("Entinen:"_t));
         const std::size_t scoreWidth = NumberText(v.best.score, false).size();
         console.Write(before + Fitted(v.best.name, kLineWidth - before.size() - scoreWidth));
         console.WriteNumber(v.best.score, true);
-        console.Write("Nykyinen:" + playerName);
+        console.Write(std::string(console.Text("Nykyinen:"_t)) + playerName);
         console.WriteNumber(v.score, true);
         console.WaitKey();
         if (!WriteBestScore(file, playerName, v.score)) {
-            console.WriteLine("Parasta pistemäärää ei voitu tallentaa tiedostoon "_cp +
+            console.WriteLine(std::string(console.Text("Parasta pistemäärää ei voitu tallentaa tiedostoon "_t)) +
                               ScreenText(ShownPath(file)) + "."_cp);
             console.WriteLine();
         }
     }
     for (;;) {
-        console.WriteLine("Aika loppui !");
+        console.WriteLine("Aika loppui !"_t);
         console.WriteLine("Too bad");
-        const std::string answer = UpperAscii(console.ReadText("Haluatko pelata vielä<k/e>"_cp, true));
-        if (answer == "K") return true;
-        if (answer == "E") return false;
+        const std::string answer = UpperAscii(console.ReadText("Haluatko pelata vielä<k/e>"_t, true));
+        if (answer == console.Text("K"_t)) return true;
+        if (answer == console.Text("E"_t)) return false;
         console.Sleep(5);
         console.Clear();
     }
@@ -294,9 +296,9 @@ void IceGame(Game& game) {
         v.score = 0;
     }
     console.Clear();
-    console.Write("Sait ");
+    console.Write("Sait "_t);
     console.WriteNumber(v.score);
-    console.WriteLine("pistettä!"_cp);
+    console.WriteLine("pistettä!"_t);
     console.WaitKey();
 }
 

@@ -7,6 +7,7 @@
 #include "core/labels.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/modem_terminal.hpp"
@@ -77,7 +78,7 @@ void Dir(Game& game, const Shell& shell) {
     console.WriteLine();
     if (shell.dirCode == "0") {
         if (game.state.disks == 0 || game.state.disks == -1)
-            console.WriteLine("Järjestelmävirhe: A-asemassa ei ole levykettä tai se ei kelpaa"_cp);
+            console.WriteLine("Järjestelmävirhe: A-asemassa ei ole levykettä tai se ei kelpaa"_t);
         else
             DriveAListing(game);
         return;
@@ -89,9 +90,9 @@ void Killer(Game& game) {
     Console& console = game.console;
     game.state.computerCrashed = 1;
     game.state.killerOnDisk = 0;
-    console.WriteLine("HA HA HA HA HA HA! Killer iski!!!!!!!!!");
+    console.WriteLine("HA HA HA HA HA HA! Killer iski!!!!!!!!!"_t);
     VirusTune(console);
-    console.WriteLine("(Kone on kaatunut ja sähkösuoja samalla!)"_cp);
+    console.WriteLine("(Kone on kaatunut ja sähkösuoja samalla!)"_t);
     console.Beep();
     console.WaitKey();
 }
@@ -136,23 +137,23 @@ bool Command(Game& game, Shell& shell, const std::string& command) {
         console.WriteLine();
         console.WriteLine();
     } else if (command == "STERM") {
-        if (shell.dirCode == "3") console.WriteLine("Älä suorita suoraan, vaan käytä TERM.BAT:ia"_cp);
+        if (shell.dirCode == "3") console.WriteLine("Älä suorita suoraan, vaan käytä TERM.BAT:ia"_t);
     } else if (command == "TERM") {
         if (shell.dirCode == "1") ModemTerminal(game);
     } else if (command == "COMMAND") {
-        console.WriteLine("Ohjelma on jo käynnissä"_cp);
+        console.WriteLine("Ohjelma on jo käynnissä"_t);
     } else if (command == "AUTOEXEC") {
-        console.WriteLine("Turvatasosi ei riitä suorittamaan toimintoa"_cp);
+        console.WriteLine("Turvatasosi ei riitä suorittamaan toimintoa"_t);
     } else if (command == "EXIT") {
         console.WriteLine("LOGOUT");
         console.Sleep(1);
         return false;
     } else if (command.empty()) {
     } else if (command.substr(0, 2) == "CD") {
-        console.WriteLine("Hakemisto ei kelpaa");
+        console.WriteLine("Hakemisto ei kelpaa"_t);
         console.WriteLine();
     } else {
-        console.WriteLine("Komento tai tiedostonimi ei kelpaa");
+        console.WriteLine("Komento tai tiedostonimi ei kelpaa"_t);
         console.WriteLine();
     }
     return true;
@@ -175,14 +176,14 @@ void DriveAListing(Game& game) {
     Console& console = game.console;
     ShowSection(console, label::Dirlist0.name);
     const bool listed = game.state.killerOnDisk == 1;
-    if (listed) console.WriteLine("KILLER   EXE        11 111  !╓.╒╫.>Φ ╩µ.└%"_cp);
-    console.WriteLine("         1 tiedosto(a)         11 111 tavua");
-    console.Write("         0 hakemisto(a)       ");
+    if (listed) console.WriteLine("KILLER   EXE        11 111  !╓.╒╫.>Φ ╩µ.└%"_t);
+    console.WriteLine("         1 tiedosto(a)         11 111 tavua"_t);
+    console.Write("         0 hakemisto(a)       "_t);
     // 1 457 664 bytes on an empty 1.44 MB diskette, less KILLER's 11 111.
     if (listed)
-        console.WriteFormatted("# ### ### tavua vapaana", {1, 446, 553}, true);
+        console.WriteFormatted("# ### ### tavua vapaana"_t, {1, 446, 553}, true);
     else
-        console.WriteFormatted("# ### ### tavua vapaana", {1, 457, 664}, true);
+        console.WriteFormatted("# ### ### tavua vapaana"_t, {1, 457, 664}, true);
 }
 
 void VirusTune(Console& console) {

@@ -7,6 +7,7 @@
 #include "core/labels.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
+#include "base/messages.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen_script.hpp"
 #include "terminal/door_game.hpp"
@@ -102,7 +103,7 @@ void Download(Game& game, Mailbox& box) {
         Transfer(console, box.markCount);
         box.markCount = 0;
         if (box.marked[2]) {
-            console.WriteLine("Menetit yhden disketin DiskKiller IV vuoksi!");
+            console.WriteLine("Menetit yhden disketin DiskKiller IV vuoksi!"_t);
             Add(state.disks, -1);
             box.marked[2] = false;
             console.WaitKey();
@@ -114,10 +115,10 @@ void Download(Game& game, Mailbox& box) {
         // File 3 is harmless and its mark simply stays.
         console.Sleep(2);
     } else if (state.disks == 0) {
-        console.WriteLine("Järjestelmävirhe:Ei levykettä asemassa A"_cp);
+        console.WriteLine("Järjestelmävirhe:Ei levykettä asemassa A"_t);
         console.Sleep(1);
     } else if (state.disks == -1) {
-        console.WriteLine("Järjestelmävirhe:Disketti ei kelpaa asemassa A"_cp);
+        console.WriteLine("Järjestelmävirhe:Disketti ei kelpaa asemassa A"_t);
         console.Sleep(1);
     } else if (box.markCount == 0) {
         console.WriteLine("No files marked!");
@@ -158,7 +159,7 @@ void ModemTerminal(Game& game) {
     Mailbox box;
     for (;;) {
         console.Clear();
-        console.WriteLine("1 Files          2 Download              3 Döörs"_cp);
+        console.WriteLine("1 Files          2 Download              3 Döörs"_t);
         console.WriteLine("4 Comment        5 Help                  6 Goodbye");
         const double choice = NumberValue(console.ReadText("Selection:", false));
         if (choice == 1) {
