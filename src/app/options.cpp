@@ -29,6 +29,7 @@ enum Code : int {
     kReplaySpeed,
     kReplayDir,
     kCheck,
+    kLang,
     kFrontendCode = 512,
 };
 
@@ -48,6 +49,7 @@ constexpr Named kNamed[] = {
     {"replay-speed", true, kReplaySpeed},
     {"replay-dir", true, kReplayDir},
     {"check", false, kCheck},
+    {"lang", true, kLang},
 };
 
 // Every word to the player in Finnish first, then in English in brackets.
@@ -119,6 +121,9 @@ std::optional<Refusal> Mismatch(const Options& options, std::span<const Frontend
     if (options.check && options.replaySpeed)
         return Refuse("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
                       "--check and --replay-speed cannot be used together: --check replays at full speed");
+    if (options.language && !options.replay.empty())
+        return Refuse("--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
+                      "--lang does not go with --replay: a replay speaks the recording's language");
     return std::nullopt;
 }
 
@@ -182,6 +187,11 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
             case kReplay: options.replay = value; break;
             case kReplayDir: options.replayDir = value; break;
             case kCheck: options.check = true; break;
+            case kLang:
+                options.language = LanguageFromCode(value);
+                if (!options.language)
+                    return Refuse("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)", true);
+                break;
             case kReplaySpeed:
                 options.replaySpeed = ReplaySpeed(value);
                 if (!options.replaySpeed)
@@ -212,6 +222,12 @@ constexpr std::string_view kOtherOptions =
     "              plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa\n"
     "              append to FILE the text --plain would show and\n"
     "              what you typed, as you play, with any of the frontends\n"
+    "  --lang fi|en  pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
+    "              kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
+    "              (ensimmäinen asetettu) alkaa en, muuten suomi\n"
+    "              the game's language: fi Finnish, en English; without it\n"
+    "              the game is in English when the first of LANGUAGE, LC_ALL,\n"
+    "              LC_MESSAGES and LANG that is set starts with en, else Finnish\n"
     "  --mute      ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)\n"
     "              no sound (no speaker tones, no terminal bell)\n"
     "  --record FILE  pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
@@ -300,7 +316,7 @@ std::string HelpText(std::span<const Frontend> frontends) {
     if (!choice.empty()) choice += "] ";
     const auto usage = [&](std::string_view lead) {
         const std::string indent(8, ' ');  // under "vorka", as both leads are 8 columns wide
-        return std::string(lead) + "vorka " + choice + "[--mute] [--transcript FILE]\n" +
+        return std::string(lead) + "vorka " + choice + "[--lang fi|en] [--mute] [--transcript FILE]\n" +
                indent + "vorka " + choice + "[--mute] --record FILE [--record-data]\n" +
                indent + "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" +
                indent + "vorka [-h | --help] [--version]\n";

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/language.hpp"
+
 namespace vorka::app {
 
 struct Frontend;
@@ -46,6 +48,9 @@ struct Options {
     std::optional<double> replaySpeed;
     std::string replayDir;
     bool check = false;
+    // --lang fi|en; without it the environment decides (LanguageFromEnvironment),
+    // and a replay speaks the language it was recorded in.
+    std::optional<Language> language;
 
     bool operator==(const Options&) const = default;
 };

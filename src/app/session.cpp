@@ -35,9 +35,11 @@ std::string TranscriptHeading() {
 
 // Runs the game on the device and gives the exit status; lastScreen, when
 // given, keeps the final screen readable after a normal end.
-int Play(Device& device, const FilePlaces& places, std::string& message, const std::function<void()>& lastScreen) {
+int Play(Device& device, const FilePlaces& places, Language language, std::string& message,
+         const std::function<void()>& lastScreen) {
     Console console(device);
     console.SetPlaces(places);
+    console.SetLanguage(language);
     Game game(console);
     try {
         StartUp(game);
@@ -101,7 +103,8 @@ void Say(std::FILE* to, std::string_view text) {
     std::fwrite(shown.data(), 1, shown.size(), to);
 }
 
-Session::Session(const Options& options) : options_(options) {}
+Session::Session(const Options& options)
+    : options_(options), language_(options.language.value_or(LanguageOfThisProcess())) {}
 
 Session::~Session() = default;
 
@@ -137,7 +140,7 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
 
     // The data before the first question: a missing file is told at once,
     // with every place looked in, before the terminal is taken over.
-    const FileLookup files = LocateGameFiles(FileSearchOfThisProcess());
+    const FileLookup files = LocateGameFiles(FileSearchOfThisProcess(), session->language_);
     if (!files.found) return refuse(SessionFailure{kExitNoData, files.Report()});
     session->places_ = files.places;
     if (!options.record.empty())
@@ -152,6 +155,7 @@ std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     if (auto* error = std::get_if<std::string>(&opened)) return NotReplayed(*error);
     replay_ = std::move(std::get<std::unique_ptr<recording::RecordingFile>>(opened));
     const recording::Header& header = replay_->Start();
+    language_ = header.language;  // a replay speaks as the game it replays spoke
     if (header.game != kVersion)
         Say(stderr, "vorka: " + path + " on tallennettu vorkan versiolla " + header.game + ", tämä on " +
                         std::string(kVersion) + ", joten toisto voi erota (" + path + " was recorded by vorka " +
@@ -189,7 +193,8 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     for (const auto& folder : files.places.alsoLoadFrom) playerFolders.push_back(folder);
     std::vector<std::string> leftOut;
     auto header =
-        recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut);
+        recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut,
+                               language_);
     if (auto* error = std::get_if<std::string>(&header)) return Refused("peliä ei tallenneta", "not recording", *error);
     for (const std::string& line : leftOut)
         Say(stderr, "vorka: tallenteesta jää pois (left out of the recording): " + line + "\n");
@@ -198,9 +203,9 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
 }
 
 int Session::PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen) {
-    if (!transcript_) return Play(device, places_, message, lastScreen);
+    if (!transcript_) return Play(device, places_, language_, message, lastScreen);
     TranscriptDevice transcript(device, *transcript_, TranscriptHeading(), options_.mute);
-    return Play(transcript, places_, message, [&] {
+    return Play(transcript, places_, language_, message, [&] {
         transcript.Finish();
         if (lastScreen) lastScreen();
     });

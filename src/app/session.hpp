@@ -78,6 +78,7 @@ private:
     int Written(int status, std::string& message);
 
     Options options_;
+    Language language_;          // the game's: --lang, the environment, or the recording's
     FilePlaces places_;          // where the data was found and the saves go
     std::unique_ptr<OutputFile> transcript_;
     std::unique_ptr<OutputFile> record_;

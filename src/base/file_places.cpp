@@ -62,7 +62,7 @@ fs::path UserSaveFolder(const FileSearch& search) {
     return fs::path(search.home) / ".local/share" / kSaveFolderName;
 }
 
-FileLookup LocateGameFiles(const FileSearch& search) {
+FileLookup LocateGameFiles(const FileSearch& search, Language language) {
     struct Candidate {
         fs::path folder;  // as the game will open it
         fs::path shown;   // as the player reads it
@@ -79,13 +79,16 @@ FileLookup LocateGameFiles(const FileSearch& search) {
     // MAIN.DAT decides: without it nothing can be played, while the picture
     // viewer and the quiz each say so themselves when their file is missing.
     FileLookup lookup;
+    const fs::path below(LanguageFolder(language));
     for (const Candidate& candidate : candidates) {
-        const fs::path script = candidate.folder / std::string(kScreenScriptFile);
+        const fs::path data = below.empty() ? candidate.folder : candidate.folder / below;
+        const fs::path script = data / std::string(kScreenScriptFile);
         const OpenFailure failure = InputFile(script, Links::Follow, 0).Failure();
-        lookup.tried.push_back((candidate.shown / std::string(kScreenScriptFile)).string() + ": " + Said(failure));
+        const fs::path shown = below.empty() ? candidate.shown : candidate.shown / below;
+        lookup.tried.push_back((shown / std::string(kScreenScriptFile)).string() + ": " + Said(failure));
         if (failure != OpenFailure::None) continue;
         lookup.found = true;
-        lookup.places.dataFolder = candidate.folder;
+        lookup.places.dataFolder = data;
         if (!candidate.installed) {
             lookup.places.saveFolder = candidate.folder;  // saves stay beside the data
         } else {
@@ -97,8 +100,8 @@ FileLookup LocateGameFiles(const FileSearch& search) {
     return lookup;
 }
 
-fs::path DataFilePath(std::string_view name) {
-    const FileLookup lookup = LocateGameFiles(FileSearchOfThisProcess());
+fs::path DataFilePath(std::string_view name, Language language) {
+    const FileLookup lookup = LocateGameFiles(FileSearchOfThisProcess(), language);
     return lookup.found ? lookup.places.DataFile(name) : fs::path(std::string(name));
 }
 

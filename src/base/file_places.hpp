@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/language.hpp"
+
 namespace vorka {
 
 inline constexpr std::string_view kScreenScriptFile = "MAIN.DAT";
@@ -73,11 +75,14 @@ struct FileLookup {
     // control characters made visible).
     std::string Report() const;
 };
-FileLookup LocateGameFiles(const FileSearch& search);
+// The English data files sit in en/ below each of these folders, under the
+// same names; the saves and the best score stay where the Finnish game keeps
+// them, so that both languages play the same saved games.
+FileLookup LocateGameFiles(const FileSearch& search, Language language = Language::Finnish);
 
 // Where this process finds a data file: in the data folder LocateGameFiles
 // picks from here; the name alone when no folder holds MAIN.DAT.
-std::filesystem::path DataFilePath(std::string_view name);
+std::filesystem::path DataFilePath(std::string_view name, Language language = Language::Finnish);
 
 // Where an installed game keeps saves: $XDG_DATA_HOME/vorka when that is an
 // absolute path, else ~/.local/share/vorka; empty without a home.

@@ -102,6 +102,7 @@ std::string HeaderLines(const Header& header) {
     std::string text = std::string(kMagic) + " " + std::to_string(kFormatVersion) + "\n";
     text += "game " + EscapeBytes(header.game) + "\n";
     text += "clock " + std::to_string(header.startClock) + "\n";
+    text += "lang " + std::string(LanguageCode(header.language)) + "\n";
     for (const DataFile& data : header.data) {
         if (!data.present) {
             text += "data " + EscapeBytes(data.name) + " missing\n";

@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/language.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
@@ -132,6 +133,9 @@ struct Wait {
 struct Header {
     std::string game;          // the version that recorded
     std::int64_t startClock = 0;  // micros since midnight at the start
+    // The language the game was played in ("lang en"); a recording without
+    // the line was made before the game spoke English, so in Finnish.
+    Language language = Language::Finnish;
     std::vector<DataFile> data;
     std::vector<KeptFile> files;
 };

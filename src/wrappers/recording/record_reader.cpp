@@ -282,8 +282,9 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
         return refuse(lines_->Number(), "expected 'clock' and the microseconds since midnight at the start");
     header.startClock = *clock;
 
-    // The data files, then the player's files, then the waits. A name comes
-    // once: the replay's folder holds one file under it.
+    // The language, the data files, then the player's files, then the
+    // waits. A name comes once: the replay's folder holds one file under it.
+    bool languageSeen = false;
     const auto named = [&header](const std::string& name) {
         for (const DataFile& data : header.data)
             if (data.name == name) return true;
@@ -297,6 +298,13 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
         const int at = lines_->Number();
         words = Words(*line);
         if (words[0] == "events" && words.size() == 1) break;
+        if (words[0] == "lang" && !languageSeen && header.data.empty() && header.files.empty()) {
+            const auto language = words.size() == 2 ? LanguageFromCode(words[1]) : std::nullopt;
+            if (!language) return refuse(at, "expected 'lang' and fi or en");
+            header.language = *language;
+            languageSeen = true;
+            continue;
+        }
         if (words[0] == "data" && header.files.empty()) {
             DataFile data;
             const auto name = words.size() >= 3 ? Unescape(words[1]) : std::nullopt;

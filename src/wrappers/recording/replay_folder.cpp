@@ -51,13 +51,14 @@ std::string Said(const std::string& path, OpenFailure failure, Links links) {
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
                                               bool carryData, std::span<const fs::path> playerFolders,
-                                              std::vector<std::string>* leftOut) {
+                                              std::vector<std::string>* leftOut, Language language) {
     Header header;
     header.game = std::string(game);
+    header.language = language;
     for (std::string_view name : dataNames) {
         DataFile data;
         data.name = std::string(name);
-        const fs::path path = DataFilePath(name);
+        const fs::path path = DataFilePath(name, language);
         // The data as the game reads it: a link installed in its place is followed.
         if (ProbeRegular(path, Links::Follow) != OpenFailure::Missing) {
             const auto bytes = ReadWhole(path, Links::Follow, carryData ? kMaxCarriedDataBytes : kMaxDataBytes);
@@ -159,7 +160,7 @@ std::variant<std::vector<fs::path>, std::string> CheckData(const Header& header)
             paths.emplace_back();
             continue;
         }
-        const fs::path found = DataFilePath(data.name);
+        const fs::path found = DataFilePath(data.name, header.language);
         if (ProbeRegular(found, Links::Follow) == OpenFailure::Missing)
             return "the recording needs the data file " + data.name + ", which is not here; not replayed";
         const auto bytes = ReadWhole(found, Links::Follow, kMaxDataBytes);

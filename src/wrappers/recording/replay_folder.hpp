@@ -39,7 +39,8 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
                                               const std::function<bool(std::string_view)>& isPlayerFile,
                                               bool carryData = false,
                                               std::span<const std::filesystem::path> playerFolders = {},
-                                              std::vector<std::string>* leftOut = nullptr);
+                                              std::vector<std::string>* leftOut = nullptr,
+                                              Language language = Language::Finnish);
 
 // A recording opened for a replay. Opening reads it through once, every line
 // checked to its end line, keeping nothing but the header (without the
