@@ -256,7 +256,7 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Lahjoja Viljolle", "Gifts for Viljo"},
     {"Hei Veijo", "Hi Veijo"},
     {"Heipä hei BÖRJE", "Hiya BÖRJE"},
-    {"Tässä tulikin mieleeni, että et ole lähettänyt ", "That reminds me, you haven't sent me"},
+    {"Tässä tulikin mieleeni, että et ole lähettänyt ", "That reminds me, you haven't sent me "},
     {"minulle mitään viimeaikoina!!", "anything lately!!"},
     {"MITÄ! Minähän lähetin sinulle", "WHAT! I sent you two hundred"},
     {"kaksisataa markkaa juuri eilen!", "markka only yesterday!"},

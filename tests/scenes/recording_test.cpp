@@ -278,7 +278,17 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
              const std::size_t data = text.find("\ndata ") + 1;
              const std::string again = text.substr(data, text.find('\n', data) + 1 - data);
              return Reseal(text.substr(0, data) + again + text.substr(data));
-         }(), 5, "names MAIN.DAT twice"},
+         }(), 6, "names MAIN.DAT twice"},
+        {"a language it does not speak", [&] {
+             std::string t = text;
+             t.replace(t.find("lang fi\n"), 8, "lang sv\n");
+             return Reseal(t);
+         }(), 4, "expected 'lang'"},
+        {"a second language", [&] {
+             std::string t = text;
+             t.insert(t.find("lang fi\n"), "lang en\n");
+             return Reseal(t);
+         }(), 5, "expected a 'data' or 'file' line"},
     };
     for (const Case& c : cases) {
         auto parsed = recording::Parse(c.text);
@@ -296,6 +306,26 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cut.vrec, line " + std::to_string(lines) + ": "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("replays as recorded"), std::string::npos) << run.output;
+}
+
+TEST_F(Recordings, ARecordingNamesItsLanguageAndOneWithoutTheLineIsFinnish) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const std::string text = Record(device, status);
+    ASSERT_NE(text.find("\nclock 36001250000\nlang fi\n"), std::string::npos) << text.substr(0, 200);
+    EXPECT_EQ(Parsed(text).header.language, Language::Finnish);
+
+    std::string english = text;
+    english.replace(english.find("lang fi\n"), 8, "lang en\n");
+    EXPECT_EQ(Parsed(Reseal(english)).header.language, Language::English);
+
+    // Recorded before the game spoke English: no lang line at all.
+    std::string older = text;
+    older.erase(older.find("lang fi\n"), 8);
+    const Recording old = Parsed(Reseal(older));
+    EXPECT_EQ(old.header.language, Language::Finnish);
+    EXPECT_EQ(old.header.data.size(), Parsed(text).header.data.size());
 }
 
 // A recording that is cut anywhere, even inside its end line, is refused as

@@ -79,6 +79,15 @@ TEST(ParseOptions, ReadsEachSpelling) {
          })},
         // A start of a name that fits one option is that option.
         {{"--win"}, Asked([](Options& o) { o.frontend = kWindowRow; })},
+        {{"--lang", "en"}, Asked([](Options& o) { o.language = Language::English; })},
+        {{"--lang=fi", "--plain"}, Asked([](Options& o) {
+             o.language = Language::Finnish;
+             o.frontend = kPlainRow;
+         })},
+        {{"--lang", "en", "--record", "g.vrec"}, Asked([](Options& o) {
+             o.language = Language::English;
+             o.record = "g.vrec";
+         })},
         {{"--mute", "--"}, Asked([](Options& o) { o.mute = true; })},
         {{"--help"}, Asked([](Options& o) { o.ask = Options::Ask::Help; })},
         {{"-h"}, Asked([](Options& o) { o.ask = Options::Ask::Help; })},
@@ -160,6 +169,14 @@ TEST(ParseOptions, RefusesWithTheReason) {
         {{"--replay", "g", "--check", "--plain"}, noScreen},
         {{"--replay", "g", "--check", "--replay-speed", "1"}, fullSpeed},
         // A frontend this build does not have says why.
+        {{"--lang", "sv"}, {Said("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)"), true}},
+        {{"--lang", "EN"}, {Said("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)"), true}},
+        {{"--lang"}, needs("--lang")},
+        {{"--lang", "en", "--lang", "fi"}, twice("--lang")},
+        {{"--replay", "g", "--lang", "en"},
+         {Said("--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
+               "--lang does not go with --replay: a replay speaks the recording's language"),
+          false}},
         {{"--braille"}, {"vorka: no braille here", false}},
         {{"--plain", "--braille"}, {"vorka: no braille here", false}},
     };
