@@ -214,18 +214,18 @@ TEST(ParseOptions, ReadsAgainFromTheStart) {
 
 TEST(HelpText, TakesTheFrontendsFromTheirRows) {
     const std::string help = HelpText(kTable);
-    EXPECT_EQ(help.find("Käyttö: vorka [--window | --plain | --braille] [--mute] [--transcript FILE]\n"
+    EXPECT_EQ(help.find("Käyttö: vorka [--window | --plain | --braille] [--lang fi|en] [--mute] [--transcript FILE]\n"
                         "        vorka [--window | --plain | --braille] [--mute] --record FILE [--record-data]\n"),
               0u)
         << help;
-    EXPECT_NE(help.find("\nUsage:  vorka [--window | --plain | --braille] [--mute] [--transcript FILE]\n"),
+    EXPECT_NE(help.find("\nUsage:  vorka [--window | --plain | --braille] [--lang fi|en] [--mute] [--transcript FILE]\n"),
               std::string::npos);
     EXPECT_NE(help.find("\n  --window    a window\n              (with a font)\n  --plain     plain lines\n"
                         "  --braille   dots\n  --transcript FILE"),
               std::string::npos)
         << help;
     // Without a frontend to pick, no choice on the usage lines.
-    EXPECT_EQ(HelpText(std::span(kTable, 1)).find("Käyttö: vorka [--mute] [--transcript FILE]\n"), 0u);
+    EXPECT_EQ(HelpText(std::span(kTable, 1)).find("Käyttö: vorka [--lang fi|en] [--mute] [--transcript FILE]\n"), 0u);
 }
 
 }  // namespace
