@@ -7,6 +7,7 @@
 #include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
+#include "screen/notice.hpp"
 
 namespace vorka {
 
@@ -113,8 +114,8 @@ void SaveGame(Game& game) {
     const auto record = Encode(game.state);
     // An older, longer file keeps its bytes past the record.
     if (places.saveFolder.empty() || !ReplaceFile(target, record, {.keepTailAfter = kStateBytes})) {
-        console.WriteLine(std::string(console.Text("Peliä ei voitu tallentaa tiedostoon "_t)) + ShownName(target) + "."_cp);
-        if (earlier) console.WriteLine("Aiempi tallennus on ennallaan."_t);
+        WriteNotice(console, "Peliä ei voitu tallentaa tiedostoon "_t + ShownName(target) + ".");
+        if (earlier) WriteNotice(console, "Aiempi tallennus on ennallaan."_t);
         console.WaitKey();
         return;
     }
@@ -138,18 +139,15 @@ void LoadGame(Game& game, std::string_view name) {
     const std::size_t got = file.IsOpen() ? file.Read(record) : 0;
     if (!file.IsOpen() || file.ReadFailed()) {
         // Told before anything can overwrite it; saving leaves it alone too.
-        console.WriteLine(std::string(console.Text("Tiedosto "_t)) + ShownName(*path) +
-                          std::string(console.Text(" on olemassa, mutta sitä ei voitu lukea."_t)));
-        console.WriteLine("Peliä ei avattu eikä tallentaminen korvaa sitä."_t);
+        WriteNotice(console, "Tiedosto "_t + ShownName(*path) + " on olemassa, mutta sitä ei voitu lukea."_t);
+        WriteNotice(console, "Peliä ei avattu eikä tallentaminen korvaa sitä."_t);
         console.WaitKey();
         return;
     }
     const GameState loaded = Decode(record);
     if (got < kStateBytes || Impossible(loaded)) {
-        const auto text = [&console](Message m) { return std::string(console.Text(m)); };
-        const std::string why = got < kStateBytes ? text(" (liian lyhyt)"_t) : std::string();
-        console.WriteLine(text("Tiedosto "_t) + ShownName(*path) + text(" on vaurioitunut"_t) + why +
-                          text(", peliä ei avattu."_t));
+        const Notice why = got < kStateBytes ? Notice{} + " (liian lyhyt)"_t : Notice{};
+        WriteNotice(console, "Tiedosto "_t + ShownName(*path) + " on vaurioitunut"_t + why + ", peliä ei avattu."_t);
         console.WaitKey();
         return;
     }

@@ -1,6 +1,7 @@
 #include "screen/screen_script.hpp"
 
 #include "screen/console.hpp"
+#include "screen/notice.hpp"
 #include "base/cp437.hpp"
 #include "base/messages.hpp"
 #include "base/file_places.hpp"
@@ -62,9 +63,8 @@ void DrawLine(Console& console, std::string_view line) {
     console.WriteLine("Pelisi on tallennettu"_t);
     const std::string cpPath = ScreenText(shown);
     const std::string cpLabel(label);
-    const auto text = [&console](Message m) { return std::string(console.Text(m)); };
-    console.WriteLine(unreadable ? text("Tiedostoa "_t) + cpPath + text(" ei voi lukea (nimiö "_t) + cpLabel + ")"
-                                 : text("Tiedostosta "_t) + cpPath + text(" puuttuu nimiö "_t) + cpLabel);
+    WriteNotice(console, unreadable ? "Tiedostoa "_t + cpPath + " ei voi lukea (nimiö "_t + cpLabel + ")"
+                                    : "Tiedostosta "_t + cpPath + " puuttuu nimiö "_t + cpLabel);
     if (console.FatalSave()) console.FatalSave()();
     console.SetColour(7);
     console.Present();

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "screen/console.hpp"
+#include "screen/notice.hpp"
 #include "base/cp437.hpp"
 #include "base/messages.hpp"
 #include "base/file_places.hpp"
@@ -65,7 +66,7 @@ void PictureFileViewer(Game& game) {
 
     InputFile file(console.Places().DataFile(kPictureFile));
     if (!file.IsOpen()) {
-        console.WriteLine("Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_t);
+        WriteNotice(console, "Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä."_t);
         console.WaitKey();
         return;
     }

@@ -15,6 +15,7 @@
 #include "core/game.hpp"
 #include "core/game_state.hpp"
 #include "screen/console.hpp"
+#include "screen/notice.hpp"
 #include "screen/number_text.hpp"
 #include "terminal/best_score.hpp"
 
@@ -250,8 +251,7 @@ bool TimeUp(Console& console, const std::string& playerName, const Visit& v) {
         console.WriteNumber(v.score, true);
         console.WaitKey();
         if (!WriteBestScore(file, playerName, v.score)) {
-            console.WriteLine(std::string(console.Text("Parasta pistemäärää ei voitu tallentaa tiedostoon "_t)) +
-                              ScreenText(ShownPath(file)) + "."_cp);
+            WriteNotice(console, "Parasta pistemäärää ei voitu tallentaa tiedostoon "_t + ScreenText(ShownPath(file)) + ".");
             console.WriteLine();
         }
     }

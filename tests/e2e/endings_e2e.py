@@ -163,6 +163,7 @@ class MissingLabel(Ending):
         self.assertEqual(self.saves(), [])
         shown = self.go("5", r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan\n"
                              r"Pelisi on tallennettu\nTiedostosta \S*MAIN\.DAT puuttuu nimiö\s+GYMINTRO *\n"
+                             r"\(The file \S*MAIN\.DAT\s+lacks\s+the\s+label\s+GYMINTRO\) *\n"
                              r"Peli tallennettu nimelle Matti *$)")
         self.assertNotIn("Jumppasali", shown)
         # The two messages blink in bright white.

@@ -111,10 +111,12 @@ class LostDataFile(unittest.TestCase):
         lines = [line.rstrip() for line in shown.split("\n")]
         start = lines.index("Vakava virhe tiedostossa, ohjelman suoritus lopetetaan")
         self.assertEqual(lines[start + 1], "Pelisi on tallennettu")
-        # The third line names the file and the label of the gym it was to draw.
+        # The third line names the file and the label of the gym it was to
+        # draw, the line after it says the same in English.
         named = "".join(lines[start + 2:])
         path = os.path.join(os.path.realpath(g.folder), "MAIN.DAT")
-        self.assertTrue(named.startswith(f"Tiedostoa {path} ei voi lukea (nimiö GYMINTRO)Peli tallennettu"), named)
+        self.assertTrue(named.startswith(f"Tiedostoa {path} ei voi lukea (nimiö GYMINTRO)"
+                                         f"(The file {path} cannot be read (label GYMINTRO))Peli tallennettu"), named)
         g.keys("Space")
         self.assertEqual(g.wait_exit(), 3)
         self.assertEqual(os.path.getsize(os.path.join(g.folder, "Matti.VSF")), 64)

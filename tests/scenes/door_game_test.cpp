@@ -607,7 +607,10 @@ TEST_F(DoorScene, ABestScoreThatCannotBeWrittenIsTold) {
         device.Type("x");
         Play();
         EXPECT_EQ(Value(*FrameStarts().at(1399), 9, "PARAS: "), 0);
-        EXPECT_NE(First("Parasta pistemäärää ei voitu tallentaa tiedostoon TOPONE.DAT."), nullptr);
+        const Picture* refused = First("Parasta pistemäärää ei voitu tallentaa tiedostoon TOPONE.DAT.");
+        ASSERT_NE(refused, nullptr);
+        const int at = refused->RowOf("Parasta pistemäärää");
+        EXPECT_EQ(refused->Row(at + 1), "(The high score could not be saved to the file TOPONE.DAT.)");
         EXPECT_EQ(fs::symlink_status(best).type(), before);
         EXPECT_EQ(FileText(secret), "Salainen\r\n 5 \r\n");
     }

@@ -164,6 +164,7 @@ TEST_F(PictureScene, NoFileIsAMessageAndAKeyBack) {
     EXPECT_EQ(Run([&] { PictureFileViewer(game); }), -1);
     EXPECT_TRUE(device.ScriptDone());
     EXPECT_EQ(Row(1), "Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä.");
+    EXPECT_EQ(Row(2), "(The picture file VSTRA-1.DAT is missing, so there are no pictures today.)");
 
     // A folder of that name is no file either.
     std::filesystem::create_directory(folder / "VSTRA-1.DAT");
@@ -172,6 +173,7 @@ TEST_F(PictureScene, NoFileIsAMessageAndAKeyBack) {
     EXPECT_EQ(Run([&] { PictureFileViewer(game); }), -1);
     EXPECT_TRUE(device.ScriptDone());
     EXPECT_EQ(Row(1), "Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä.");
+    EXPECT_EQ(Row(2), "(The picture file VSTRA-1.DAT is missing, so there are no pictures today.)");
 }
 
 }  // namespace

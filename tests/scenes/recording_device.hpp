@@ -25,11 +25,13 @@ struct Picture {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return Cp437ToUtf8(text);
     }
-    bool Has(std::string_view utf8) const {
+    // The first row (1-based) that contains the text, 0 when none does.
+    int RowOf(std::string_view utf8) const {
         for (int r = 1; r <= kTextRows; ++r)
-            if (Row(r).find(utf8) != std::string::npos) return true;
-        return false;
+            if (Row(r).find(utf8) != std::string::npos) return r;
+        return 0;
     }
+    bool Has(std::string_view utf8) const { return RowOf(utf8) != 0; }
 };
 
 class RecordingDevice : public ScriptedDevice {

@@ -128,8 +128,33 @@ TEST_F(Scene, AShortSaveIsRefusedAndTheGameGoesOn) {
     device.Type("x");
     Run([&] { LoadGame(game, "Lyhyt"); });
     EXPECT_EQ(game.state, before);
-    EXPECT_TRUE(ScreenHas("Lyhyt.VSF on vaurioitunut"));
+    EXPECT_EQ(Row(1), "Tiedosto Lyhyt.VSF on vaurioitunut (liian lyhyt), peliä ei avattu.");
+    EXPECT_EQ(Row(2), "(The file Lyhyt.VSF is damaged (too short), the game was not loaded.)");
     EXPECT_FALSE(ScreenHas("Peli avattu"));
+}
+
+// The English game says the same in English alone.
+TEST_F(Scene, TheEnglishGameTellsOfItsFilesInEnglishAlone) {
+    console.SetLanguage(Language::English);
+    std::ofstream("Lyhyt.VSF", std::ios::binary) << "0123456789";
+    device.Type("x");
+    Run([&] { LoadGame(game, "Lyhyt"); });
+    EXPECT_EQ(Row(1), "The file Lyhyt.VSF is damaged (too short), the game was not loaded.");
+    EXPECT_EQ(Row(2), "");
+
+    // A save folder that cannot be made, with a save in the current folder.
+    SetName(game.state, "Matti");
+    WriteSave("Matti.VSF", FreshState());
+    std::ofstream(folder / "blocked") << "a file where a folder should be";
+    console.SetPlaces({.dataFolder = ".", .saveFolder = folder / "blocked/vorka", .alsoLoadFrom = {"."}});
+    console.Clear();
+    device.Type("x");
+    Run([&] { SaveGame(game); });
+    const std::string said = "The game could not be saved to the file " + (folder / "blocked/vorka/Matti.VSF").string() + ".";
+    EXPECT_EQ(TextFrom(1, said), said);
+    EXPECT_EQ(Row(1 + static_cast<int>((said.size() + 79) / 80)), "Your earlier save is as it was.");
+    EXPECT_FALSE(ScreenHas("Peli"));
+    EXPECT_FALSE(ScreenHas("Tiedosto"));
 }
 
 TEST_F(Scene, ASaveThatCannotBeWrittenLeavesTheOldOneWhole) {
@@ -219,8 +244,10 @@ TEST_F(Scene, SavingOverWhatIsNoSaveIsRefusedAndTheGameGoesOn) {
         alarm(10);
         EXPECT_EQ(Run([&] { SaveGame(game); }), -1);
         alarm(0);
-        EXPECT_TRUE(ScreenHas("Peliä ei voitu tallentaa tiedostoon Testaaja.VSF."));
+        EXPECT_EQ(Row(1), "Peliä ei voitu tallentaa tiedostoon Testaaja.VSF.");
+        EXPECT_EQ(Row(2), "(The game could not be saved to the file Testaaja.VSF.)");
         EXPECT_FALSE(ScreenHas("Aiempi tallennus"));  // what stands there was never a save
+        EXPECT_FALSE(ScreenHas("earlier save"));
         EXPECT_FALSE(ScreenHas("Peli tallennettu"));
         EXPECT_EQ(game.state, state);
         EXPECT_EQ(fs::symlink_status(save).type(), before);
@@ -255,7 +282,9 @@ TEST_F(Scene, ASaveThatCannotBeReadIsToldAtTheNamePrompt) {
         alarm(0);
         EXPECT_TRUE(device.ScriptDone());
         EXPECT_EQ(Row(2), "Tiedosto Matti.VSF on olemassa, mutta sitä ei voitu lukea.");
-        EXPECT_EQ(Row(3), "Peliä ei avattu eikä tallentaminen korvaa sitä.");
+        EXPECT_EQ(Row(3), "(The file Matti.VSF is there, but it could not be read.)");
+        EXPECT_EQ(Row(4), "Peliä ei avattu eikä tallentaminen korvaa sitä.");
+        EXPECT_EQ(Row(5), "(The game was not loaded, and saving will not replace it.)");
         EXPECT_EQ(game.state.money, 200);
         EXPECT_EQ(TrimmedName(game.state), "Matti");
         console.Clear();
@@ -300,7 +329,9 @@ TEST_F(Scene, ImpossibleSavesAreRefusedAndPossibleOnesLoad) {
         Run([&] { LoadGame(game, "Outo"); });
         EXPECT_EQ(game.state.money, c.loads ? 1234 : 200);
         EXPECT_EQ(ScreenHas("Peli avattu"), c.loads);
-        EXPECT_EQ(ScreenHas("Tiedosto Outo.VSF on vaurioitunut, peliä ei avattu."), !c.loads);
+        EXPECT_EQ(Row(1) == "Tiedosto Outo.VSF on vaurioitunut, peliä ei avattu." &&
+                      Row(2) == "(The file Outo.VSF is damaged, the game was not loaded.)",
+                  !c.loads);
     }
 }
 
@@ -355,9 +386,14 @@ TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
     console.Clear();
     device.Type("x");
     Run([&] { SaveGame(game); });
-    const std::string said = "Peliä ei voitu tallentaa tiedostoon " + (folder / "blocked/vorka/Matti.VSF").string() + ".";
+    const std::string blocked = (folder / "blocked/vorka/Matti.VSF").string();
+    const std::string said = "Peliä ei voitu tallentaa tiedostoon " + blocked + ".";
+    const std::string english = "(The game could not be saved to the file " + blocked + ".)";
     EXPECT_EQ(Row(1) + Row(2), said);  // wrapped at column 80
-    EXPECT_EQ(Row(3), "Aiempi tallennus on ennallaan.");  // the one in the current folder
+    EXPECT_EQ(TextFrom(3, english), english);
+    const int after = 2 + static_cast<int>((english.size() + 79) / 80);  // the English's last row
+    // The one in the current folder; both halves fit one line.
+    EXPECT_EQ(Row(after + 1), "Aiempi tallennus on ennallaan. (Your earlier save is as it was.)");
 
     // Without an earlier save there is none to speak of.
     fs::remove("Matti.VSF");
@@ -365,7 +401,8 @@ TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
     device.Type("x");
     Run([&] { SaveGame(game); });
     EXPECT_EQ(Row(1) + Row(2), said);
-    EXPECT_EQ(Row(3), "");
+    EXPECT_EQ(TextFrom(3, english), english);
+    EXPECT_EQ(Row(after + 1), "");
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ std::string Scene::Screen() const {
     return all;
 }
 
+std::string Scene::TextFrom(int firstRow, std::string_view utf8) const {
+    const std::size_t columns = Utf8ToCp437(utf8).value_or(std::string(utf8)).size();
+    std::string joined;
+    for (int r = firstRow; r < firstRow + static_cast<int>((columns + 79) / 80) && r <= console.Rows(); ++r)
+        joined += Row(r);
+    return joined;
+}
+
 int Scene::RowOf(std::string_view utf8) const {
     for (int r = 1; r <= console.Rows(); ++r)
         if (Row(r).find(utf8) != std::string::npos) return r;

@@ -63,6 +63,10 @@ protected:
     // The whole screen, rows joined by line feeds.
     std::string Screen() const;
     bool ScreenHas(std::string_view utf8) const { return Screen().find(utf8) != std::string::npos; }
+    // The rows from firstRow on that a text of utf8's length fills, joined:
+    // a text written there from column 1 reads whole again, broken at
+    // column 80 or not.
+    std::string TextFrom(int firstRow, std::string_view utf8) const;
     // The first row (1-based) that contains the text, 0 when none does.
     int RowOf(std::string_view utf8) const;
     // Foreground colour of the first cell of the first occurrence of text.

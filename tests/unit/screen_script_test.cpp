@@ -135,28 +135,38 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
         const char* what;
         std::function<void()> damage;
         const char* label;
-        std::string named;
+        std::string named;    // in Finnish
+        std::string english;  // on the line after it
     };
+    const std::string lacks = "Tiedostosta " + path + " puuttuu nimiö ";
+    const std::string lacksEnglish = "(The file " + path + " lacks the label ";
+    const std::string unreadable = "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)";
+    const std::string unreadableEnglish = "(The file " + path + " cannot be read (label PLAIN))";
     const std::vector<Case> cases = {
-        {"a label it lacks", [] {}, "plain", "Tiedostosta " + path + " puuttuu nimiö plain"},
-        {"a label line with a trailing blank", [] {}, "TRAILING", "Tiedostosta " + path + " puuttuu nimiö TRAILING"},
-        {"the file removed", [&] { fs::remove(folder / "MAIN.DAT"); }, "PLAIN",
-         "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
-        {"a folder in its place", [&] { fs::create_directory(folder / "MAIN.DAT"); }, "PLAIN",
-         "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
+        {"a label it lacks", [] {}, "plain", lacks + "plain", lacksEnglish + "plain)"},
+        {"a label line with a trailing blank", [] {}, "TRAILING", lacks + "TRAILING", lacksEnglish + "TRAILING)"},
+        {"the file removed", [&] { fs::remove(folder / "MAIN.DAT"); }, "PLAIN", unreadable, unreadableEnglish},
+        {"a folder in its place", [&] { fs::create_directory(folder / "MAIN.DAT"); }, "PLAIN", unreadable,
+         unreadableEnglish},
         {"a named pipe in its place",
          [&] {
              fs::remove_all(folder / "MAIN.DAT");
              ASSERT_EQ(mkfifo((folder / "MAIN.DAT").c_str(), 0600), 0);
          },
-         "PLAIN", "Tiedostoa " + path + " ei voi lukea (nimiö PLAIN)"},
+         "PLAIN", unreadable, unreadableEnglish},
+    };
+    // The rows a line of text fills from column 1, joined again.
+    const auto rowsOf = [](const std::vector<std::string>& rows, std::size_t first, const std::string& text) {
+        std::string joined;
+        for (std::size_t r = first; r < first + (text.size() + 79) / 80 && r < rows.size(); ++r) joined += rows[r];
+        return joined;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.damage();
         std::vector<std::string> saw;
         console.SetFatalSave([&] {
-            for (int r = 1; r <= 4; ++r) saw.push_back(Row(r));
+            for (int r = 1; r <= 12; ++r) saw.push_back(Row(r));
             EXPECT_EQ(console.CellAt(1, 1).fg, 31);
             EXPECT_EQ(console.CellAt(2, 1).fg, 31);
         });
@@ -174,12 +184,35 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
             EXPECT_LT(end.message.find(c.label), english) << end.message;
             EXPECT_NE(end.message.find(c.label, english), std::string::npos) << end.message;
         }
-        ASSERT_EQ(saw.size(), 4u);
+        ASSERT_EQ(saw.size(), 12u);
         EXPECT_EQ(saw[0], "Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");
         EXPECT_EQ(saw[1], "Pelisi on tallennettu");
-        EXPECT_EQ(saw[2] + saw[3], *Utf8ToCp437(c.named));  // one line, wrapped when long
+        // Finnish, then English on a line of its own, each wrapped when long.
+        const std::string named = *Utf8ToCp437(c.named);
+        EXPECT_EQ(rowsOf(saw, 2, named), named);
+        const std::size_t englishRow = 2 + (named.size() + 79) / 80;
+        EXPECT_EQ(rowsOf(saw, englishRow, c.english), c.english);
+        EXPECT_EQ(saw[englishRow + (c.english.size() + 79) / 80], "");
         EXPECT_EQ(console.Foreground(), 7);
     }
+}
+
+// In the English game the line that names the file and the label is English alone.
+TEST_F(ShowSectionTest, TheEnglishGameNamesTheMissingLabelInEnglish) {
+    const std::string path = (fs::canonical(folder) / "MAIN.DAT").string();
+    const std::string named = "The file " + path + " lacks the label plain";
+    console.SetLanguage(Language::English);
+    std::vector<std::string> saw;
+    console.SetFatalSave([&] {
+        for (int r = 1; r <= 8; ++r) saw.push_back(Row(r));
+    });
+    EXPECT_THROW(ShowSection(console, "plain"), ProgramEnd);
+    ASSERT_EQ(saw.size(), 8u);
+    const std::size_t rows = (named.size() + 79) / 80;
+    std::string joined;
+    for (std::size_t r = 2; r < 2 + rows; ++r) joined += saw[r];
+    EXPECT_EQ(joined, named);
+    EXPECT_EQ(saw[2 + rows], "");
 }
 
 // MAIN.DAT of any size or shape costs bounded memory: an endless line is cut
