@@ -71,9 +71,9 @@ void DrawLine(Console& console, std::string_view line) {
     const std::string where = VisibleText(shown);
     throw ProgramEnd{kExitDamagedData,
                      unreadable ? "vorka: " + where + ": tiedostoa ei voi lukea (nimiö " + std::string(label) +
-                                      ") / the file cannot be read (label " + std::string(label) + ")"
-                                : "vorka: " + where + ": nimiö " + std::string(label) + " puuttuu / the label " +
-                                      std::string(label) + " is missing"};
+                                      ") (the file cannot be read, label " + std::string(label) + ")"
+                                : "vorka: " + where + ": nimiö " + std::string(label) + " puuttuu (the label " +
+                                      std::string(label) + " is missing)"};
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
         } catch (const ProgramEnd& end) {
             EXPECT_EQ(end.status, kExitDamagedData);
             EXPECT_NE(end.message.find(path), std::string::npos) << end.message;
-            // Both halves of the report name the label.
-            const std::size_t english = end.message.find(" / ");
+            // Both halves of the report name the label, the English in brackets after the Finnish.
+            const std::size_t english = end.message.find(" (the ");
             ASSERT_NE(english, std::string::npos) << end.message;
             EXPECT_NE(end.message.find("nimiö " + std::string(c.label)), std::string::npos) << end.message;
             EXPECT_LT(end.message.find(c.label), english) << end.message;
