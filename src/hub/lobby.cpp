@@ -27,7 +27,7 @@ void TitleAndIntro(Game& game) {
     Console& console = game.console;
     console.Clear();
     console.SetColour(2);
-    console.WriteLine("The VORKA jengi of");
+    console.WriteLine("The VORKA jengi of"_t);
     ShowSection(console, label::Logo1.name);
     ShowSection(console, label::Logo2.name);
     console.Locate(22, 1);

@@ -24,7 +24,8 @@ import vorka_tmux  # noqa: E402
 from vorka_tmux import fresh_prompt, wait_any  # noqa: E402
 
 BINARY = ""
-QUIZ_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "vstra-1-quiz.txt")
+QUIZ_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                           *(("en",) if vorka_tmux.LANGUAGE == "en" else ()), "vstra-1-quiz.txt")
 NAME = "Pelaaja"
 
 LOBBY = fresh_prompt("Minne haluat mennä?")

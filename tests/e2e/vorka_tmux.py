@@ -19,6 +19,58 @@ SKIPPED = 77
 DATA_FILES = ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB")
 _sessions = itertools.count()  # each session its own tmux server, even in one script
 
+# The language the sessions play in: VORKA_E2E_LANG=en plays the same walks
+# in English. The scripts wait for and look at the Finnish screens; an English
+# screen is read back into Finnish through the message catalogue, and the
+# waits for data sections read the English data, so one script serves both.
+LANGUAGE = os.environ.get("VORKA_E2E_LANG", "fi")
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "base",
+                         "message_catalogue.hpp")
+
+
+def catalogue():
+    """(Finnish, English) of every text of the game's message catalogue."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        text = f.read()
+    unquote = lambda s: s.replace('\\"', '"').replace("\\\\", "\\")
+    return [(unquote(fi), unquote(en))
+            for fi, en in re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\},$', text, re.M)]
+
+
+def _back_to_finnish():
+    pairs = [(en, fi) for fi, en in catalogue() if len(en.strip()) >= 4 and en != fi]
+    pairs.sort(key=lambda p: -len(p[0]))
+    return pairs
+
+
+_BACK = None
+
+
+def as_finnish(screen):
+    """An English screen with the game's own texts put back into Finnish."""
+    global _BACK
+    if _BACK is None:
+        _BACK = _back_to_finnish()
+    whole = {en: fi for fi, en in reversed(catalogue())}
+    screen = "\n".join(whole.get(line.rstrip(), line) for line in screen.split("\n"))
+    for en, fi in _BACK:
+        screen = screen.replace(en, fi)
+    screen = re.sub(r"(?m) yes$", " on", screen)
+    screen = re.sub(r"(?m) no$", " ei ole", screen)
+    return re.sub(r"(\d),(\d{3}),(\d{3}) bytes free", r"\1 \2 \3 tavua vapaana", screen)
+
+
+def answered(text):
+    """What a player types, in the session's language: yes and no letters."""
+    if LANGUAGE == "en":
+        return {"k": "y", "K": "Y", "e": "n", "E": "N"}.get(text, text)
+    return text
+
+
+def data_folder(folder):
+    """Where a session's game reads its data files."""
+    return os.path.join(folder, "en") if LANGUAGE == "en" else folder
+
 
 class Session:
     def __init__(self, binary, name, width=80, height=25, prepare=None, args=(), env=None, run_in=None):
@@ -35,6 +87,13 @@ class Session:
             source = os.path.join(game_dir, data)
             if os.path.exists(source):
                 shutil.copy(source, self.folder)
+        if LANGUAGE == "en":
+            os.mkdir(data_folder(self.folder))
+            for data in DATA_FILES:
+                source = os.path.join(game_dir, "en", data)
+                if os.path.exists(source):
+                    shutil.copy(source, data_folder(self.folder))
+            args = ("--lang", "en") + tuple(args)
         if prepare:
             prepare(self.folder)
         self.socket = f"vorka-e2e-{name}-{os.getpid()}-{next(_sessions)}"
@@ -63,10 +122,15 @@ class Session:
         time.sleep(0.05)
 
     def line(self, text):
-        self.text(text)
+        self.text(answered(text))
         self.keys("Enter")
 
     def screen(self):
+        shown = self.tmux("capture-pane", "-p")
+        return as_finnish(shown) if LANGUAGE == "en" else shown
+
+    def english_screen(self):
+        """The screen as the player sees it, whatever the language."""
         return self.tmux("capture-pane", "-p")
 
     def screen_with_colours(self):
@@ -78,7 +142,8 @@ class Session:
         regex = re.compile(pattern)
         while True:
             shown = self.screen()
-            if regex.search(shown):
+            # A data section's own words are looked for as the player sees them.
+            if regex.search(shown) or (LANGUAGE == "en" and regex.search(self.english_screen())):
                 return shown
             if time.monotonic() > end:
                 raise AssertionError(f"never saw {pattern!r}; the screen was:\n{shown}")
@@ -170,8 +235,9 @@ def wait_any(session, patterns, timeout=10.0):
     regexes = [re.compile(p) for p in patterns]
     while True:
         shown = session.screen()
+        seen = session.english_screen() if LANGUAGE == "en" and hasattr(session, "english_screen") else shown
         for index, regex in enumerate(regexes):
-            if regex.search(shown):
+            if regex.search(shown) or regex.search(seen):
                 return index, shown
         if time.monotonic() > end:
             raise AssertionError(f"never saw any of {patterns!r}; the screen was:\n{shown}")
@@ -208,7 +274,7 @@ def section_marker(folder, label):
     depend on how the terminal shows block characters). The texts may be
     reworded at any time; reading them from the data file keeps the waits
     right."""
-    runs = [run for line in main_dat_sections(os.path.join(folder, "MAIN.DAT"))[label]
+    runs = [run for line in main_dat_sections(os.path.join(data_folder(folder), "MAIN.DAT"))[label]
             for run in _PLAIN_RUN.findall(line)]
     if not runs:
         raise AssertionError(f"section {label} has no plain text to look for")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Records the games that tests/recordings holds, by playing them for real.
 
-    python3 tests/recordings/record_games.py build/game/vorka [NAME.vrec ...]
+    python3 tests/recordings/record_games.py build/game/vorka [--lang en] [NAME.vrec ...]
 
 One game for every way the program ends, each played for real under
 --record: the play-through of tests/e2e/playthrough_e2e.py (name to
@@ -13,6 +13,10 @@ caught target or two, and "q"). All carry the data files (--record-data), so
 a reworded text does not make them stale; a change of the game's code that
 alters what a player sees makes `vorka --replay FILE --check` report the first
 screen that differs. Record again when such a change is meant.
+
+With --lang en the same games are played in English (the walks read the
+English screens back through the message catalogue) and kept as en_NAME.vrec
+beside the Finnish ones, which stay as they are.
 """
 import os
 import re
@@ -22,6 +26,11 @@ import sys
 import tempfile
 import time
 import unittest
+
+if "--lang" in sys.argv:  # before the walks are imported: they read it once
+    at = sys.argv.index("--lang")
+    os.environ["VORKA_E2E_LANG"] = sys.argv[at + 1]
+    del sys.argv[at:at + 2]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -172,7 +181,7 @@ def record_door_game(binary, out):
 def main():
     binary = os.path.abspath(sys.argv[1])
     vorka_tmux.use_build_of(binary)
-    wanted = sys.argv[2:]  # names of the recordings to make; all when none
+    wanted = [name.removeprefix("en_") for name in sys.argv[2:]]  # the recordings to make; all when none
     recordings = (
         ("playthrough.vrec", recorded_test(playthrough_e2e, playthrough_e2e.PlayThrough,
                                            "test_from_the_name_to_the_explosion")),
@@ -195,8 +204,9 @@ def main():
         print(check.stdout.strip())
         if check.returncode != 0:
             raise SystemExit(f"{name} does not replay as recorded; not kept ({out})")
-        shutil.copy(out, os.path.join(HERE, name))
-        print(f"{name}: {os.path.getsize(out)} bytes")
+        kept = name if vorka_tmux.LANGUAGE == "fi" else vorka_tmux.LANGUAGE + "_" + name
+        shutil.copy(out, os.path.join(HERE, kept))
+        print(f"{kept}: {os.path.getsize(out)} bytes")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""No Finnish on an English screen: every English recording (en_*.vrec) is
+replayed with a transcript, and the transcript, which holds every screen's
+text as --plain shows it, is read against the word list of the Finnish
+texts: the data sources' and the game's own from the message catalogue.
+
+    python3 tests/recordings/english_screens_test.py build/game/vorka
+"""
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import finnish_words  # noqa: E402
+import vorka_tmux  # noqa: E402
+
+
+def catalogue_finnish(path):
+    """The catalogue's Finnish as a text for the word list: of each entry the
+    words its English does not keep too (the names, the markka, the BBS's
+    English, the Swedish joke)."""
+    with open(path, "w", encoding="utf-8") as out:
+        for fi, en in vorka_tmux.catalogue():
+            kept = {w.lower() for w in finnish_words.words(en)}
+            out.write(" ".join(w for w in finnish_words.words(fi) if w.lower() not in kept) + "\n")
+
+
+def screens(transcript):
+    """The transcript less the plain device's own cues ("[kuva]" for a
+    picture, "[näppäin]" for a key wait), which are the frontend's words and
+    not the game's screens."""
+    return re.sub(r"\[(?:kuva|näppäin)(?::[^\]]*)?\]", "", transcript)
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    recordings = sorted(glob.glob(os.path.join(HERE, "en_*.vrec")))
+    if not recordings:
+        print("no English recordings")
+        return 1
+    folder = tempfile.mkdtemp(prefix="vorka-english-")
+    extra = os.path.join(folder, "catalogue-fi.txt")
+    catalogue_finnish(extra)
+    failed = 0
+    for recording in recordings:
+        transcript = os.path.join(folder, os.path.basename(recording) + ".txt")
+        run = subprocess.run([binary, "--replay", recording, "--check", "--transcript", transcript],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0:
+            print(f"{recording}: the replay failed:\n{run.stdout}")
+            failed += 1
+            continue
+        with open(transcript, encoding="utf-8") as f:
+            text = screens(f.read())
+        found = finnish_words.finnish_in(text, extra_sources=[extra])
+        for number, word in found:
+            print(f"{os.path.basename(recording)}: transcript line {number}: {word}: "
+                  f"{text.split(chr(10))[number - 1].strip()}")
+        failed += bool(found)
+        print(f"{os.path.basename(recording)}: {len(text.splitlines())} lines, {len(found)} Finnish words")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
