@@ -222,6 +222,7 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Haluutko<k/e>", "You want it<y/n>"},
     {"Hanki rahat, nilkki!", "Get the cash, you loser!"},
     {"Luuseri!", "Loser!"},
+    {"VORKA-jengi", "VORKA gang"},
     {"Koulun koneen salasana on ZH7163", "The school computer's password is ZH7163"},
     {"Haluatko ottaa sulakkeen<k/e>", "Take a fuse<y/n>"},
     {"Kumpi, 10A vai 5A<1 tai 2>", "Which, 10A or 5A<1 or 2>"},

@@ -99,7 +99,7 @@ void BuyPowder(Game& game) {
 void Gang(Game& game) {
     Console& console = game.console;
     for (;;) {
-        RoomHeader(console, label::Vorkakuvaus.name, "VORKA-jengi"_cp, game.state.money);
+        RoomHeader(console, label::Vorkakuvaus.name, "VORKA-jengi"_t, game.state.money);
         FramedMenu(console, label::Vorkamenu);
         console.WriteLine();
         const std::string typed = console.ReadText("Mitä haluut"_t, true);

@@ -21,13 +21,14 @@ import vorka_tmux  # noqa: E402
 
 
 def catalogue_finnish(path):
-    """The catalogue's Finnish as a text for the word list: of each entry the
-    words its English does not keep too (the names, the markka, the BBS's
-    English, the Swedish joke)."""
+    """The catalogue's Finnish as a text for the word list, less every word
+    its English side uses too (the names, the markka, the BBS's English, the
+    Swedish joke, the English of "The VORKA jengi of")."""
+    pairs = vorka_tmux.catalogue()
+    english = {w.lower() for _, en in pairs for w in finnish_words.words(en)}
     with open(path, "w", encoding="utf-8") as out:
-        for fi, en in vorka_tmux.catalogue():
-            kept = {w.lower() for w in finnish_words.words(en)}
-            out.write(" ".join(w for w in finnish_words.words(fi) if w.lower() not in kept) + "\n")
+        for fi, _ in pairs:
+            out.write(" ".join(w for w in finnish_words.words(fi) if w.lower() not in english) + "\n")
 
 
 def screens(transcript):
