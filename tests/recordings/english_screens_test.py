@@ -31,11 +31,19 @@ def catalogue_finnish(path):
             out.write(" ".join(w for w in finnish_words.words(fi) if w.lower() not in english) + "\n")
 
 
+# The names the recorded players typed: Finnish names (Ovi, Paras) are the
+# players' own, not the game's words.
+PLAYERS = ("Pelaaja", "Matti", "Ovi", "Paras")
+
+
 def screens(transcript):
-    """The transcript less the plain device's own cues ("[kuva]" for a
-    picture, "[näppäin]" for a key wait), which are the frontend's words and
-    not the game's screens."""
-    return re.sub(r"\[(?:kuva|näppäin)(?::[^\]]*)?\]", "", transcript)
+    """The transcript less what is not the game's screens: the plain
+    device's own cues ("[kuva]" for a picture, "[näppäin]" for a key wait),
+    the keys the player pressed as the transcript names them ("<oikea>"),
+    and the players' names."""
+    text = re.sub(r"\[(?:kuva|näppäin)(?::[^\]]*)?\]", "", transcript)
+    text = re.sub(r"<[^<>\s]+>", "", text)
+    return re.sub(r"\b(?:" + "|".join(PLAYERS) + r")\b", "", text)
 
 
 def main():
