@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The page on phones (Chromium's mobile emulation, with touch): the screen
 as large as the glass allows and sharp, pinch-zoom still there, the touch
-keys and the hint before any tap, and a game played with the touch keys and
-the phone's own keyboard alone.
+keys, the hint and the reading's switch (at the top) before any tap, and a
+game played with the touch keys and the phone's own keyboard alone.
 
 Usage: /usr/bin/python3 web_phone_test.py BUILD-WEB/web
 """
@@ -91,6 +91,13 @@ class Phone(web_page.PageTest, unittest.TestCase):
                     else:  # beside it
                         self.assertTrue(key_right <= left or key_left >= left + width,
                                         "%r lies over the screen" % name)
+                # The reading's switch at the top of the glass, above or beside the screen, not over it.
+                t_left, t_top, t_right, t_bottom = boxes(p, "#reading-toggle")[0][1:]
+                self.assertTrue(p.driver.find_element("id", "reading-toggle").is_displayed())
+                self.assertLess(t_top, 0.1 * view_height)
+                self.assertGreaterEqual(t_top, 0, "the reading's switch is off the glass")
+                self.assertTrue(t_bottom <= top or t_right <= left or t_left >= left + width,
+                                "the reading's switch lies over the screen")
                 hint = p.driver.find_element("id", "hint")
                 self.assertTrue(hint.is_displayed())
                 self.assertIn("nimesi", hint.text)

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The page for a screen reader: a polite live region says what --plain
 says, at every wait, from the first screen; the picture is named for the
-reader as the game's screen; the reading's button is reached with Tab,
-named, pressed or not, and remembered; the controls have names; Tab never
-stays caught.
+reader as the game's screen; the reading's button is the first stop of
+Tab and at the top of the page, named, pressed or not, and remembered; the
+controls have names; Tab never stays caught.
 
 Usage: /usr/bin/python3 web_reading_test.py BUILD-WEB/web
 (VORKA_PLAIN_GAME names the native game to compare with)
@@ -113,17 +113,27 @@ class Reading(web_page.PageTest, unittest.TestCase):
         self.assertEqual(web[web.index(start):], plain[plain.index(start):])
         self.assertEqual(web.count("Komento tai tiedostonimi ei kelpaa\n"), 14)
 
-    def test_the_reading_button_is_reached_with_tab_and_is_remembered(self):
+    def test_the_reading_button_is_the_first_tab_stop_at_the_top_and_is_remembered(self):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page()
         p.wait_ready()
         self.wait_said("Anna etu- tai kutsumanimesi:")
-        for _ in range(20):
-            p.keys(Keys.TAB)
-            if p.js("return document.activeElement.id") == "reading-toggle":
-                break
+        # The first stop of Tab, then the game's screen.
+        p.keys(Keys.TAB)
         self.assertEqual(p.js("return document.activeElement.id"), "reading-toggle")
         self.assertTrue(p.driver.find_element("id", "reading-toggle").is_displayed())
+        # At the top of the page, above the picture and not over it.
+        top, bottom, view_height = p.js("""
+            var r = document.getElementById('reading-toggle').getBoundingClientRect();
+            return [r.top, r.bottom, innerHeight];""")
+        _, canvas_top, _, _, _ = p.canvas_place()
+        self.assertLess(top, 0.1 * view_height)
+        self.assertLessEqual(bottom, canvas_top)
+        p.keys(Keys.TAB)
+        self.assertEqual(p.js("return document.activeElement.id"), "screen")
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(p.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(p.js("return document.activeElement.id"), "reading-toggle")
         p.keys(Keys.ENTER)
         self.assertEqual(p.js("return document.getElementById('reading-toggle').getAttribute('aria-pressed')"), "false")
         self.assertEqual(p.js("return document.getElementById('reading').getAttribute('aria-live')"), "off")
