@@ -677,6 +677,9 @@
 
   window.Module = {
     page: page,
+    // The page carries the Finnish data alone, so it plays in Finnish whatever
+    // language the browser reports (the program's environment follows it).
+    arguments: ['--lang', 'fi'],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.\n(' + what + ')'),
