@@ -1,0 +1,202 @@
+// One row of the screen as a reader hears it: its words, its pictures'
+// marks and its frames' boxes, and the whole screen as lines.
+#include "devices/lines/screen_text.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/cp437.hpp"
+#include "devices/lines/cell_kinds.hpp"
+
+namespace vorka {
+
+using namespace lines;
+
+namespace {
+
+std::string Utf8Of(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint8_t ch = cells[i].ch;
+        text += IsBlank(ch) ? std::string(" ") : EncodeUtf8(kCp437ToUnicode[ch]);
+    }
+    return text;
+}
+
+// The blank-trimmed bounds [from, to) of cells[from, to).
+void Trim(std::span<const Cell> cells, std::size_t& from, std::size_t& to) {
+    while (from < to && IsBlank(cells[from].ch)) ++from;
+    while (to > from && IsBlank(cells[to - 1].ch)) --to;
+}
+
+// A frame's lines: every run of graphics on the row is a side (one cell) or
+// a long straight edge. Pictures are the rest.
+bool OnlyFrameLines(std::span<const Cell> row) {
+    constexpr std::size_t kShortestEdge = 10;
+    std::size_t at = 0;
+    while (at < row.size()) {
+        if (!IsGraphic(row[at].ch)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < row.size() && IsGraphic(row[end].ch)) ++end;
+        const std::size_t length = end - at;
+        if (length > 1) {
+            if (length < kShortestEdge) return false;
+            for (std::size_t i = at + 2; i + 1 < end; ++i)
+                if (row[i].ch != row[at + 1].ch) return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
+bool HasWord(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (IsWordCharacter(cells[i].ch)) return true;
+    return false;
+}
+
+// Runs [from, to) of a heading spaced out letter by letter ("K A H V I"):
+// at least four letters, one blank between each two, blanks or the edge
+// around the run.
+constexpr std::size_t kFewestSpacedLetters = 4;
+
+std::vector<std::pair<std::size_t, std::size_t>> SpacedRuns(std::span<const Cell> cells, std::size_t from,
+                                                            std::size_t to) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::size_t i = from;
+    while (i < to) {
+        const bool starts = IsWordCharacter(cells[i].ch) && (i == from || IsBlank(cells[i - 1].ch));
+        if (!starts) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        std::size_t letters = 1;
+        while (last + 2 < to && IsBlank(cells[last + 1].ch) && IsWordCharacter(cells[last + 2].ch) &&
+               (last + 3 >= to || IsBlank(cells[last + 3].ch))) {
+            last += 2;
+            ++letters;
+        }
+        if (letters >= kFewestSpacedLetters && (last + 1 >= to || IsBlank(cells[last + 1].ch))) {
+            runs.emplace_back(i, last + 1);
+            i = last + 1;
+        } else {
+            ++i;
+        }
+    }
+    return runs;
+}
+
+// The words of cells[from, to) as UTF-8, a spaced-out heading read as its
+// words: its letters together, the wider gaps between them one blank.
+std::string WordsOf(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    const auto runs = SpacedRuns(cells, from, to);
+    std::string text;
+    std::size_t at = from;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const auto [start, end] = runs[k];
+        if (k > 0 && runs[k - 1].second + 3 >= start && at < start) {
+            text += " ";  // the gap between two spaced words
+        } else {
+            text += Utf8Of(cells, at, start);
+        }
+        for (std::size_t i = start; i < end; i += 2) text += Utf8Of(cells, i, i + 1);
+        at = end;
+    }
+    text += Utf8Of(cells, at, to);
+    return text;
+}
+
+// The pieces of cells[from, to) between a picture's or a frame's marks:
+// beside a drawing (`drawn`), runs parted by three blanks or more are pieces
+// of their own (unless they are the words of one spaced-out heading); a piece without a letter or a
+// digit (a lone marker in a playing field, a loudspeaker's waves) is not said.
+void AddPieces(std::span<const Cell> row, std::size_t from, std::size_t to, bool drawn, std::vector<RowPiece>& pieces) {
+    const std::size_t kWideGap = drawn ? 3 : kColumns;  // between frame lines alone a row keeps its columns
+    const auto runs = SpacedRuns(row, from, to);
+    auto inHeading = [&](std::size_t gapFrom, std::size_t gapTo) {
+        for (std::size_t k = 1; k < runs.size(); ++k)
+            if (runs[k - 1].second <= gapFrom && runs[k].first >= gapTo && runs[k].first - runs[k - 1].second <= 3)
+                return true;
+        return false;
+    };
+    std::size_t start = from;
+    while (start < to && IsBlank(row[start].ch)) ++start;
+    while (start < to) {
+        std::size_t end = start;
+        for (;;) {
+            while (end < to && !IsBlank(row[end].ch)) ++end;
+            std::size_t next = end;
+            while (next < to && IsBlank(row[next].ch)) ++next;
+            if (next >= to || (next - end >= kWideGap && !inHeading(end, next))) break;
+            end = next;
+        }
+        if (HasWord(row, start, end))
+            pieces.push_back({static_cast<int>(start), static_cast<int>(end), WordsOf(row, start, end)});
+        start = end;
+        while (start < to && IsBlank(row[start].ch)) ++start;
+    }
+}
+
+}  // namespace
+
+RowReading ReadRow(std::span<const Cell> row) {
+    int nonBlank = 0, blocks = 0, lines = 0, words = 0;
+    for (const Cell& cell : row) {
+        if (IsBlank(cell.ch)) continue;
+        ++nonBlank;
+        if (IsBlock(cell.ch)) ++blocks;
+        if (IsBoxLine(cell.ch)) ++lines;
+        if (IsWordCharacter(cell.ch)) ++words;
+    }
+    using Kind = RowReading::Kind;
+    if (nonBlank == 0) return {};
+    const bool framed = OnlyFrameLines(row);
+    if (!framed && blocks > words) return {Kind::Picture, {}, true, {}};
+    if (blocks + lines == 0) {
+        std::size_t from = 0, to = row.size();
+        Trim(row, from, to);
+        // The indentation stays, as on the screen.
+        RowPiece piece{static_cast<int>(from), static_cast<int>(to), WordsOf(row, 0, to)};
+        std::string text = piece.text;
+        return {Kind::Text, std::move(text), false, {std::move(piece)}};
+    }
+    // A framed row: the pieces between the frame's lines, each as it reads,
+    // without the blanks that lined it up inside the frame.
+    std::vector<RowPiece> pieces;
+    std::size_t at = 0;
+    while (at < row.size()) {
+        while (at < row.size() && IsGraphic(row[at].ch)) ++at;
+        std::size_t end = at;
+        while (end < row.size() && !IsGraphic(row[end].ch)) ++end;
+        AddPieces(row, at, end, blocks > 0, pieces);
+        at = end;
+    }
+    if (pieces.empty()) return {framed ? Kind::Frame : Kind::Picture, {}, !framed, {}};
+    std::string text;
+    for (const RowPiece& piece : pieces) {
+        if (!text.empty()) text += "  ";
+        text += piece.text;
+    }
+    return {Kind::Text, std::move(text), !framed, std::move(pieces)};
+}
+
+std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows) {
+    std::vector<std::string> lines;
+    for (int r = 0; r < rows; ++r) {
+        const auto row = cells.subspan(static_cast<std::size_t>(r) * kColumns, kColumns);
+        const RowReading reading = ReadRow(row);
+        if (reading.kind == RowReading::Kind::Text)
+            lines.push_back(reading.text);
+        else if (reading.kind == RowReading::Kind::Picture)
+            lines.emplace_back(kPictureMark);
+        else
+            lines.emplace_back();
+    }
+    return lines;
+}
+
+}  // namespace vorka
