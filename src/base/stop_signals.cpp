@@ -37,8 +37,10 @@ StopSignals::~StopSignals() {
 int StopSignals::Caught() { return gCaught; }
 
 void StopSignals::EndAsCaught() {
-    const int sig = gCaught;
-    if (sig == 0) return;
+    if (gCaught != 0) EndBySignal(gCaught);
+}
+
+void EndBySignal(int sig) {
     struct sigaction byDefault {};
     sigemptyset(&byDefault.sa_mask);
     byDefault.sa_handler = SIG_DFL;
@@ -46,6 +48,7 @@ void StopSignals::EndAsCaught() {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
+    // Inside its own handler the signal is blocked; let it through at once.
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(sig);
     _exit(128 + sig);

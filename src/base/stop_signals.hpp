@@ -22,4 +22,8 @@ public:
     static void EndAsCaught();
 };
 
+// Ends the program by sig, as its default action would have ended it, also
+// from inside a handler of it (everything it calls is safe there).
+[[noreturn]] void EndBySignal(int sig);
+
 }  // namespace vorka

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/stop_signals.hpp"
+
 namespace vorka::tty {
 
 // What the signal handlers share with the device: only flags, descriptors
@@ -212,20 +214,6 @@ void RestoreTerminalFromAnywhere() {
 }
 
 int QuitSignal() { return gQuitSignal; }
-
-void EndBySignal(int sig) {
-    struct sigaction byDefault {};
-    sigemptyset(&byDefault.sa_mask);
-    byDefault.sa_handler = SIG_DFL;
-    sigaction(sig, &byDefault, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    // Inside its own handler the signal is blocked; let it through at once.
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(sig);
-    _exit(128 + sig);
-}
 
 void EndAsQuitSignalAsked(int status) {
     const int sig = gQuitSignal;

@@ -55,10 +55,6 @@ void RestoreTerminalFromAnywhere();
 // The quit signal (SIGTERM, SIGHUP or SIGINT) that arrived, or 0.
 int QuitSignal();
 
-// Ends the process by sig with its default action, as if it had never been
-// caught; _exit(128 + sig) should the signal not end it. Async-signal-safe.
-[[noreturn]] void EndBySignal(int sig);
-
 // For the end of the program, once the terminal is back: when a quit signal
 // asked for the end that gave status, ends the process by that signal, so
 // that whoever started the game sees it ended by the signal. Returns
