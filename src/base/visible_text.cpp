@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/cp437.hpp"
+
 namespace vorka {
 
 namespace {
@@ -85,6 +87,16 @@ std::string VisibleLines(std::string_view text) {
         if (end == std::string_view::npos) break;
         out += '\n';
         from = end + 1;
+    }
+    return out;
+}
+
+std::string ScreenText(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto code = DecodeUtf8(utf8, i);
+        const auto byte = code ? UnicodeToCp437(*code) : std::nullopt;
+        out += byte ? static_cast<char>(*byte) : '?';
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // Text from outside the game (a folder's path, a file or option name, a
-// display's name, a library's error) on its way to a terminal.
+// display's name, a library's error) on its way to a terminal, or to the
+// game's own screen.
 //
 // A folder can be named with any bytes but '/' and NUL, an escape sequence
 // among them; printed as it is, the name would retitle or recolour the
@@ -22,5 +23,9 @@ std::string VisibleText(std::string_view text);
 // The same for a message of several lines: each line break between lines
 // stays a line break, everything else as VisibleText.
 std::string VisibleLines(std::string_view text);
+
+// A UTF-8 path or name for the game's own screen, in code page 437; a
+// character the code page lacks becomes "?".
+std::string ScreenText(std::string_view utf8);
 
 }  // namespace vorka

@@ -7,6 +7,7 @@
 #include "base/messages.hpp"
 #include "base/file_places.hpp"
 #include "base/game_files.hpp"
+#include "base/visible_text.hpp"
 #include "screen/notice.hpp"
 
 namespace vorka {

@@ -11,7 +11,7 @@
 #include "base/cp437.hpp"
 #include "base/messages.hpp"
 #include "base/file_places.hpp"
-#include "base/game_files.hpp"
+#include "base/visible_text.hpp"
 #include "core/game.hpp"
 #include "core/game_state.hpp"
 #include "screen/console.hpp"
