@@ -238,37 +238,12 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
     def computer(self, password):
         """The school computer as the terminal's run plays it; the listing of
         drive A: is read as its words, the disk's noise left out."""
-        g = self.game
-        g.line("1")
-        g.wait_for(r"Welcome to the KSDBS[\s\S]*Password:")
-        g.text(password)
-        g.wait_for(r"Access granted")
-        g.wait_for(playthrough_e2e.fresh_prompt("C:\\>"))
-        g.line("TERM")
-        g.wait_for(r"SuperTerminal v1\.20")
-        g.wait_for(playthrough_e2e.SELECTION, timeout=60)
-        g.line("1")
-        g.wait_for(self.marker("FILES"))
-        g.keys("m")
-        g.wait_for(playthrough_e2e.fresh_prompt("Input filenumber:"))
-        g.line("1")
-        g.wait_for(playthrough_e2e.SELECTION)
-        g.line("2")
-        g.wait_for(r"Downloading,please wait\.\.\.")
-        g.wait_for(playthrough_e2e.SELECTION, timeout=60)
-        g.line("6")
-        g.wait_for(r"(?m)^ATH0$")
-        g.wait_for(playthrough_e2e.fresh_prompt("C:\\>"), timeout=15)
-        g.line("A:")
-        g.wait_for(playthrough_e2e.fresh_prompt("A:\\>"))
-        g.line("DIR")
-        shown = g.wait_for(r"(?m)tavua vapaana\nA:\\>$", timeout=30)
+        self.player.start_download(password)
+        self.game.wait_for(playthrough_e2e.SELECTION, timeout=60)
+        shown = self.player.list_drive_a(timeout=30)
         self.assertRegex(shown, r"(?m)^KILLER   EXE        11 111  !")
         self.assertRegex(shown, r"(?m)^ +0 hakemisto\(a\) +1 446 553 tavua vapaana$")
-        g.line("KILLER")
-        g.wait_for(r"(?m)^HA HA HA HA HA HA! Killer iski!!!!!!!!!$")
-        g.wait_for(r"(?m)^\(Kone on kaatunut ja sähkösuoja samalla!\)$", timeout=120)
-        self.key(CLASS)
+        self.player.run_killer()
 
     def bomb(self):
         g = self.game

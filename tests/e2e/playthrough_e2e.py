@@ -144,6 +144,47 @@ class Player:
             shown = self.key(station)
         return shown
 
+    def start_download(self, password):
+        """From the class menu to the school computer: log in, dial the
+        mailbox and start downloading KILLER onto the Helsinki disks."""
+        g = self.game
+        g.line("1")
+        g.wait_for(r"Welcome to the KSDBS[\s\S]*Password:")
+        g.text(password)
+        g.wait_for(r"Access granted")
+        g.wait_for(fresh_prompt("C:\\>"))
+        g.line("TERM")
+        g.wait_for(r"SuperTerminal v1\.20")
+        g.wait_for(SELECTION, timeout=60)  # the modem's scripted connection
+        g.line("1")
+        g.wait_for(self.marker("FILES"))
+        g.keys("m")
+        g.wait_for(fresh_prompt("Input filenumber:"))
+        g.line("1")
+        g.wait_for(SELECTION)
+        g.line("2")
+        g.wait_for(r"Downloading,please wait\.\.\.")
+
+    def list_drive_a(self, timeout=10.0):
+        """With the download done: hang up and list drive A:; returns the
+        listing."""
+        g = self.game
+        g.line("6")
+        g.wait_for(r"(?m)^ATH0$")
+        g.wait_for(fresh_prompt("C:\\>"), timeout=15)
+        g.line("A:")
+        g.wait_for(fresh_prompt("A:\\>"))
+        g.line("DIR")
+        return g.wait_for(r"(?m)tavua vapaana\nA:\\>$", timeout)
+
+    def run_killer(self):
+        """KILLER from drive A:, its tune, and back to the class."""
+        g = self.game
+        g.line("KILLER")
+        g.wait_for(r"(?m)^HA HA HA HA HA HA! Killer iski!!!!!!!!!$")
+        g.wait_for(r"(?m)^\(Kone on kaatunut ja sähkösuoja samalla!\)$", timeout=120)  # the virus tune
+        self.key(CLASS)
+
 
 class PlayThrough(unittest.TestCase):
     def setUp(self):
@@ -318,37 +359,13 @@ class PlayThrough(unittest.TestCase):
         """The school computer: log in, dial the mailbox, download KILLER onto
         the Helsinki disks, run it from drive A."""
         g = self.game
-        g.line("1")
-        g.wait_for(r"Welcome to the KSDBS[\s\S]*Password:")
-        g.text(password)
-        g.wait_for(r"Access granted")
-        g.wait_for(fresh_prompt("C:\\>"))
-        g.line("TERM")
-        g.wait_for(r"SuperTerminal v1\.20")
-        g.wait_for(SELECTION, timeout=60)  # the modem's scripted connection
-        g.line("1")
-        g.wait_for(self.marker("FILES"))
-        g.keys("m")
-        g.wait_for(fresh_prompt("Input filenumber:"))
-        g.line("1")
-        g.wait_for(SELECTION)
-        g.line("2")
-        g.wait_for(r"Downloading,please wait\.\.\.")
+        self.player.start_download(password)
         g.wait_for(r"(?m)^■{10}\]$", timeout=30)
         g.wait_for(SELECTION, timeout=30)
-        g.line("6")
-        g.wait_for(r"(?m)^ATH0$")
-        g.wait_for(fresh_prompt("C:\\>"), timeout=15)
-        g.line("A:")
-        g.wait_for(fresh_prompt("A:\\>"))
-        g.line("DIR")
-        shown = g.wait_for(r"(?m)tavua vapaana\nA:\\>$")
+        shown = self.player.list_drive_a()
         self.assertRegex(shown, r"(?m)^KILLER   EXE        11 111  ")
         self.assertRegex(shown, r"(?m)^         0 hakemisto\(a\)       1 446 553 tavua vapaana$")
-        g.line("KILLER")
-        g.wait_for(r"(?m)^HA HA HA HA HA HA! Killer iski!!!!!!!!!$")
-        g.wait_for(r"(?m)^\(Kone on kaatunut ja sähkösuoja samalla!\)$", timeout=120)  # the virus tune
-        self.key(CLASS)
+        self.player.run_killer()
 
     def computer_class(self, code, password):
         shown = self.keypad(code)
