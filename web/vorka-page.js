@@ -1,14 +1,16 @@
-// The page around the game: it fetches the data files and the glyphs, keeps
-// the saves in the browser's storage, puts the game's picture on the canvas,
-// collects the keys (the keyboard's and the touch keys'), plays the speaker's
-// tones, says how a game ended and has its worker keep the page for offline
-// visits. The program (vorka.js, vorka.wasm, loaded by index.html beside this
+// The page around the game: it picks the language, fetches that language's
+// data files and the glyphs, keeps the saves in the browser's storage, puts
+// the game's picture on the canvas, collects the keys (the keyboard's and the
+// touch keys'), plays the speaker's tones, says how a game ended and has its
+// worker keep the page for offline visits. The program (vorka.js, vorka.wasm, loaded by index.html beside this
 // script) calls the functions of `page` below through its device
 // (src/devices/web/web_device_library.js).
 'use strict';
 
 (function () {
   const DATA_FILES = ['MAIN.DAT', 'VSTRA-1.DAT', 'VSTRA-1.TAB'];
+  const LANGUAGES = ['fi', 'en'];  // Finnish first: the game's own, the default
+  const LANGUAGE_KEY = 'vorka-lang';
   const GLYPH_FILE = 'VGA8X16.FNT';
   const SAVE_FOLDER = '/vorka';   // the game's current folder, kept in IndexedDB
   const PAGE_FOLDER = '/page';    // what only the device reads
@@ -33,6 +35,142 @@
   const reading = $('reading');
   const readingToggle = $('reading-toggle');
   const hint = $('hint');
+  const languageSwitch = $('language');
+
+  // --- the language ---
+
+  // A language given in the address (?lang=en) first, then the one the
+  // player chose on an earlier visit, then the browser's: English when its
+  // first language is English, Finnish for anything else, as the program
+  // itself picks from its environment.
+  function browserLanguage() {
+    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return first.toLowerCase().startsWith('en') ? 'en' : 'fi';
+  }
+
+  function chosenLanguage() {
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (LANGUAGES.includes(asked)) return asked;
+    try {
+      const kept = window.localStorage.getItem(LANGUAGE_KEY);
+      if (LANGUAGES.includes(kept)) return kept;
+    } catch (e) { /* no storage: the browser's language */ }
+    return browserLanguage();
+  }
+
+  const language = chosenLanguage();
+  // Where the language's data files are, on the server and in the game's
+  // folder: the Finnish at the top, every other one in a folder of its name.
+  const dataFolder = (code) => (code === 'fi' ? '' : code + '/');
+
+  // The page's own words. The Finnish page says what it always said (some of
+  // it in both languages, for those who found it without reading Finnish);
+  // the English page says it in English alone.
+  const TEXTS = {
+    fi: {
+      readingOn: 'Ruudunlukija päällä',
+      readingOff: 'Ruudunlukija pois',
+      soundOn: 'Ääni päällä',
+      soundOff: 'Ääni pois',
+      fullScreenFails: 'Koko näyttö ei onnistu tässä selaimessa. Full screen does not work in this browser.',
+      saveFailed: 'Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.',
+      noSaves: 'Ei tallennettuja pelejä. No saved games.',
+      download: (name) => 'Lataa ' + name + ' / Download ' + name,
+      gone: (name) => 'Tiedostoa ' + name + ' ei ole enää. The file ' + name + ' is gone.',
+      onlySaves: 'Vain .VSF-tiedostoja voi tuoda. Only .VSF files can be brought in.',
+      tooLarge: (name) => name + ' ei ole tallennettu peli (liian suuri). Not a saved game.',
+      notBroughtIn: (name) => 'Tiedoston ' + name + ' tuonti ei onnistunut. ' + name + ' could not be brought in.',
+      broughtIn: (name) => 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.',
+      broughtInForNow: (name) => 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).',
+      stopped: 'Ohjelma pysähtyi. The program stopped.',
+      over: 'Peli päättyi. The game is over.',
+      cannotGoOn: 'VORKA ei voi jatkaa. VORKA cannot go on.',
+      newVersion: 'Uusi versio on ladattu: se alkaa, kun sivu avataan uudelleen. A new version starts with the next visit.',
+      noWebAssembly: 'Tämä selain ei osaa WebAssemblya, jolla VORKA toimii. This browser has no WebAssembly, which VORKA needs.',
+      keepsNoSaves: 'Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.',
+      programFailed: 'Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.',
+      notLoaded: 'Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.',
+      languageName: 'Kieli: suomi (FI). Vaihda englanniksi (EN)',
+      switchInGame: 'Kieli vaihtuu, kun sivu avataan uudelleen: peli alkaa alusta, ja tallentamaton eteneminen katoaa. Vaihdetaanko englanniksi?',
+    },
+    en: {
+      readingOn: 'Screen reader on',
+      readingOff: 'Screen reader off',
+      soundOn: 'Sound on',
+      soundOff: 'Sound off',
+      fullScreenFails: 'Full screen does not work in this browser.',
+      saveFailed: 'Saving in the browser failed (storage full or blocked).',
+      noSaves: 'No saved games.',
+      download: (name) => 'Download ' + name,
+      gone: (name) => 'The file ' + name + ' is gone.',
+      onlySaves: 'Only .VSF files can be brought in.',
+      tooLarge: (name) => name + ' is not a saved game (too large).',
+      notBroughtIn: (name) => name + ' could not be brought in.',
+      broughtIn: (name) => 'Brought in: ' + name + '. The game opens it when you give its name at the start.',
+      broughtInForNow: (name) => 'Brought in for this visit only: ' + name + ' (the browser does not keep it).',
+      stopped: 'The program stopped.',
+      over: 'The game is over.',
+      cannotGoOn: 'VORKA cannot go on.',
+      newVersion: 'A new version is loaded: it starts with the next visit.',
+      noWebAssembly: 'This browser has no WebAssembly, which VORKA needs.',
+      keepsNoSaves: 'This browser keeps no saves (private browsing?).',
+      programFailed: 'The program failed; reload the page.',
+      notLoaded: 'The program vorka.js could not be loaded.',
+      languageName: 'Language: English (EN). Switch to Finnish (FI)',
+      switchInGame: 'The language changes when the page opens again: the game starts over, and progress not saved is lost. Switch to Finnish?',
+    },
+  };
+  const T = TEXTS[language];
+
+  // index.html is written in Finnish; the English page puts its own words
+  // in: [element, attribute (or null for the text), words].
+  const ENGLISH_PAGE = [
+    ['#screen', 'aria-label', "The VORKA game: type your answer and press Enter; the game's text is read aloud"],
+    ['#reading', 'aria-label', "The game's text"],
+    ['#again', null, 'Play again'],
+    ['#loading', null, 'Loading VORKA\u2026'],
+    ['#keys-move', 'aria-label', 'Arrows and special keys'],
+    ['#keys-move [data-key="ArrowUp"]', 'aria-label', 'up'],
+    ['#keys-move [data-key="+"]', 'aria-label', 'plus'],
+    ['#keys-move [data-key="ArrowLeft"]', 'aria-label', 'left'],
+    ['#keys-move [data-key="ArrowDown"]', 'aria-label', 'down'],
+    ['#keys-move [data-key="ArrowRight"]', 'aria-label', 'right'],
+    ['#keys-move [data-key="-"]', 'aria-label', 'minus'],
+    ['#keys-move [data-key=" "]', 'aria-label', 'space'],
+    ['#keys-move [data-key=" "]', null, 'Space'],
+    ['#show-keyboard', 'aria-label', 'type with the keyboard'],
+    ['#show-keyboard', null, '\u2328 Type'],
+    ['#keys-type', 'aria-label', 'Digits and Enter'],
+    ['#controls', 'aria-label', 'Page controls'],
+    ['#fullscreen', null, 'Full screen'],
+    ['#saves-button', null, 'Saved games'],
+    ['#saves', 'aria-label', 'Saved games'],
+    ['#saves p', null, "Saved games stay in this browser. They are the same 64-byte .VSF files as the terminal game's."],
+    ['#upload', null, 'Bring a save from your disk\u2026'],
+  ];
+
+  function bold(text) {
+    const b = document.createElement('b');
+    b.textContent = text;
+    return b;
+  }
+
+  function showLanguage() {
+    document.documentElement.lang = language;
+    if (language === 'en') {
+      for (const [selector, attribute, words] of ENGLISH_PAGE) {
+        const element = document.querySelector(selector);
+        if (attribute) element.setAttribute(attribute, words);
+        else element.textContent = words;
+      }
+      hint.replaceChildren('Tap ', bold('\u2328 Type'), ' (or the screen), type your name and press ', bold('Enter'), '.');
+    }
+    languageSwitch.setAttribute('aria-label', T.languageName);
+    for (const part of languageSwitch.querySelectorAll('[lang]')) {
+      part.classList.toggle('current', part.lang === language);
+    }
+  }
+  showLanguage();
 
   // --- for automation and screen readers ---
 
@@ -128,7 +266,7 @@
   } catch (e) { /* no storage: reading on */ }
 
   function showReading() {
-    readingToggle.textContent = readingOn ? 'Ruudunlukija päällä' : 'Ruudunlukija pois';
+    readingToggle.textContent = readingOn ? T.readingOn : T.readingOff;
     readingToggle.setAttribute('aria-pressed', readingOn ? 'true' : 'false');
     reading.setAttribute('aria-live', readingOn ? 'polite' : 'off');
     if (!readingOn) reading.textContent = '';
@@ -176,7 +314,7 @@
   function toggleFullScreen() {
     const whole = touchKeys ? document.documentElement : screenArea;
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say('Koko näyttö ei onnistu tässä selaimessa. Full screen does not work in this browser.'));
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say(T.fullScreenFails));
   }
 
   // --- keys ---
@@ -185,9 +323,11 @@
   let waiting = null;   // the program's wait: { resolve, timer }
   let ended = false;    // between games no key counts
   let begun = false;    // the first Enter reached the game
+  let playing = false;  // this game's first Enter reached it, and it has not ended
 
   function pushKey(code) {
     if (ended || failed) return;
+    if (code === 13) playing = true;
     if (code === 13 && !begun) {  // the name is given: the player has begun
       begun = true;
       hint.hidden = true;
@@ -374,7 +514,7 @@
 
   function showMute() {
     const button = $('mute');
-    button.textContent = muted ? 'Ääni pois' : 'Ääni päällä';
+    button.textContent = muted ? T.soundOff : T.soundOn;
     button.setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   showMute();
@@ -391,6 +531,29 @@
     $('fullscreen').blur();
   });
 
+  // The program takes its language when it starts, so the switch keeps the
+  // choice and opens the page again. A game under way would be lost (what
+  // it saved stays: both languages play the same saves), so the player is
+  // asked first; at the name prompt and between games it switches at once.
+  // A browser that keeps nothing has the choice in the address instead.
+  languageSwitch.addEventListener('click', () => {
+    const other = language === 'fi' ? 'en' : 'fi';
+    if (playing && !failed && !window.confirm(T.switchInGame)) {
+      languageSwitch.blur();
+      return;
+    }
+    let kept = false;
+    try {
+      window.localStorage.setItem(LANGUAGE_KEY, other);
+      kept = window.localStorage.getItem(LANGUAGE_KEY) === other;
+    } catch (e) { /* kept in the address */ }
+    const address = new URL(window.location.href);
+    if (kept) address.searchParams.delete('lang');
+    else address.searchParams.set('lang', other);
+    if (address.href === window.location.href) window.location.reload();
+    else window.location.replace(address.href);
+  });
+
   // --- the saves, kept in the browser ---
 
   let persisting = Promise.resolve(true);
@@ -402,7 +565,7 @@
     persisting = persisting.then(() => new Promise((resolve) => {
       Module.FS.syncfs(false, (err) => {
         if (err) {
-          say('Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.', true);
+          say(T.saveFailed, true);
         }
         resolve(!err);
       });
@@ -429,7 +592,7 @@
     const names = saveNames();
     if (names.length === 0) {
       const item = document.createElement('li');
-      item.textContent = 'Ei tallennettuja pelejä. No saved games.';
+      item.textContent = T.noSaves;
       list.appendChild(item);
     }
     for (const name of names) {
@@ -437,7 +600,7 @@
       const link = document.createElement('a');
       link.href = '#';
       link.textContent = name;
-      link.title = 'Lataa ' + name + ' / Download ' + name;
+      link.title = T.download(name);
       link.addEventListener('click', (e) => {
         e.preventDefault();
         download(name);
@@ -453,7 +616,7 @@
     try {
       bytes = Module.FS.readFile(SAVE_FOLDER + '/' + name);
     } catch (e) {
-      say('Tiedostoa ' + name + ' ei ole enää. The file ' + name + ' is gone.');
+      say(T.gone(name));
       listSaves();
       return;
     }
@@ -476,11 +639,11 @@
   async function upload(file) {
     const name = file.name.replace(/[\/\\:*?\p{Cc}\p{Cf}\p{Cs}\p{Zl}\p{Zp}]/gu, '_');
     if (!isSave(name) || name.startsWith('.')) {
-      say('Vain .VSF-tiedostoja voi tuoda. Only .VSF files can be brought in.');
+      say(T.onlySaves);
       return;
     }
     if (file.size > MAX_SAVE_BYTES) {
-      say(name + ' ei ole tallennettu peli (liian suuri). Not a saved game.');
+      say(T.tooLarge(name));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -491,13 +654,12 @@
       FS.writeFile(temp, bytes);
       FS.rename(temp, target);
     } catch (e) {
-      say('Tiedoston ' + name + ' tuonti ei onnistunut. ' + name + ' could not be brought in.');
+      say(T.notBroughtIn(name));
       return;
     }
     const kept = await persist();
     listSaves();
-    say(kept ? 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.'
-             : 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).');
+    say(kept ? T.broughtIn(name) : T.broughtInForNow(name));
   }
 
   $('saves-button').addEventListener('click', () => {
@@ -596,10 +758,11 @@
     },
     end(code, text) {
       ended = true;
+      playing = false;
       keys.length = 0;
       if (tone) playTone(0, 0);
       let words = text;
-      if (!words) words = code === 1 ? 'Ohjelma pysähtyi. The program stopped.' : 'Peli päättyi. The game is over.';
+      if (!words) words = code === 1 ? T.stopped : T.over;
       showMessage(words, code > 1);
       again.hidden = false;
       again.focus({ preventScroll: true });
@@ -622,13 +785,14 @@
     },
     restart() {
       againAsked = false;
+      playing = false;
       message.hidden = true;
       again.hidden = true;
       keys.length = 0;
       ended = false;
     },
     fail(text) {
-      fail('VORKA ei voi jatkaa. VORKA cannot go on.\n' + text);
+      fail(T.cannotGoOn + '\n' + text);
     },
   };
 
@@ -647,7 +811,7 @@
           if (worker.state !== 'installed' || !navigator.serviceWorker.controller) return;
           worker.postMessage('take-over');
           vorka.updateReady = true;
-          say('Uusi versio on ladattu: se alkaa, kun sivu avataan uudelleen. A new version starts with the next visit.');
+          say(T.newVersion);
         };
         worker.addEventListener('statechange', installed);
         installed();
@@ -661,35 +825,42 @@
   // --- starting ---
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    fail('Tämä selain ei osaa WebAssemblya, jolla VORKA toimii. This browser has no WebAssembly, which VORKA needs.');
+    fail(T.noWebAssembly);
     return;
   }
 
   // Each file, or null when the server has none: a missing data file is
-  // the game's to report, as on any machine. The requests are the ones
-  // index.html preloads, so each file comes once and at once.
+  // the game's to report, as on any machine. The glyphs' request is the
+  // one index.html preloads, so the file comes once and at once; the data
+  // files are the chosen language's, asked for as soon as it is known.
   function fetchFile(name) {
     return fetch(name)
       .then((r) => (r.ok ? r.arrayBuffer() : null))
       .then((b) => (b ? new Uint8Array(b) : null), () => null);
   }
-  const files = Promise.all([...DATA_FILES, GLYPH_FILE].map(fetchFile));
+  const languageData = DATA_FILES.map((name) => dataFolder(language) + name);
+  const files = Promise.all([...languageData, GLYPH_FILE].map(fetchFile));
 
   window.Module = {
     page: page,
-    // The page carries the Finnish data alone, so it plays in Finnish whatever
-    // language the browser reports (the program's environment follows it).
-    arguments: ['--lang', 'fi'],
+    // The page's language, whatever the environment emscripten makes of the browser's.
+    arguments: ['--lang', language],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.\n(' + what + ')'),
+    onAbort: (what) => fail(T.programFailed + '\n(' + what + ')'),
     preRun: [() => {
       const FS = Module.FS;
       const IDBFS = FS.filesystems.IDBFS;
-      // The data files live in the game's folder for this visit only.
+      // The data files live in the game's folder for this visit only, the
+      // other languages' folders with them.
+      const notKept = (path) => LANGUAGES.some((code) => {
+        const folder = SAVE_FOLDER + '/' + dataFolder(code);
+        if (code === 'fi') return DATA_FILES.some((name) => path === folder + name);
+        return path + '/' === folder || path.startsWith(folder);
+      });
       const getLocalSet = IDBFS.getLocalSet;
       IDBFS.getLocalSet = (mount, callback) => getLocalSet(mount, (err, set) => {
-        if (set) for (const name of DATA_FILES) delete set.entries[SAVE_FOLDER + '/' + name];
+        if (set) for (const path of Object.keys(set.entries)) if (notKept(path)) delete set.entries[path];
         callback(err, set);
       });
       FS.mkdir(SAVE_FOLDER);
@@ -703,12 +874,13 @@
       }));
       Promise.all([files, loaded]).then(([contents]) => {
         if (!stored) {
-          say('Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.', true);
+          say(T.keepsNoSaves, true);
         }
-        DATA_FILES.forEach((name, i) => {
+        if (dataFolder(language)) FS.mkdirTree(SAVE_FOLDER + '/' + dataFolder(language));
+        languageData.forEach((name, i) => {
           if (contents[i]) FS.writeFile(SAVE_FOLDER + '/' + name, contents[i]);
         });
-        const glyphs = contents[DATA_FILES.length];
+        const glyphs = contents[languageData.length];
         if (glyphs) FS.writeFile(PAGE_FOLDER + '/' + GLYPH_FILE, glyphs);
         FS.chdir(SAVE_FOLDER);
         Module.removeRunDependency('vorka-files');
@@ -718,5 +890,5 @@
 
   // index.html runs the program right after this script.
   document.querySelector('script[src="vorka.js"]').addEventListener('error',
-    () => fail('Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.'));
+    () => fail(T.notLoaded));
 })();

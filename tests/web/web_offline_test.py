@@ -19,9 +19,10 @@ import web_page  # noqa: E402
 
 WORKER = "vorka-worker.js"
 
-# What the worker keeps: {cache name: {file name: bytes as hex}}.
+# What the worker keeps: {cache name: {file's path in the page's folder: bytes as hex}}.
 KEPT = """
 var done = arguments[arguments.length - 1];
+var folder = new URL('./', location.href).href;
 caches.keys().then(function (names) {
   return Promise.all(names.map(function (name) {
     return caches.open(name).then(function (cache) {
@@ -30,7 +31,7 @@ caches.keys().then(function (names) {
           return cache.match(r).then(function (response) { return response.arrayBuffer(); }).then(function (b) {
             var bytes = new Uint8Array(b), out = '';
             for (var i = 0; i < bytes.length; ++i) out += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
-            return [r.url.slice(r.url.lastIndexOf('/') + 1) || 'index.html', out];
+            return [r.url.slice(folder.length) || 'index.html', out];
           });
         }));
       }).then(function (files) { var o = {}; files.forEach(function (f) { o[f[0]] = f[1]; }); return [name, o]; });
@@ -50,12 +51,15 @@ navigator.serviceWorker.getRegistration().then(function (r) {
 
 
 def page_files(folder):
-    """The page's files as the build made them, without the worker."""
+    """The page's files as the build made them, without the worker, by
+    their paths in the folder ("en/MAIN.DAT")."""
     files = {}
-    for name in os.listdir(folder):
-        if name != WORKER:
-            with open(os.path.join(folder, name), "rb") as f:
-                files[name] = f.read()
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
+            if path != WORKER:
+                with open(os.path.join(top, name), "rb") as f:
+                    files[path] = f.read()
     return files
 
 
@@ -143,6 +147,21 @@ class Offline(web_page.PageTest, unittest.TestCase):
         self.server.close()  # no server, no network
         p.driver.refresh()
         self.start_game("Matkaaja", loaded=True)
+        self.assertEqual(p.message(), "")
+
+    def test_an_english_visit_plays_offline_from_the_english_data(self):
+        p = self.open_page(languages="en-US")
+        p.wait_ready()
+        p.wait_for(r"Your first name or nickname:")
+        _, files = self.wait_kept()
+        for name in web_page.ENGLISH_DATA_FILES:
+            with open(os.path.join(self.server.folder, name), "rb") as f:
+                self.assertEqual(bytes.fromhex(files[name]), f.read(), name)
+        self.server.close()
+        p.driver.refresh()
+        p.wait_ready()
+        p.line("Offline")
+        p.wait_for(r"The school's top gang has decided:")
         self.assertEqual(p.message(), "")
 
     def test_an_update_is_taken_whole_or_not_at_all(self):

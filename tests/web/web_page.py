@@ -33,6 +33,7 @@ SKIPPED = 77
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 DATA_FILES = ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB")
+ENGLISH_DATA_FILES = tuple("en/" + name for name in DATA_FILES)
 GLYPH_FILE = "VGA8X16.FNT"
 
 
@@ -57,13 +58,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """A copy of the page's folder served on 127.0.0.1 on a free port."""
+    """A copy of the page's folder served on 127.0.0.1 on a free port;
+    `without` names files to leave out, by their path in the folder
+    ("en/MAIN.DAT")."""
 
     def __init__(self, web_dir, without=(), handler=QuietHandler):
         self.folder = tempfile.mkdtemp(prefix="vorka-web-")
-        for name in os.listdir(web_dir):
-            if name not in without and os.path.isfile(os.path.join(web_dir, name)):
-                shutil.copy(os.path.join(web_dir, name), self.folder)
+        shutil.copytree(web_dir, self.folder, dirs_exist_ok=True)
+        for name in without:
+            if name:
+                os.remove(os.path.join(self.folder, name))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), partial(handler, directory=self.folder))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -85,9 +89,12 @@ LANDSCAPE = (844, 390, 3)
 SMALL_PORTRAIT = (360, 640, 2)
 
 
-def chromium_options(profile, width=1400, height=1100, phone=None):
+def chromium_options(profile, width=1400, height=1100, phone=None, languages="fi"):
+    """`languages`: the browser's languages, as its settings list them
+    ("en-US,en"); what navigator.languages reports."""
     from selenium.webdriver.chrome.options import Options
     options = Options()
+    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
     if phone:
         options.add_experimental_option("mobileEmulation", {
             "deviceMetrics": {"width": phone[0], "height": phone[1], "pixelRatio": phone[2], "touch": True},
@@ -108,14 +115,15 @@ def chromium_options(profile, width=1400, height=1100, phone=None):
 class Page:
     """Chromium on the page, with a profile of its own (or a shared one)."""
 
-    def __init__(self, url, profile=None, downloads=None, before_load=None, phone=None, network=None):
+    def __init__(self, url, profile=None, downloads=None, before_load=None, phone=None, network=None,
+                 languages="fi"):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="vorka-chromium-")
         self.url = url
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER),
-                                       options=chromium_options(self.profile, phone=phone))
+                                       options=chromium_options(self.profile, phone=phone, languages=languages))
         self.driver.set_script_timeout(30)
         if downloads:
             self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})

@@ -118,7 +118,7 @@ class Reading(web_page.PageTest, unittest.TestCase):
         p = self.open_page()
         p.wait_ready()
         self.wait_said("Anna etu- tai kutsumanimesi:")
-        # The first stop of Tab, then the game's screen.
+        # The first stop of Tab, then the language beside it, then the game's screen.
         p.keys(Keys.TAB)
         self.assertEqual(p.js("return document.activeElement.id"), "reading-toggle")
         self.assertTrue(p.driver.find_element("id", "reading-toggle").is_displayed())
@@ -130,9 +130,12 @@ class Reading(web_page.PageTest, unittest.TestCase):
         self.assertLess(top, 0.1 * view_height)
         self.assertLessEqual(bottom, canvas_top)
         p.keys(Keys.TAB)
+        self.assertEqual(p.js("return document.activeElement.id"), "language")
+        p.keys(Keys.TAB)
         self.assertEqual(p.js("return document.activeElement.id"), "screen")
         from selenium.webdriver.common.action_chains import ActionChains
-        ActionChains(p.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        for _ in range(2):
+            ActionChains(p.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
         self.assertEqual(p.js("return document.activeElement.id"), "reading-toggle")
         p.keys(Keys.ENTER)
         self.assertEqual(p.js("return document.getElementById('reading-toggle').getAttribute('aria-pressed')"), "false")
