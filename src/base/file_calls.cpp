@@ -1,5 +1,7 @@
 #include "base/file_calls.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,19 @@ OpenFailure FailureOf(int error) {
     default:
         return OpenFailure::Unreadable;
     }
+}
+
+RegularOpen OpenRegular(const std::filesystem::path& path, int flags, unsigned permissions) {
+    int fd;
+    do fd = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return RegularOpen{-1, errno, 0};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return RegularOpen{};
+    }
+    return RegularOpen{fd, 0, static_cast<std::uint64_t>(st.st_size)};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {

@@ -18,21 +18,14 @@ InputFile::InputFile(const fs::path& path, Links links, std::size_t byteLimit) :
     failure_ = ProbeRegular(path, links);
     if (failure_ != OpenFailure::None) return;
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    int fd;
-    do fd = ::open(path.c_str(), flags);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        failure_ = FailureOf(errno);
+    const RegularOpen opened = OpenRegular(path, flags);
+    if (opened.fd < 0) {
+        // No error: something else was swapped in since the look.
+        failure_ = opened.error != 0 ? FailureOf(opened.error) : OpenFailure::NotRegular;
         return;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the look
-        ::close(fd);
-        failure_ = OpenFailure::NotRegular;
-        return;
-    }
-    fd_ = fd;
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    fd_ = opened.fd;
+    size_ = opened.size;
 }
 
 InputFile::~InputFile() { Close(); }

@@ -1,7 +1,6 @@
 #include "base/output_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,24 +22,18 @@ OutputFile::OutputFile(const fs::path& path, Mode mode, unsigned permissions) {
     if (mode == Mode::Append) flags |= O_WRONLY | O_APPEND;
     if (mode == Mode::Keep) flags |= O_RDWR;
     if (mode == Mode::New) flags |= O_WRONLY | O_EXCL;
-    int fd;
-    do fd = ::open(path.c_str(), flags, static_cast<mode_t>(permissions));
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        failure_ = errno == EEXIST ? OpenFailure::NotRegular : FailureOf(errno);
-        error_ = errno;
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        failure_ = OpenFailure::NotRegular;
+    const RegularOpen opened = OpenRegular(path, flags, permissions);
+    if (opened.fd < 0) {
+        // Something that is no regular file, or anything at all for New.
+        const bool there = opened.error == 0 || opened.error == EEXIST;
+        failure_ = there ? OpenFailure::NotRegular : FailureOf(opened.error);
+        error_ = opened.error;
         return;
     }
     // A regular file: writes may block as writes to a disk do.
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    fd_ = fd;
+    const int status = ::fcntl(opened.fd, F_GETFL);
+    if (status >= 0) ::fcntl(opened.fd, F_SETFL, status & ~O_NONBLOCK);
+    fd_ = opened.fd;
 }
 
 OutputFile::~OutputFile() { Close(); }
