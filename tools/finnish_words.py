@@ -20,7 +20,10 @@ plain text, such as a screen a test has captured. From Python:
     finnish_words.finnish_in("Paina mitä tahansa näppäintä")  # [(1, 'Paina'), ...]
 
 The program's own texts can join the list: --finnish FILE adds the words of
-a further Finnish text (a message catalogue, say).
+a further Finnish text (a message catalogue, say). reader_words() gives the
+marks and key names the plain lines and the transcript say in each language
+([kuva] and [picture], <ylös> and <up> ...), read from their sources, so that
+a check can put their Finnish side on the list too.
 """
 
 import argparse
@@ -66,6 +69,12 @@ SHARED = {
     "on": "English too", "no": "English too",
 }
 
+# Where the plain lines keep the words a reader hears that are no screen
+# text: the marks (kFinnish and kEnglish) and the keys' names (a row each,
+# the key, its Finnish name, its English name).
+READER_MARKS = os.path.join(TOP, "src", "devices", "lines", "reader_words.cpp")
+READER_KEYS = os.path.join(TOP, "src", "devices", "lines", "plain_keys.cpp")
+
 COLOUR = re.compile(r"@X[0-9A-Fa-f]{0,2}")
 # A word: letters and digits, joined by a hyphen, a colon or an apostrophe.
 WORD = re.compile(r"[0-9A-Za-zÀ-ÖØ-öø-ÿ]+(?:[-:'][0-9A-Za-zÀ-ÖØ-öø-ÿ]+)*")
@@ -102,6 +111,23 @@ def word_list(extra_sources=()):
             for _, line in source_lines(f.read()):
                 found.update(w.lower() for w in words(line))
     return found - set(SHARED)
+
+
+def reader_words():
+    """[(Finnish, English)] of the plain lines' own marks and key names."""
+    with open(READER_MARKS, encoding="utf-8") as f:
+        marks = f.read()
+    sides = {}
+    for name in ("kFinnish", "kEnglish"):
+        block = re.search(name + r"\{(.*?)\};", marks, re.S)
+        sides[name] = dict(re.findall(r'\.(\w+) = "([^"]*)"', block.group(1))) if block else {}
+    pairs = [(fi, sides["kEnglish"].get(field, "")) for field, fi in sides["kFinnish"].items()]
+    with open(READER_KEYS, encoding="utf-8") as f:
+        keys = re.findall(r'\{(?:kKey\w+|"[^"]*"), "(<[^"]*)", "(<[^"]*)"\}', f.read())
+    if not all(sides.values()) or not keys:
+        # A check that found no words to look for would pass on anything.
+        raise ValueError("the marks or the key names are no longer where reader_words() reads them")
+    return pairs + keys
 
 
 _LIST = None

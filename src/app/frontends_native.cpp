@@ -76,7 +76,7 @@ int RunTerminal(const Options& options, Session& session, std::string& message) 
 }
 
 int RunPlain(const Options& options, Session& session, std::string& message) {
-    PlainDevice lines(PlainOptions{options.mute});
+    PlainDevice lines(PlainOptions{.mute = options.mute, .language = session.GameLanguage()});
     return session.Run(lines, message, [&] { lines.Finish(); });
 }
 
@@ -95,9 +95,10 @@ constexpr Frontend kPlain{
     "play by lines of plain text, for a screen reader, a braille\n"
     "display or a pipe: what is new on the screen is written at\n"
     "each prompt, one input line answers it (an empty line is\n"
-    "Enter; <ylös> <alas> <vasen> <oikea> <esc> are those keys);\n"
-    "pictures are [kuva], the beep [piippaus]; the end of the\n"
-    "input ends the game without saving",
+    "Enter; <up> <down> <left> <right> <esc> are those keys);\n"
+    "pictures are [picture], the beep [beep] ([kuva] and\n"
+    "[piippaus] in Finnish); the end of the input ends the game\n"
+    "without saving",
     .run = RunPlain,
     .missing = "",
     .tell = nullptr,

@@ -14,7 +14,7 @@ namespace {
 // The page plays one game after another; the tab is never left.
 int RunWebPage(const Options&, Session& session, std::string&) {
     try {
-        WebDevice device;
+        WebDevice device(session.GameLanguage());
         for (;;) {
             std::string said;
             const int status = session.Run(device, said);

@@ -204,7 +204,7 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
 
 int Session::PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen) {
     if (!transcript_) return Play(device, places_, language_, message, lastScreen);
-    TranscriptDevice transcript(device, *transcript_, TranscriptHeading(), options_.mute);
+    TranscriptDevice transcript(device, *transcript_, TranscriptHeading(), options_.mute, language_);
     return Play(transcript, places_, language_, message, [&] {
         transcript.Finish();
         if (lastScreen) lastScreen();

@@ -56,6 +56,10 @@ public:
     // normal end.
     int Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen = {});
 
+    // The language the game speaks: --lang, the environment, or a replay's
+    // recording. The frontend's device says its own marks in it.
+    Language GameLanguage() const { return language_; }
+
     // --check: the replay without a screen, its verdict on the standard
     // output; the exit status.
     int Check();

@@ -12,6 +12,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import finnish_words  # noqa: E402
 import vorka_tmux  # noqa: E402
 
 BINARY = ""
@@ -22,10 +24,12 @@ CONTROL = re.compile("[\x00-\x09\x0b-\x1f\x7f\x80-\x9f]")  # anything but the li
 
 def game_folder(name):
     folder = tempfile.mkdtemp(prefix=f"vorka-plain-{name}-")
-    for data in vorka_tmux.DATA_FILES:
-        source = os.path.join(os.path.dirname(os.path.abspath(BINARY)), data)
-        if os.path.exists(source):
-            shutil.copy(source, folder)
+    os.mkdir(os.path.join(folder, "en"))
+    for language in ("", "en"):
+        for data in vorka_tmux.DATA_FILES:
+            source = os.path.join(os.path.dirname(os.path.abspath(BINARY)), language, data)
+            if os.path.exists(source):
+                shutil.copy(source, os.path.join(folder, language))
     return folder
 
 
@@ -140,6 +144,25 @@ class PlainLines(unittest.TestCase):
         play(self.folder, ["Maija", ""], "--transcript", path)
         with open(path, encoding="utf-8") as f:
             self.assertEqual(f.read().count("=== VORKA"), 2)
+
+    def test_an_english_game_says_its_own_marks_in_english(self):
+        path = os.path.join(self.folder, "game.txt")
+        # The first key wait of "your stuff" answered with the arrow's Finnish name.
+        out, status = play(self.folder, TO_LOBBY + ["9", "4", "<oikea>", "", "5"], "--lang", "en",
+                           "--transcript", path)
+        self.assertEqual(status, 0)
+        self.assertIn("Your first name or nickname:Matti\n", out)
+        self.assertIn("\n[picture: VORKA]\n", out)
+        self.assertIn("\n[picture]\n", out)
+        self.assertIn("VORKA logo        no\n[key] <oikea>\n", out)  # the player's line as typed
+        with open(path, encoding="utf-8") as f:
+            kept = f.read().split("\n", 1)[1]
+        # The transcript names the key itself, in the game's language.
+        self.assertEqual(kept, out.replace("[key] <oikea>", "[key] <right>"))
+        pairs = finnish_words.reader_words()
+        english = {w.lower() for _, en in pairs for w in finnish_words.words(en)}
+        finnish = {w.lower() for fi, _ in pairs for w in finnish_words.words(fi)} - english
+        self.assertEqual([w for w in finnish_words.words(kept) if w.lower() in finnish], [])
 
 
 class TerminalTranscript(unittest.TestCase):

@@ -2,7 +2,9 @@
 """No Finnish on an English screen: every English recording (en_*.vrec) is
 replayed with a transcript, and the transcript, which holds every screen's
 text as --plain shows it, is read against the word list of the Finnish
-texts: the data sources' and the game's own from the message catalogue.
+texts: the data sources', the game's own from the message catalogue and
+the plain lines' own marks and key names ("[kuva]", "[näppäin]", "<oikea>"),
+which an English transcript says in English ("[picture]", "[key]", "<right>").
 
     python3 tests/recordings/english_screens_test.py build/game/vorka
 """
@@ -20,11 +22,11 @@ import finnish_words  # noqa: E402
 import vorka_tmux  # noqa: E402
 
 
-def catalogue_finnish(path):
-    """The catalogue's Finnish as a text for the word list, less every word
-    its English side uses too (the names, the markka, the BBS's English, the
-    Swedish joke, the English of "The VORKA jengi of")."""
-    pairs = vorka_tmux.catalogue()
+def finnish_file(path, pairs):
+    """The Finnish of (Finnish, English) pairs as a text for the word list,
+    less every word their English side uses too (the names, the markka, the
+    BBS's English, the Swedish joke, the English of "The VORKA jengi of",
+    the keys named alike: <esc>, <home>)."""
     english = {w.lower() for _, en in pairs for w in finnish_words.words(en)}
     with open(path, "w", encoding="utf-8") as out:
         for fi, _ in pairs:
@@ -32,18 +34,15 @@ def catalogue_finnish(path):
 
 
 # The names the recorded players typed: Finnish names (Ovi, Paras) are the
-# players' own, not the game's words.
+# players' own, not the game's words. They are all that is left out: the
+# marks and the names of the keys pressed are the transcript's own words and
+# must be English.
 PLAYERS = ("Pelaaja", "Matti", "Ovi", "Paras")
 
 
 def screens(transcript):
-    """The transcript less what is not the game's screens: the plain
-    device's own cues ("[kuva]" for a picture, "[näppäin]" for a key wait),
-    the keys the player pressed as the transcript names them ("<oikea>"),
-    and the players' names."""
-    text = re.sub(r"\[(?:kuva|näppäin)(?::[^\]]*)?\]", "", transcript)
-    text = re.sub(r"<[^<>\s]+>", "", text)
-    return re.sub(r"\b(?:" + "|".join(PLAYERS) + r")\b", "", text)
+    """The transcript less the players' names."""
+    return re.sub(r"\b(?:" + "|".join(PLAYERS) + r")\b", "", transcript)
 
 
 def main():
@@ -53,8 +52,16 @@ def main():
         print("no English recordings")
         return 1
     folder = tempfile.mkdtemp(prefix="vorka-english-")
-    extra = os.path.join(folder, "catalogue-fi.txt")
-    catalogue_finnish(extra)
+    catalogue = os.path.join(folder, "catalogue-fi.txt")
+    finnish_file(catalogue, vorka_tmux.catalogue())
+    reader = os.path.join(folder, "reader-fi.txt")
+    finnish_file(reader, finnish_words.reader_words())
+    # The check finds the Finnish marks, or it would pass a transcript full of them.
+    marks = "[kuva]\n[kuva: VORKA]\n[näppäin] <oikea>\n[piippaus]\n<näppäin 16>\n"
+    caught = [w for _, w in finnish_words.finnish_in(screens(marks), extra_sources=[catalogue, reader])]
+    if caught != ["kuva", "kuva", "näppäin", "oikea", "piippaus", "näppäin"]:
+        print(f"the Finnish marks are not caught: {caught}")
+        return 1
     failed = 0
     for recording in recordings:
         transcript = os.path.join(folder, os.path.basename(recording) + ".txt")
@@ -66,7 +73,7 @@ def main():
             continue
         with open(transcript, encoding="utf-8") as f:
             text = screens(f.read())
-        found = finnish_words.finnish_in(text, extra_sources=[extra])
+        found = finnish_words.finnish_in(text, extra_sources=[catalogue, reader])
         for number, word in found:
             print(f"{os.path.basename(recording)}: transcript line {number}: {word}: "
                   f"{text.split(chr(10))[number - 1].strip()}")

@@ -47,8 +47,8 @@ std::string KeyboardReading::Waiting(WaitKind kind, std::int64_t now) {
 // once at its Enter; any other key is said on its own.
 std::string KeyboardReading::Typed(const std::string& key) {
     if (kind_ == WaitKind::Time || kind_ == WaitKind::Poll)
-        return screen_.Note(NameOfKey(key));  // typed while the game runs: no prompt asked for it
-    if (kind_ == WaitKind::Key) return screen_.Answered(NameOfKey(key), {});  // the cue's answer
+        return screen_.Note(NameOfKey(key, screen_.Speaks()));  // typed while the game runs: no prompt asked for it
+    if (kind_ == WaitKind::Key) return screen_.Answered(NameOfKey(key, screen_.Speaks()), {});  // the cue's answer
     if (key == "\r" || key == "\n") {
         inLine_ = false;
         const std::string line = Cp437ToUtf8(line_);
@@ -66,7 +66,7 @@ std::string KeyboardReading::Typed(const std::string& key) {
 
 std::string KeyboardReading::Beep() {
     if (mute_ || finished_) return {};
-    return screen_.TakeChanges(false) + screen_.Note(kBeepMark);
+    return screen_.TakeChanges(false) + screen_.Note(screen_.Words().beep);
 }
 
 std::string KeyboardReading::Finish() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/language.hpp"
 #include "screen/device.hpp"
 #include "devices/lines/screen_text.hpp"
 
@@ -16,7 +17,8 @@ namespace vorka {
 
 class KeyboardReading {
 public:
-    explicit KeyboardReading(bool mute) : mute_(mute) {}
+    // The marks and the keys' names are said in the game's language.
+    explicit KeyboardReading(bool mute, Language language = Language::Finnish) : mute_(mute), screen_(language) {}
 
     // Each call returns the text to say now (UTF-8, possibly empty); `now`
     // is the device's clock in microseconds.

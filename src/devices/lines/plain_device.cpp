@@ -19,7 +19,8 @@ constexpr std::size_t kLongestLine = 4096;           // a longer line is cut the
 
 }  // namespace
 
-PlainDevice::PlainDevice(PlainOptions options) : options_(options), echo_(isatty(options.input) == 0) {}
+PlainDevice::PlainDevice(PlainOptions options)
+    : options_(options), echo_(isatty(options.input) == 0), screen_(options.language) {}
 
 PlainDevice::~PlainDevice() {
     try {
@@ -66,7 +67,7 @@ Input PlainDevice::EndOfInput() {
 
 void PlainDevice::Beep() {
     if (options_.mute) return;
-    Write(screen_.TakeChanges(false) + screen_.Note(kBeepMark));
+    Write(screen_.TakeChanges(false) + screen_.Note(screen_.Words().beep));
     lastWritten_ = SteadyMicros();
 }
 

@@ -6,22 +6,23 @@
 // the screen since the last time is written, read by ScreenText: new rows in
 // screen order without trailing blanks, pictures as one mark, frames without
 // their lines, boxes and blocks side by side each whole, and the prompt last
-// without a line break. A wait for one key is cued with "[näppäin] ", which
-// a line prompt never is, so the player always knows which of the two the
-// game waits for. While the game runs
-// by itself (a pause, the door game) the changes are written at most once a
-// second, so a status line is heard as it moves.
+// without a line break. A wait for one key is cued with "[näppäin] " ("[key] "
+// in English), which a line prompt never is, so the player always knows which
+// of the two the game waits for. While the game runs by itself (a pause, the
+// door game) the changes are written at most once a second, so a status line
+// is heard as it moves. The marks are in the game's language (reader_words).
 //
 // Input. A line prompt takes one input line. A key wait takes one line too:
 // an empty line is Enter, a line of one or more characters is those keys (the
 // first for this wait, the rest for the key waits right after it, so that a
-// code can be typed on one line), and a key name such as <ylös> or <esc> is
-// that key. While the game runs by itself and looks at the keyboard, each
+// code can be typed on one line), and a key name such as <ylös>, <up> or
+// <esc> is that key, in either language. While the game runs by itself and looks at the keyboard, each
 // line it finds is a key. When the input is not a terminal, each line read
 // is echoed after its prompt, as a terminal would have shown it. The end of
 // the input is the end of the game (as a closed window, exit status 0).
 //
-// Sound: tones are silent; the beep is the line "[piippaus]" (none when mute).
+// Sound: tones are silent; the beep is the line "[piippaus]" ("[beep]" in
+// English; none when mute).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "base/language.hpp"
 #include "screen/device.hpp"
 #include "devices/lines/screen_text.hpp"
 
@@ -38,6 +40,7 @@ struct PlainOptions {
     bool mute = false;
     int input = 0;   // the file descriptors read and written
     int output = 1;
+    Language language = Language::Finnish;  // the game's: the marks and the keys' names are said in it
 };
 
 class PlainDevice : public Device {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/cp437.hpp"
+#include "devices/lines/reader_words.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
@@ -10,22 +11,26 @@ namespace vorka {
 namespace {
 
 struct KeyName {
-    std::string_view name;
     std::string_view key;
+    std::string_view finnish;  // the names a key is written with in each language;
+    std::string_view english;  // either is read in both
 };
 
-// The first name of a key is the one it is written with.
 constexpr KeyName kKeyNames[] = {
-    {"<ylös>", kKeyUp},          {"<alas>", kKeyDown},
-    {"<vasen>", kKeyLeft},       {"<oikea>", kKeyRight},
-    {"<up>", kKeyUp},            {"<down>", kKeyDown},
-    {"<left>", kKeyLeft},        {"<right>", kKeyRight},
-    {"<esc>", kKeyEscape},       {"<askelpalautin>", kKeyBackspace},
-    {"<backspace>", kKeyBackspace}, {"<home>", kKeyHome},
-    {"<end>", kKeyEnd},          {"<pgup>", kKeyPageUp},
-    {"<pgdn>", kKeyPageDown},    {"<ins>", kKeyInsert},
-    {"<del>", kKeyDelete},       {"<tab>", kKeyTab},
-    {"<välilyönti>", " "},        {"<space>", " "},
+    {kKeyUp, "<ylös>", "<up>"},
+    {kKeyDown, "<alas>", "<down>"},
+    {kKeyLeft, "<vasen>", "<left>"},
+    {kKeyRight, "<oikea>", "<right>"},
+    {kKeyEscape, "<esc>", "<esc>"},
+    {kKeyBackspace, "<askelpalautin>", "<backspace>"},
+    {kKeyHome, "<home>", "<home>"},
+    {kKeyEnd, "<end>", "<end>"},
+    {kKeyPageUp, "<pgup>", "<pgup>"},
+    {kKeyPageDown, "<pgdn>", "<pgdn>"},
+    {kKeyInsert, "<ins>", "<ins>"},
+    {kKeyDelete, "<del>", "<del>"},
+    {kKeyTab, "<tab>", "<tab>"},
+    {" ", "<välilyönti>", "<space>"},
 };
 
 // Lower case for every letter a key name may hold: a to z and the
@@ -53,7 +58,7 @@ std::optional<std::string> KeyOfName(std::string_view line) {
     if (line.size() < 3 || line.front() != '<' || line.back() != '>') return std::nullopt;
     const std::string lower = Lower(line);
     for (const KeyName& k : kKeyNames)
-        if (lower == k.name) return std::string(k.key);
+        if (lower == k.finnish || lower == k.english) return std::string(k.key);
     if (lower.size() >= 4 && lower.size() <= 5 && lower[1] == 'f') {
         const std::string digits = lower.substr(2, lower.size() - 3);
         if (digits.find_first_not_of("0123456789") == std::string::npos) {
@@ -64,14 +69,14 @@ std::optional<std::string> KeyOfName(std::string_view line) {
     return std::nullopt;
 }
 
-std::string NameOfKey(std::string_view key) {
+std::string NameOfKey(std::string_view key, Language language) {
     if (key == "\r" || key == "\n") return {};
     for (const KeyName& k : kKeyNames)
-        if (key == k.key) return std::string(k.name);
+        if (key == k.key) return std::string(language == Language::English ? k.english : k.finnish);
     if (key.size() == 2 && key[0] == '\0') {
         const int scan = static_cast<unsigned char>(key[1]);
         if (scan >= kScanF1 && scan < kScanF1 + 10) return "<f" + std::to_string(scan - kScanF1 + 1) + ">";
-        return "<näppäin " + std::to_string(scan) + ">";
+        return std::string(ReaderWordsOf(language).keyNumber) + std::to_string(scan) + ">";
     }
     if (key.size() == 1) {
         const auto ch = static_cast<unsigned char>(key[0]);

@@ -184,7 +184,7 @@ RowReading ReadRow(std::span<const Cell> row) {
     return {Kind::Text, std::move(text), !framed, std::move(pieces)};
 }
 
-std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows) {
+std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Language language) {
     std::vector<std::string> lines;
     for (int r = 0; r < rows; ++r) {
         const auto row = cells.subspan(static_cast<std::size_t>(r) * kColumns, kColumns);
@@ -192,7 +192,7 @@ std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows) {
         if (reading.kind == RowReading::Kind::Text)
             lines.push_back(reading.text);
         else if (reading.kind == RowReading::Kind::Picture)
-            lines.emplace_back(kPictureMark);
+            lines.push_back(PictureMark(language));
         else
             lines.emplace_back();
     }

@@ -17,10 +17,11 @@ namespace {
 // a fingerprint of its characters, row by row, from its first column on.
 struct NamedPicture {
     std::uint32_t fingerprint;
-    std::string_view name;
+    std::string_view finnish;
+    std::string_view english;
 };
 constexpr NamedPicture kNamedPictures[] = {
-    {0x3D49A9A5u, "VORKA"},
+    {0x3D49A9A5u, "VORKA", "VORKA"},
 };
 
 }  // namespace
@@ -131,6 +132,7 @@ struct Block {
     int lastFrom = 0;  // the columns of its last piece, where the next row goes on
     int lastTo = 0;
     std::vector<std::string> lines;
+    bool picture = false;  // a picture's mark, its one line
 };
 
 std::string TrimmedText(std::string_view text) {
@@ -200,7 +202,7 @@ std::string ScreenText::TakeChanges(bool prompt) {
     int previous = -2;
     int pictureEnd = -1;  // the last row of the picture last marked
     if (pictureDue_) {
-        out += std::string(kPictureMark) + "\n";
+        out += PictureMark(language_) + "\n";
         pictureDue_ = false;
     }
     for (std::size_t i = 0; i < said.size(); ++i) {
@@ -219,17 +221,18 @@ std::string ScreenText::TakeChanges(bool prompt) {
             }
             pictureEnd = said[j - 1];
             if (drawn) {
-                std::string mark(kPictureMark);
+                std::string mark = PictureMark(language_);
                 const std::uint32_t print = PictureFingerprint(cells_, r, said[j - 1]);
                 for (const NamedPicture& named : kNamedPictures)
-                    if (named.fingerprint == print) mark = "[kuva: " + std::string(named.name) + "]";
+                    if (named.fingerprint == print)
+                        mark = PictureMark(language_, language_ == Language::English ? named.english : named.finnish);
                 int left = kColumns;
                 for (int c = 0; c < kColumns; ++c)
                     if (IsGraphic(cells_[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch)) {
                         left = c;
                         break;
                     }
-                blocks.push_back({r, pictureEnd, left, -1, -1, {std::move(mark)}});
+                blocks.push_back({r, pictureEnd, left, -1, -1, {std::move(mark)}, true});
             }
         }
         std::vector<std::size_t> reached;
@@ -255,11 +258,10 @@ std::string ScreenText::TakeChanges(bool prompt) {
     std::stable_sort(blocks.begin(), blocks.end(),
                      [](const Block& a, const Block& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
     // Pictures one after another with no words between them are one mark.
-    auto isMark = [](const Block& b) { return b.lastTo < 0 && b.lines.size() == 1 && b.lines[0].starts_with("[kuva"); };
     for (std::size_t b = 1; b < blocks.size();) {
-        if (isMark(blocks[b]) && isMark(blocks[b - 1])) {
+        if (blocks[b].picture && blocks[b - 1].picture) {
             blocks[b - 1].bottom = std::max(blocks[b - 1].bottom, blocks[b].bottom);
-            if (blocks[b - 1].lines[0] == kPictureMark) blocks[b - 1].lines[0] = blocks[b].lines[0];  // the named one
+            if (blocks[b - 1].lines[0] == Words().picture) blocks[b - 1].lines[0] = blocks[b].lines[0];  // the named one
             blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(b));
         } else {
             ++b;
@@ -325,11 +327,11 @@ std::string ScreenText::KeyWait() {
     if (cueOpen_ && !changed_) return {};
     std::string out = TakeChanges(true);
     out += CloseLine();
-    out += std::string(kKeyCue) + " ";
+    out += std::string(Words().keyCue) + " ";
     open_ = true;
     cueOpen_ = true;
     openRow_ = -1;
-    openText_ = std::string(kKeyCue) + " ";
+    openText_ = std::string(Words().keyCue) + " ";
     return out;
 }
 

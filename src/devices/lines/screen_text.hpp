@@ -15,7 +15,8 @@
 // every row written anew is said, repeated or not; the row where the cursor
 // sits comes last, and at a prompt that row is left without a line break,
 // as it stands on the screen, and the same question in the rows above it is
-// not said twice. At a key wait the reader hears a cue of its own.
+// not said twice. At a key wait the reader hears a cue of its own. The
+// marks (reader_words.hpp) are in the game's language.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/language.hpp"
+#include "devices/lines/reader_words.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
-
-// What a reader hears for a picture.
-inline constexpr std::string_view kPictureMark = "[kuva]";
-// ... and for the speaker's beep.
-inline constexpr std::string_view kBeepMark = "[piippaus]";
-// ... and when the game waits for one key (Enter, a letter, an arrow),
-// which a line prompt never says. It is no screen text.
-inline constexpr std::string_view kKeyCue = "[näppäin]";
 
 // A piece of text on a row: the columns [from, to) it covers and its words.
 struct RowPiece {
@@ -69,13 +64,18 @@ std::uint32_t PictureFingerprint(std::span<const Cell> cells, int firstRow, int 
 // A whole screen of rows*80 cells as one line a row: a text row as its
 // words, a picture row as the mark, frame and blank rows as empty lines.
 // For printing a screen, such as the one where two runs of a game differ.
-std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows);
+std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Language language = Language::Finnish);
 
 // Follows the screen from one reading to the next and says what is new.
 // Every function that returns text gives UTF-8 to append to the reader's
 // stream as it is; none of it holds a control character but the line break.
 class ScreenText {
 public:
+    // The marks are said in the game's language.
+    explicit ScreenText(Language language = Language::Finnish) : language_(language) {}
+    Language Speaks() const { return language_; }
+    const ReaderWords& Words() const { return ReaderWordsOf(language_); }
+
     // The screen as it is now (the cells are copied).
     void Show(const Frame& frame);
     // True when the screen changed since the last reading.
@@ -116,6 +116,7 @@ private:
     std::string CursorRowText() const;
     RowReading Reading(int row) const;
 
+    Language language_;
     std::vector<Cell> cells_;
     int rows_ = kTextRows;
     int cursorRow_ = 0;

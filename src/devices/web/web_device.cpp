@@ -69,12 +69,13 @@ std::array<window::Glyph, 256> ReadGlyphs() {
 }  // namespace
 
 struct WebDevice::Impl {
+    Language language;  // the game's, which the reading speaks
     window::VgaPicture screen;
-    std::unique_ptr<KeyboardReading> reading = std::make_unique<KeyboardReading>(false);
+    std::unique_ptr<KeyboardReading> reading = std::make_unique<KeyboardReading>(false, language);
     // The changed lines of the picture in RGBA, for the canvas.
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4);
 
-    Impl() { screen.glyphs = ReadGlyphs(); }
+    explicit Impl(Language spoken) : language(spoken) { screen.glyphs = ReadGlyphs(); }
 
     // Colours the changed rows and hands them to the page.
     void Show() {
@@ -134,7 +135,7 @@ struct WebDevice::Impl {
     }
 };
 
-WebDevice::WebDevice() : impl_(std::make_unique<Impl>()) {}
+WebDevice::WebDevice(Language language) : impl_(std::make_unique<Impl>(language)) {}
 
 WebDevice::~WebDevice() = default;
 
@@ -192,7 +193,7 @@ void WebDevice::AwaitNextGame(int status, const std::string& message) {
         if (vorka_page_wait_again(d.screen.WaitMillis(now, -1))) break;
     }
     d.screen.Reset();
-    d.reading = std::make_unique<KeyboardReading>(false);
+    d.reading = std::make_unique<KeyboardReading>(false, d.language);
     d.Show();
     d.SendText();
     d.SendModel();

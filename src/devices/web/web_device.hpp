@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/language.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
@@ -46,8 +47,8 @@ inline constexpr std::string_view kGlyphFile = "/page/VGA8X16.FNT";
 class WebDevice : public Device {
 public:
     // Throws std::runtime_error with a message for the player when the glyphs
-    // are missing or damaged.
-    WebDevice();
+    // are missing or damaged. The screen reader's marks are in `language`.
+    explicit WebDevice(Language language);
     ~WebDevice() override;
     WebDevice(const WebDevice&) = delete;
     WebDevice& operator=(const WebDevice&) = delete;

@@ -2,8 +2,9 @@
 
 namespace vorka {
 
-TranscriptDevice::TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute)
-    : ForwardingDevice(inner), file_(file), reading_(mute) {
+TranscriptDevice::TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute,
+                                   Language language)
+    : ForwardingDevice(inner), file_(file), reading_(mute, language) {
     Write(heading + "\n");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/game_files.hpp"
+#include "base/language.hpp"
 #include "devices/lines/keyboard_reading.hpp"
 #include "screen/device.hpp"
 
@@ -18,8 +19,9 @@ namespace vorka {
 class TranscriptDevice : public ForwardingDevice {
 public:
     // Appends to the file (open, and the caller's) with `heading` (a line of
-    // its own) first. A write that fails stays in the file's Failed().
-    TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute);
+    // its own) first. A write that fails stays in the file's Failed(). The
+    // marks and the names of the keys typed are in the game's language.
+    TranscriptDevice(Device& inner, OutputFile& file, const std::string& heading, bool mute, Language language);
     ~TranscriptDevice() override;
     TranscriptDevice(const TranscriptDevice&) = delete;
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
