@@ -12,7 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorka_tmux  # noqa: E402
 from vorka_tmux import fresh_prompt  # noqa: E402
-from playthrough_e2e import BUS, LOBBY, MYYRMANNI, SHOP, VANTAA, Player, money  # noqa: E402
+from playthrough_e2e import money  # noqa: E402
+from vorka_player import BUS, LOBBY, MYYRMANNI, SHOP, VANTAA, Player  # noqa: E402
 
 BINARY = ""
 

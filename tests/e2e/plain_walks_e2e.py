@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorka_tmux  # noqa: E402
 import endings_e2e  # noqa: E402
 import playthrough_e2e  # noqa: E402
-from playthrough_e2e import CLASS, SHOP  # noqa: E402
+from vorka_player import CLASS, OFFICE, SELECTION, SHOP, Player  # noqa: E402
 
 BINARY = ""
 CUE = "[näppäin] "
@@ -166,7 +166,7 @@ class PlainEndings(ByEar, endings_e2e.Endings):
     def setUp(self):
         name = "end-" + self._testMethodName.replace("test_", "")[:16]
         self.game = self.make_game(name)
-        self.player = playthrough_e2e.Player(self.game)
+        self.player = Player(self.game)
         self.go, self.key = self.player.go, self.player.key
 
     def assert_ended(self, status=0):
@@ -196,7 +196,7 @@ class PlainEndings(ByEar, endings_e2e.Endings):
 class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
     def setUp(self):
         self.game = self.make_game("play")
-        self.player = playthrough_e2e.Player(self.game)
+        self.player = Player(self.game)
         self.go, self.key, self.marker = self.player.go, self.player.key, self.player.marker
         self.answers = playthrough_e2e.quiz_answers()
 
@@ -212,12 +212,12 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
     def informant(self, choice, told):
         """The question is read as its lines, without the frame around it."""
         g = self.game
-        shown = self.go("9", playthrough_e2e.fresh_prompt("Vastaus?"))
+        shown = self.go("9", vorka_tmux.fresh_prompt("Vastaus?"))
         asked = [q for q in self.answers if all(re.search(r"(?m)^" + re.escape(line.strip()) + r"$", shown)
                                                 for line in q if line.strip())]
         self.assertEqual(len(asked), 1, shown)
         answer = self.answers[asked[0]]
-        shown = self.go(answer.lower(), playthrough_e2e.fresh_prompt("Mitä haluut tietää?"))
+        shown = self.go(answer.lower(), vorka_tmux.fresh_prompt("Mitä haluut tietää?"))
         self.assertIn("Pultsarin tietoja...", shown)
         shown = self.go(choice, told)
         secret = re.search(told, shown).group(1)
@@ -239,7 +239,7 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
         """The school computer as the terminal's run plays it; the listing of
         drive A: is read as its words, the disk's noise left out."""
         self.player.start_download(password)
-        self.game.wait_for(playthrough_e2e.SELECTION, timeout=60)
+        self.game.wait_for(SELECTION, timeout=60)
         shown = self.player.list_drive_a(timeout=30)
         self.assertRegex(shown, r"(?m)^KILLER   EXE        11 111  !")
         self.assertRegex(shown, r"(?m)^ +0 hakemisto\(a\) +1 446 553 tavua vapaana$")
@@ -247,8 +247,8 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
 
     def bomb(self):
         g = self.game
-        self.go("3", playthrough_e2e.OFFICE)
-        shown = self.go("3", playthrough_e2e.fresh_prompt("Syötä oikea työjärjestys, esim.12345678:"))
+        self.go("3", OFFICE)
+        shown = self.go("3", vorka_tmux.fresh_prompt("Syötä oikea työjärjestys, esim.12345678:"))
         self.assertIn("6 Avaat ruuvimeisselillä kahvinkeittimen", shown)
         self.go("68174523", self.marker("EXPLOSION"))
         self.assertIsNone(re.search(self.marker("NOEXPLOSION"), g.screen()))

@@ -37,6 +37,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import endings_e2e  # noqa: E402
 import playthrough_e2e  # noqa: E402
+import vorka_player  # noqa: E402
 import vorka_tmux  # noqa: E402
 import walks  # noqa: E402
 
@@ -69,13 +70,13 @@ def recorded_test(module, case, method):
 def record_lottery_empty_answer(binary, out):
     """An empty line for the lottery's ticket counts as 0 and ends the program."""
     game = vorka_tmux.Session(binary, "record-lottery", args=("--mute", "--record", out, "--record-data"))
-    player = playthrough_e2e.Player(game)
+    player = vorka_player.Player(game)
     try:
         player.start("Matti")
         player.board_the_bus()
         player.go("2", player.marker("VANTAAIMAGE"))
-        player.key(playthrough_e2e.VANTAA)
-        player.go("1", playthrough_e2e.MYYRMANNI)
+        player.key(vorka_player.VANTAA)
+        player.go("1", vorka_player.MYYRMANNI)
         player.go("4", vorka_tmux.fresh_prompt("Mitä pelaat?"))
         player.go("1", vorka_tmux.fresh_prompt("Valitse lippu(0, 1-10):"))
         game.line("")
