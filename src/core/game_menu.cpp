@@ -82,7 +82,10 @@ void ShowInventory(Game& game) {
     console.WriteLine(std::string_view(s.playerName.data(), s.playerName.size()));
     WriteMoney(console, s.money);
     console.WriteNumber(static_cast<int>(s.lives));
-    console.WriteLine("elämää jäljellä"_t);
+    // "1 lives left" would read wrong in English; the Finnish is the same for any number.
+    constexpr Message kLivesLeft = "elämää jäljellä"_t;
+    constexpr Message kOneLifeLeft{kLivesLeft.finnish, "elämä jäljellä"_t.english};
+    console.WriteLine(s.lives == 1 ? kOneLifeLeft : kLivesLeft);
     for (const Line& part : kBombParts) {
         console.Write(part.text);
         console.WriteLine(part.holds(s) ? " on"_t : " ei ole"_t);

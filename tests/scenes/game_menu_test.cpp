@@ -27,6 +27,22 @@ TEST_F(InventoryScene, AFreshGame) {
     EXPECT_TRUE(device.ScriptDone());
 }
 
+// English counts one life apart; the Finnish line is the same for any number.
+TEST_F(InventoryScene, TheLivesLineInEachLanguage) {
+    struct Case {
+        Language language;
+        std::int16_t lives;
+        const char* row;
+    };
+    for (const Case& c : {Case{Language::Finnish, 1, " 1 elämää jäljellä"},
+                          Case{Language::English, 1, " 1 life left"}, Case{Language::English, 2, " 2 lives left"}}) {
+        console.SetLanguage(c.language);
+        game.state.lives = c.lives;
+        Show();
+        EXPECT_EQ(Row(3), c.row) << c.lives;
+    }
+}
+
 TEST_F(InventoryScene, PartsHeldAndWrongOnes) {
     game.state.screwdriver = -1;
     game.state.gunpowder = 1;
