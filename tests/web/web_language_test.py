@@ -158,7 +158,7 @@ class Language(web_page.PageTest, unittest.TestCase):
         p.line("9")
         p.wait_for(r"2 = Save")
         p.line("2")
-        p.wait_for(r"Game saved for Kielo")
+        p.wait_for(r"Game saved as Kielo")
         # The browser keeps the save, and none of the data files it played from.
         self.assertEqual(p.driver.execute_async_script(STORED), ["/vorka/Kielo.VSF"])
 
