@@ -177,7 +177,9 @@ class PlayThrough(unittest.TestCase):
         g = self.game
         self.go("9", fresh_prompt("Vastaus?"))
         shown = g.screen()
-        rows = shown.split("\n")
+        # The question is the quiz file's own text, read as the player sees it:
+        # put back into Finnish, "(The bus goes there.)" would read "Dösäri".
+        rows = g.english_screen().split("\n")
         bars = [i for i, row in enumerate(rows) if re.match(r"^█{40}$", row)]
         self.assertEqual(len(bars), 2, shown)
         question = tuple(re.sub(r"\s*█$", "", row).rstrip() for row in rows[bars[0] + 1:bars[1]])
