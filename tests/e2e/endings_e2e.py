@@ -156,22 +156,37 @@ class MissingLabel(Ending):
     prepare = staticmethod(without_the_gym)
 
     def test_the_save_is_written_and_the_program_ends(self):
-        self.assertNotIn("GYMINTRO", vorka_tmux.main_dat_sections(os.path.join(self.game.folder, "MAIN.DAT")))
+        self.assertNotIn("GYMINTRO", vorka_tmux.main_dat_sections(os.path.join(vorka_tmux.data_folder(self.game.folder), "MAIN.DAT")))
         self.player.start("Matti")
         self.go("7", fresh_prompt("Mitä otat?"))
         self.go("3", r"POMMINOSA:Permanenttitussi")
         self.key(LOBBY)
         self.assertEqual(self.saves(), [])
-        shown = self.go("5", r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan\n"
-                             r"Pelisi on tallennettu\nTiedostosta \S*MAIN\.DAT puuttuu nimiö\s+GYMINTRO *\n"
-                             r"\(The file \S*MAIN\.DAT\s+lacks\s+the\s+label\s+GYMINTRO\) *\n"
-                             r"Peli tallennettu nimelle Matti *$)")
+        if vorka_tmux.LANGUAGE == "en":
+            # The English game names the file in English alone, on a line the
+            # longer path may break in the middle of a word: the screen is
+            # read without its blanks and line breaks.
+            english = dict(vorka_tmux.catalogue())
+            game_saved = english["Peli tallennettu nimelle "] + "Matti"
+            first = english["Vakava virhe tiedostossa, ohjelman suoritus lopetetaan"]
+            self.go("5", r"(?m:^" + re.escape(game_saved) + r" *$)")
+            squeezed = lambda *texts: re.escape(re.sub(r"\s+", "", "".join(texts)))
+            self.assertRegex(re.sub(r"\s+", "", self.game.english_screen()),
+                             "^" + squeezed(first, english["Pelisi on tallennettu"], english["Tiedostosta "])
+                             + r"\S*MAIN\.DAT" + squeezed(english[" puuttuu nimiö "], "GYMINTRO", game_saved) + "$")
+            shown = self.game.screen()
+        else:
+            first = "Vakava virhe"
+            shown = self.go("5", r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan\n"
+                                 r"Pelisi on tallennettu\nTiedostosta \S*MAIN\.DAT puuttuu nimiö\s+GYMINTRO *\n"
+                                 r"\(The file \S*MAIN\.DAT\s+lacks\s+the\s+label\s+GYMINTRO\) *\n"
+                                 r"Peli tallennettu nimelle Matti *$)")
         self.assertNotIn("Jumppasali", shown)
         # The two messages blink in bright white.
         coloured = self.game.screen_with_colours()
-        line = next(l for l in coloured.split("\n") if "Vakava virhe" in l)
+        line = next(l for l in coloured.split("\n") if first in l)
         self.assertRegex(line, r"\x1b\[(?:[0-9]+;)*5[;m]")
-        self.assertEqual(vorka_tmux.foreground_at(coloured, "Vakava virhe"), "38;5;231")
+        self.assertEqual(vorka_tmux.foreground_at(coloured, first), "38;5;231")
         # The save is there before the key that ends the program.
         self.assertEqual(self.saves(), ["Matti.VSF"])
         self.game.keys("Space")

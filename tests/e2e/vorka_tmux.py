@@ -282,9 +282,9 @@ def section_marker(folder, label):
 
 
 def cut_section(folder, label):
-    """Removes one section (its label line and body) from the MAIN.DAT of a
-    session's folder, so that the game meets a missing label."""
-    path = os.path.join(folder, "MAIN.DAT")
+    """Removes one section (its label line and body) from the MAIN.DAT the
+    session's game reads, so that the game meets a missing label."""
+    path = os.path.join(data_folder(folder), "MAIN.DAT")
     with open(path, "rb") as f:
         lines = f.read().split(b"\r\n")
     start = lines.index(b"@LBL:" + label.encode("ascii"))
