@@ -2,7 +2,7 @@
 """The page's language: the browser's first language picks it, the switch in
 the top bar changes it and the choice is remembered, a game under way is not
 lost unasked, a save carries over, and the English page has no Finnish word
-of its own left.
+of its own left; the screen reader hears the game in the page's language.
 
 Usage: /usr/bin/python3 web_language_test.py BUILD-WEB/web
 """
@@ -17,6 +17,8 @@ import web_page  # noqa: E402
 
 PROMPT = {"fi": r"Anna etu- tai kutsumanimesi:", "en": r"Your first name or nickname:"}
 TITLE = {"fi": r"Koulun kovin jengi on päättänyt:", "en": r"The school's top gang has decided:"}
+# What the screen reader hears of the title's logo and of its wait for a key.
+HEARD = {"fi": ("[kuva: VORKA]", "[näppäin] "), "en": ("[picture: VORKA]", "[key] ")}
 
 # Every piece of words the page shows or names, element by element in the
 # order of the page: the element's own text and its aria-label. The language
@@ -75,6 +77,18 @@ class Language(web_page.PageTest, unittest.TestCase):
         from selenium.webdriver.support.ui import WebDriverWait
         return WebDriverWait(self.page.driver, 5).until(expected_conditions.alert_is_present())
 
+    def assert_heard(self, code):
+        """The reader hears the title in the page's language, its own marks too."""
+        logo, cue = HEARD[code]
+        deadline = time.monotonic() + 15.0
+        while not (heard := self.page.js("return window.vorka.spokenText()")).endswith(cue):
+            self.assertLess(time.monotonic(), deadline, "the reader never heard %r; it heard:\n%s" % (cue, heard[-600:]))
+            time.sleep(0.05)
+        self.assertIn(logo, heard)
+        self.assertIn(TITLE[code], heard)
+        other = HEARD["fi" if code == "en" else "en"]
+        self.assertFalse([mark for mark in other if mark in heard], heard)
+
     def test_the_browser_s_first_language_picks_the_game_s_language(self):
         cases = [
             # (the browser's languages, the game's language, the reading's button)
@@ -90,6 +104,7 @@ class Language(web_page.PageTest, unittest.TestCase):
                 self.assertEqual(self.shown(), [code, code, reading])
                 p.line("Kielo")
                 p.wait_for(TITLE[code])  # the data files of the language
+                self.assert_heard(code)
                 p.close()
                 self.server.close()
 
