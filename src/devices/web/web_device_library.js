@@ -1,7 +1,7 @@
-// The web device's calls into the page. Each one hands its work to the page
-// script (web/vorka.js), which sets Module.page before the program starts;
-// the ones that wait return promises, and the program sleeps (Asyncify) until
-// they are settled.
+// The web device's calls into the page. Each one hands its work to the page's
+// scripts (web/vorka-page.js and the parts it ties together), which set
+// Module.page before the program starts; the ones that wait return promises,
+// and the program sleeps (Asyncify) until they are settled.
 mergeInto(LibraryManager.library, {
   // Puts `lines` lines of the 640-pixel-wide RGBA picture, from `firstLine`
   // on, on the canvas, which is `height` lines high (400 text, 480 graphics).

@@ -1,0 +1,177 @@
+// The page's words in its two languages, and which of them it speaks: the
+// language is chosen here, before anything else of the page is shown, and
+// the switch at the top opens the page again in the other one.
+//
+// This is the first of the page's scripts (index.html runs them in order,
+// then the program). Each one adds its part to window.vorkaPage, where the
+// later ones find it; the last, vorka-page.js, starts the program.
+'use strict';
+
+(function () {
+  const LANGUAGES = ['fi', 'en'];  // Finnish first: the game's own, the default
+  const LANGUAGE_KEY = 'vorka-lang';
+
+  const hint = document.getElementById('hint');
+  const languageSwitch = document.getElementById('language');
+
+  // A language given in the address (?lang=en) first, then the one the
+  // player chose on an earlier visit, then the browser's: English when its
+  // first language is English, Finnish for anything else, as the program
+  // itself picks from its environment.
+  function browserLanguage() {
+    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return first.toLowerCase().startsWith('en') ? 'en' : 'fi';
+  }
+
+  function chosenLanguage() {
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (LANGUAGES.includes(asked)) return asked;
+    try {
+      const kept = window.localStorage.getItem(LANGUAGE_KEY);
+      if (LANGUAGES.includes(kept)) return kept;
+    } catch (e) { /* no storage: the browser's language */ }
+    return browserLanguage();
+  }
+
+  const language = chosenLanguage();
+  // Where the language's data files are, on the server and in the game's
+  // folder: the Finnish at the top, every other one in a folder of its name.
+  const dataFolder = (code) => (code === 'fi' ? '' : code + '/');
+
+  // The page's own words. The Finnish page says what it always said (some of
+  // it in both languages, for those who found it without reading Finnish);
+  // the English page says it in English alone.
+  const TEXTS = {
+    fi: {
+      readingOn: 'Ruudunlukija päällä',
+      readingOff: 'Ruudunlukija pois',
+      soundOn: 'Ääni päällä',
+      soundOff: 'Ääni pois',
+      fullScreenFails: 'Koko näyttö ei onnistu tässä selaimessa. Full screen does not work in this browser.',
+      saveFailed: 'Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.',
+      noSaves: 'Ei tallennettuja pelejä. No saved games.',
+      download: (name) => 'Lataa ' + name + ' / Download ' + name,
+      gone: (name) => 'Tiedostoa ' + name + ' ei ole enää. The file ' + name + ' is gone.',
+      onlySaves: 'Vain .VSF-tiedostoja voi tuoda. Only .VSF files can be brought in.',
+      tooLarge: (name) => name + ' ei ole tallennettu peli (liian suuri). Not a saved game.',
+      notBroughtIn: (name) => 'Tiedoston ' + name + ' tuonti ei onnistunut. ' + name + ' could not be brought in.',
+      broughtIn: (name) => 'Tuotu: ' + name + '. Peli avautuu, kun annat sen nimen pelin alussa.',
+      broughtInForNow: (name) => 'Tuotu vain tälle käynnille: ' + name + ' (selain ei säilytä sitä).',
+      stopped: 'Ohjelma pysähtyi. The program stopped.',
+      over: 'Peli päättyi. The game is over.',
+      cannotGoOn: 'VORKA ei voi jatkaa. VORKA cannot go on.',
+      newVersion: 'Uusi versio on ladattu: se alkaa, kun sivu avataan uudelleen. A new version starts with the next visit.',
+      noWebAssembly: 'Tämä selain ei osaa WebAssemblya, jolla VORKA toimii. This browser has no WebAssembly, which VORKA needs.',
+      keepsNoSaves: 'Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.',
+      programFailed: 'Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.',
+      notLoaded: 'Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.',
+      languageName: 'Kieli: suomi (FI). Vaihda englanniksi (EN)',
+      switchInGame: 'Kieli vaihtuu, kun sivu avataan uudelleen: peli alkaa alusta, ja tallentamaton eteneminen katoaa. Vaihdetaanko englanniksi?',
+    },
+    en: {
+      readingOn: 'Screen reader on',
+      readingOff: 'Screen reader off',
+      soundOn: 'Sound on',
+      soundOff: 'Sound off',
+      fullScreenFails: 'Full screen does not work in this browser.',
+      saveFailed: 'Saving in the browser failed (storage full or blocked).',
+      noSaves: 'No saved games.',
+      download: (name) => 'Download ' + name,
+      gone: (name) => 'The file ' + name + ' is gone.',
+      onlySaves: 'Only .VSF files can be brought in.',
+      tooLarge: (name) => name + ' is not a saved game (too large).',
+      notBroughtIn: (name) => name + ' could not be brought in.',
+      broughtIn: (name) => 'Brought in: ' + name + '. The game opens it when you give its name at the start.',
+      broughtInForNow: (name) => 'Brought in for this visit only: ' + name + ' (the browser does not keep it).',
+      stopped: 'The program stopped.',
+      over: 'The game is over.',
+      cannotGoOn: 'VORKA cannot go on.',
+      newVersion: 'A new version is loaded: it starts with the next visit.',
+      noWebAssembly: 'This browser has no WebAssembly, which VORKA needs.',
+      keepsNoSaves: 'This browser keeps no saves (private browsing?).',
+      programFailed: 'The program failed; reload the page.',
+      notLoaded: 'The program vorka.js could not be loaded.',
+      languageName: 'Language: English (EN). Switch to Finnish (FI)',
+      switchInGame: 'The language changes when the page opens again: the game starts over, and progress not saved is lost. Switch to Finnish?',
+    },
+  };
+  const T = TEXTS[language];
+
+  // index.html is written in Finnish; the English page puts its own words
+  // in: [element, attribute (or null for the text), words].
+  const ENGLISH_PAGE = [
+    ['#screen', 'aria-label', "The VORKA game: type your answer and press Enter; the game's text is read aloud"],
+    ['#reading', 'aria-label', "The game's text"],
+    ['#again', null, 'Play again'],
+    ['#loading', null, 'Loading VORKA\u2026'],
+    ['#keys-move', 'aria-label', 'Arrows and special keys'],
+    ['#keys-move [data-key="ArrowUp"]', 'aria-label', 'up'],
+    ['#keys-move [data-key="+"]', 'aria-label', 'plus'],
+    ['#keys-move [data-key="ArrowLeft"]', 'aria-label', 'left'],
+    ['#keys-move [data-key="ArrowDown"]', 'aria-label', 'down'],
+    ['#keys-move [data-key="ArrowRight"]', 'aria-label', 'right'],
+    ['#keys-move [data-key="-"]', 'aria-label', 'minus'],
+    ['#keys-move [data-key=" "]', 'aria-label', 'space'],
+    ['#keys-move [data-key=" "]', null, 'Space'],
+    ['#show-keyboard', 'aria-label', 'type with the keyboard'],
+    ['#show-keyboard', null, '\u2328 Type'],
+    ['#keys-type', 'aria-label', 'Digits and Enter'],
+    ['#controls', 'aria-label', 'Page controls'],
+    ['#fullscreen', null, 'Full screen'],
+    ['#saves-button', null, 'Saved games'],
+    ['#saves', 'aria-label', 'Saved games'],
+    ['#saves p', null, "Saved games stay in this browser. They are the same 64-byte .VSF files as the terminal game's."],
+    ['#upload', null, 'Bring a save from your disk\u2026'],
+  ];
+
+  function bold(text) {
+    const b = document.createElement('b');
+    b.textContent = text;
+    return b;
+  }
+
+  function showLanguage() {
+    document.documentElement.lang = language;
+    if (language === 'en') {
+      for (const [selector, attribute, words] of ENGLISH_PAGE) {
+        const element = document.querySelector(selector);
+        if (attribute) element.setAttribute(attribute, words);
+        else element.textContent = words;
+      }
+      hint.replaceChildren('Tap ', bold('\u2328 Type'), ' (or the screen), type your name and press ', bold('Enter'), '.');
+    }
+    languageSwitch.setAttribute('aria-label', T.languageName);
+    for (const part of languageSwitch.querySelectorAll('[lang]')) {
+      part.classList.toggle('current', part.lang === language);
+    }
+  }
+  showLanguage();
+
+  // The program takes its language when it starts, so the switch keeps the
+  // choice and opens the page again. A game under way would be lost (what
+  // it saved stays: both languages play the same saves), so the player is
+  // asked first; at the name prompt and between games it switches at once.
+  // A browser that keeps nothing has the choice in the address instead.
+  languageSwitch.addEventListener('click', () => {
+    const other = language === 'fi' ? 'en' : 'fi';
+    const inGame = window.vorkaPage.keys.playing() && !window.vorkaPage.screen.failed();
+    if (inGame && !window.confirm(T.switchInGame)) {
+      languageSwitch.blur();
+      return;
+    }
+    let kept = false;
+    try {
+      window.localStorage.setItem(LANGUAGE_KEY, other);
+      kept = window.localStorage.getItem(LANGUAGE_KEY) === other;
+    } catch (e) { /* kept in the address */ }
+    const address = new URL(window.location.href);
+    if (kept) address.searchParams.delete('lang');
+    else address.searchParams.set('lang', other);
+    if (address.href === window.location.href) window.location.reload();
+    else window.location.replace(address.href);
+  });
+
+  window.vorkaPage = {
+    words: { LANGUAGES, language, dataFolder, T },
+  };
+})();
