@@ -20,7 +20,11 @@ played in a headless Chromium (Selenium), with the goals beside the figures.
   read from its "Aika:" counter; goal within 10 % of the native period
   (given with --native-ms, as door_game_bench measures it).
 
-    /usr/bin/python3 bench/web_bench.py [--web build-web/web] [--native-ms 52.3]
+    VORKA_DATA_TOOL=build-web/host/tools/vorka-data \
+        /usr/bin/python3 bench/web_bench.py [--web build-web/web] [--native-ms 52.3]
+
+The door game's part brings in a save that vorka-data makes: VORKA_DATA_TOOL
+names it (the web build's host tools have one).
 
 Run with Debian's python3: that is where python3-selenium lives.
 """
