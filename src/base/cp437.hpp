@@ -112,22 +112,28 @@ struct Cp437Text {
     }
 };
 
+// UTF-8 source text as code page 437 bytes, while compiling (N: room for
+// at least its bytes); a character without a byte stops the compiler.
+template <std::size_t N>
+consteval Cp437Text<N> CompileTimeCp437(std::string_view utf8) {
+    Cp437Text<N> out{};
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto cp = DecodeUtf8(utf8, i);
+        if (!cp) throw "broken UTF-8 in a text written for the screen";
+        auto b = UnicodeToCp437(*cp);
+        if (!b) throw "a character of a text written for the screen has no code page 437 form";
+        out.bytes[out.size++] = static_cast<char>(*b);
+    }
+    return out;
+}
+
 }  // namespace detail
 
 template <detail::Utf8Literal L>
 consteval auto operator""_cp() {
     constexpr std::size_t n = sizeof(L.utf8);
-    detail::Cp437Text<n> out{};
-    std::string_view s(L.utf8, n - 1);
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto cp = DecodeUtf8(s, i);
-        if (!cp) throw "broken UTF-8 in a _cp literal";
-        auto b = UnicodeToCp437(*cp);
-        if (!b) throw "a character of this _cp literal has no code page 437 form";
-        out.bytes[out.size++] = static_cast<char>(*b);
-    }
-    return out;
+    return detail::CompileTimeCp437<n>(std::string_view(L.utf8, n - 1));
 }
 
 std::string Capitalise(std::string_view text);

@@ -56,24 +56,10 @@ consteval bool CatalogueKeysAreUnique() {
 }
 static_assert(CatalogueKeysAreUnique(), "a Finnish text is in the message catalogue twice");
 
-template <std::size_t N>
-consteval Cp437Text<N> CatalogueText(std::string_view utf8) {
-    Cp437Text<N> out{};
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto cp = DecodeUtf8(utf8, i);
-        if (!cp) throw "broken UTF-8 in the message catalogue";
-        auto b = UnicodeToCp437(*cp);
-        if (!b) throw "a character of the message catalogue has no code page 437 form";
-        out.bytes[out.size++] = static_cast<char>(*b);
-    }
-    return out;
-}
-
 template <std::size_t I>
-inline constexpr auto kFinnishText = CatalogueText<kCatalogue[I].finnish.size() + 1>(kCatalogue[I].finnish);
+inline constexpr auto kFinnishText = CompileTimeCp437<kCatalogue[I].finnish.size() + 1>(kCatalogue[I].finnish);
 template <std::size_t I>
-inline constexpr auto kEnglishText = CatalogueText<kCatalogue[I].english.size() + 1>(kCatalogue[I].english);
+inline constexpr auto kEnglishText = CompileTimeCp437<kCatalogue[I].english.size() + 1>(kCatalogue[I].english);
 
 }  // namespace detail
 
