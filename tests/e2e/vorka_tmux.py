@@ -6,6 +6,7 @@ keys()/line() and reads the screen with screen() (text) or cells() (text and
 colours as tmux reports them).
 """
 
+import functools
 import itertools
 import os
 import re
@@ -28,32 +29,32 @@ CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                          "message_catalogue.hpp")
 
 
+@functools.cache
 def catalogue():
-    """(Finnish, English) of every text of the game's message catalogue."""
+    """(Finnish, English) of every text of the game's message catalogue,
+    read once."""
     with open(CATALOGUE, encoding="utf-8") as f:
         text = f.read()
     unquote = lambda s: s.replace('\\"', '"').replace("\\\\", "\\")
-    return [(unquote(fi), unquote(en))
-            for fi, en in re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\},$', text, re.M)]
+    return tuple((unquote(fi), unquote(en))
+                 for fi, en in re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\},$', text, re.M))
 
 
+@functools.cache
 def _back_to_finnish():
+    """A whole English line to its Finnish, and the English texts to put back
+    inside a line, the longest first."""
+    whole = {en: fi for fi, en in reversed(catalogue())}
     pairs = [(en, fi) for fi, en in catalogue() if len(en.strip()) >= 4 and en != fi]
     pairs.sort(key=lambda p: -len(p[0]))
-    return pairs
-
-
-_BACK = None
+    return whole, pairs
 
 
 def as_finnish(screen):
     """An English screen with the game's own texts put back into Finnish."""
-    global _BACK
-    if _BACK is None:
-        _BACK = _back_to_finnish()
-    whole = {en: fi for fi, en in reversed(catalogue())}
+    whole, pairs = _back_to_finnish()
     screen = "\n".join(whole.get(line.rstrip(), line) for line in screen.split("\n"))
-    for en, fi in _BACK:
+    for en, fi in pairs:
         screen = screen.replace(en, fi)
     screen = re.sub(r"(?m) yes$", " on", screen)
     screen = re.sub(r"(?m) no$", " ei ole", screen)
