@@ -115,6 +115,22 @@ protected:
         EXPECT_TRUE(device.ScriptDone());
     }
 
+    // Three targets down the start's column, hit for 30 points, the fourth
+    // far off; after the game the player presses a key at the new best, says
+    // no to another game and presses the last key.
+    void PlayThirtyPointsAndStop() {
+        FirstTargetAt(4, 19);
+        NextTargetAt(8, 19);
+        NextTargetAt(12, 19);
+        NextTargetAt(15, 73);
+        FrameKeys({kDown});
+        UntilTheTimeIsUp();
+        device.Type("x");
+        device.TypeLine("e");
+        device.Type("x");
+        Play();
+    }
+
     std::string Row(int r) const {
         std::string text = console.RowText(r);
         while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -512,16 +528,7 @@ TEST_F(DoorScene, ABestFileThatIsDamagedReadsAsNoScore) {
 
 TEST_F(DoorScene, ANewBestIsShownAgainstTheOldAndWritten) {
     WriteBestFile("Matti\r\n 20 \r\n");
-    FirstTargetAt(4, 19);
-    NextTargetAt(8, 19);
-    NextTargetAt(12, 19);
-    NextTargetAt(15, 73);
-    FrameKeys({kDown});
-    UntilTheTimeIsUp();
-    device.Type("x");  // after the new best
-    device.TypeLine("e");
-    device.Type("x");
-    Play();
+    PlayThirtyPointsAndStop();
     const Picture* best = First("PARAS PISTEMÄÄRÄ!");
     ASSERT_NE(best, nullptr);
     EXPECT_EQ(best->Row(1), "PARAS PISTEMÄÄRÄ!");
@@ -541,16 +548,7 @@ TEST_F(DoorScene, ANewBestIsShownAgainstTheOldAndWritten) {
 TEST_F(DoorScene, ALongBestNameFitsItsLineOnTheNewBestScreen) {
     const std::string name = "Kaikkien aikojen paras ICE-pelaaja, " + std::string(60, 'X');
     WriteBestFile(name + "\r\n 20 \r\n");
-    FirstTargetAt(4, 19);
-    NextTargetAt(8, 19);
-    NextTargetAt(12, 19);
-    NextTargetAt(15, 73);
-    FrameKeys({kDown});
-    UntilTheTimeIsUp();
-    device.Type("x");
-    device.TypeLine("e");
-    device.Type("x");
-    Play();
+    PlayThirtyPointsAndStop();
     const Picture& frame = *FrameStarts().at(1399);
     const std::string shown = "       Kaikkien aikojen paras ICE-pelaaja ";  // up to the comma
     EXPECT_EQ(frame.Row(10).substr(0, shown.size()), shown);
@@ -563,16 +561,7 @@ TEST_F(DoorScene, ALongBestNameFitsItsLineOnTheNewBestScreen) {
     const std::string endless(200, 'N');
     WriteBestFile(endless + "\r\n 20 \r\n");
     device.pictures.clear();
-    FirstTargetAt(4, 19);
-    NextTargetAt(8, 19);
-    NextTargetAt(12, 19);
-    NextTargetAt(15, 73);
-    FrameKeys({kDown});
-    UntilTheTimeIsUp();
-    device.Type("x");
-    device.TypeLine("e");
-    device.Type("x");
-    Play();
+    PlayThirtyPointsAndStop();
     EXPECT_EQ(FrameStarts().at(1399)->Row(10), "       " + std::string(73, 'N'));
     best = First("PARAS PISTEMÄÄRÄ!");
     ASSERT_NE(best, nullptr);
