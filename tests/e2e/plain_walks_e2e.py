@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorka_tmux  # noqa: E402
 import endings_e2e  # noqa: E402
 import playthrough_e2e  # noqa: E402
-from vorka_player import CLASS, OFFICE, SELECTION, SHOP, Player  # noqa: E402
+from vorka_player import CLASS, OFFICE, SELECTION, SHOP, Player, walk_the_route  # noqa: E402
 
 BINARY = ""
 CUE = "[näppäin] "
@@ -259,18 +259,7 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
         self.assertEqual(g.wait_exit(), 0)
 
     def test_from_the_name_to_the_explosion(self):
-        self.start()
-        self.technical_class()
-        self.gym()
-        self.vantaa()
-        self.helsinki()
-        self.cafeteria()
-        combination = self.gang()
-        self.player.open_safe(combination)
-        code, password = self.shop()
-        self.computer_class(code, password)
-        self.inventory()
-        self.bomb()
+        walk_the_route(self)
         self.check_what_was_said()
         said = self.game.text_now()
         # The rooms' menus, each once where the room was entered.

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorka_tmux  # noqa: E402
 from vorka_tmux import fresh_prompt, wait_any  # noqa: E402
 from vorka_player import (BUS, CLASS, KIOSK, LOBBY, MYYRMANNI, OFFICE, PET_SHOP,  # noqa: E402
-                          SELECTION, SHOP, VANTAA, Player)
+                          SELECTION, SHOP, VANTAA, Player, walk_the_route)
 
 BINARY = ""
 QUIZ_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
@@ -295,18 +295,7 @@ class PlayThrough(unittest.TestCase):
         self.assertEqual(g.wait_exit(), 0)
 
     def test_from_the_name_to_the_explosion(self):
-        self.start()
-        self.technical_class()
-        self.gym()
-        self.vantaa()
-        self.helsinki()
-        self.cafeteria()
-        combination = self.gang()
-        self.player.open_safe(combination)
-        code, password = self.shop()
-        self.computer_class(code, password)
-        self.inventory()
-        self.bomb()
+        walk_the_route(self)
         stty = self.game.stty()
         self.assertRegex(stty, r"(?<!-)\becho\b")
         self.assertRegex(stty, r"(?<!-)\bicanon\b")

@@ -139,3 +139,21 @@ class Player:
         g.wait_for(r"(?m)^HA HA HA HA HA HA! Killer iski!!!!!!!!!$")
         g.wait_for(r"(?m)^\(Kone on kaatunut ja sähkösuoja samalla!\)$", timeout=120)  # the virus tune
         self.key(CLASS)
+
+
+def walk_the_route(walk):
+    """The play-through from the name to the explosion, room by room, in the
+    order the bomb's parts and the codes come: walk has a step for each room
+    (start, technical_class, gym, ... bomb) and a Player as walk.player."""
+    walk.start()
+    walk.technical_class()
+    walk.gym()
+    walk.vantaa()
+    walk.helsinki()
+    walk.cafeteria()
+    combination = walk.gang()
+    walk.player.open_safe(combination)
+    code, password = walk.shop()
+    walk.computer_class(code, password)
+    walk.inventory()
+    walk.bomb()
