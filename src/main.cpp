@@ -19,13 +19,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto parsed = ParseOptions(args, frontends);
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        Say(stderr, refusal->message + "\n" + (refusal->withHelp ? "\n" + HelpText(frontends) : ""));
+        const std::string help = refusal->withHelp ? "\n" + HelpText(frontends, TellingLanguage(refusal->language)) : "";
+        Say(stderr, RefusalText(*refusal) + "\n" + help);
         return kExitRefused;
     }
     const Options& options = std::get<Options>(parsed);
     if (options.ask != Options::Ask::Play) {
         const std::string text =
-            options.ask == Options::Ask::Help ? HelpText(frontends) : "vorka " + std::string(kVersion) + "\n";
+            options.ask == Options::Ask::Help ? HelpText(frontends, TellingLanguage(options.language))
+                                              : "vorka " + std::string(kVersion) + "\n";
         std::fputs(text.c_str(), stdout);
         return 0;
     }

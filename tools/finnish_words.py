@@ -123,7 +123,7 @@ def reader_words():
         sides[name] = dict(re.findall(r'\.(\w+) = "([^"]*)"', block.group(1))) if block else {}
     pairs = [(fi, sides["kEnglish"].get(field, "")) for field, fi in sides["kFinnish"].items()]
     with open(READER_KEYS, encoding="utf-8") as f:
-        keys = re.findall(r'\{(?:kKey\w+|"[^"]*"), "(<[^"]*)", "(<[^"]*)"\}', f.read())
+        keys = re.findall(r'\{(?:kKey\w+|"[^"]*"), \{"(<[^"]*)", "(<[^"]*)"\}\}', f.read())
     if not all(sides.values()) or not keys:
         # A check that found no words to look for would pass on anything.
         raise ValueError("the marks or the key names are no longer where reader_words() reads them")

@@ -1,26 +1,28 @@
-// The page's words in its two languages, and which of them it speaks: the
-// language is chosen here, before anything else of the page is shown, and
-// the switch at the top opens the page again in the other one.
+// The page's words in each of the program's languages, and which of them it
+// speaks: the language is chosen here, before anything else of the page is
+// shown, and the switch at the top opens the page again in the next one.
 //
-// This is the first of the page's scripts (index.html runs them in order,
-// then the program). Each one adds its part to window.vorkaPage, where the
-// later ones find it; the last, vorka-page.js, starts the program.
+// This is the first of the page's own scripts, after the list of languages
+// the build writes (page-languages.js; index.html runs them in order, then
+// the program). Each one adds its part to window.vorkaPage, where the later
+// ones find it; the last, vorka-page.js, starts the program.
 'use strict';
 
 (function () {
-  const LANGUAGES = ['fi', 'en'];  // Finnish first: the game's own, the default
+  const ROWS = window.vorkaLanguages;  // Finnish first: the game's own, the default
+  const LANGUAGES = ROWS.map((row) => row.code);
   const LANGUAGE_KEY = 'vorka-lang';
 
   const hint = document.getElementById('hint');
   const languageSwitch = document.getElementById('language');
 
   // A language given in the address (?lang=en) first, then the one the
-  // player chose on an earlier visit, then the browser's: English when its
-  // first language is English, Finnish for anything else, as the program
+  // player chose on an earlier visit, then the browser's: the one whose code
+  // starts its first language, Finnish for anything else, as the program
   // itself picks from its environment.
   function browserLanguage() {
-    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return first.toLowerCase().startsWith('en') ? 'en' : 'fi';
+    const first = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+    return LANGUAGES.find((code) => first.startsWith(code)) || LANGUAGES[0];
   }
 
   function chosenLanguage() {
@@ -36,7 +38,10 @@
   const language = chosenLanguage();
   // Where the language's data files are, on the server and in the game's
   // folder: the Finnish at the top, every other one in a folder of its name.
-  const dataFolder = (code) => (code === 'fi' ? '' : code + '/');
+  const dataFolder = (code) => {
+    const folder = ROWS.find((row) => row.code === code).folder;
+    return folder ? folder + '/' : '';
+  };
 
   // The page's own words. The Finnish page says what it always said (some of
   // it in both languages, for those who found it without reading Finnish);
@@ -97,8 +102,8 @@
   };
   const T = TEXTS[language];
 
-  // index.html is written in Finnish; the English page puts its own words
-  // in: [element, attribute (or null for the text), words].
+  // index.html is written in Finnish; every other page puts its own words
+  // in: [element, attribute (or null for the text), words], and its hint.
   const ENGLISH_PAGE = [
     ['#screen', 'aria-label', "The VORKA game: type your answer and press Enter; the game's text is read aloud"],
     ['#reading', 'aria-label', "The game's text"],
@@ -130,15 +135,37 @@
     return b;
   }
 
+  const OWN_PAGE = {
+    en: {
+      elements: ENGLISH_PAGE,
+      hint: () => ['Tap ', bold('\u2328 Type'), ' (or the screen), type your name and press ', bold('Enter'), '.'],
+    },
+  };
+
+  // The switch names every language, the current one marked: FI | EN.
+  function switchParts() {
+    const parts = [];
+    for (const code of LANGUAGES) {
+      if (parts.length) parts.push(' | ');
+      const part = document.createElement('span');
+      part.lang = code;
+      part.textContent = code.toUpperCase();
+      parts.push(part);
+    }
+    languageSwitch.replaceChildren(...parts);
+  }
+
   function showLanguage() {
     document.documentElement.lang = language;
-    if (language === 'en') {
-      for (const [selector, attribute, words] of ENGLISH_PAGE) {
+    switchParts();
+    const own = OWN_PAGE[language];
+    if (own) {
+      for (const [selector, attribute, words] of own.elements) {
         const element = document.querySelector(selector);
         if (attribute) element.setAttribute(attribute, words);
         else element.textContent = words;
       }
-      hint.replaceChildren('Tap ', bold('\u2328 Type'), ' (or the screen), type your name and press ', bold('Enter'), '.');
+      hint.replaceChildren(...own.hint());
     }
     languageSwitch.setAttribute('aria-label', T.languageName);
     for (const part of languageSwitch.querySelectorAll('[lang]')) {
@@ -153,7 +180,7 @@
   // asked first; at the name prompt and between games it switches at once.
   // A browser that keeps nothing has the choice in the address instead.
   languageSwitch.addEventListener('click', () => {
-    const other = language === 'fi' ? 'en' : 'fi';
+    const other = LANGUAGES[(LANGUAGES.indexOf(language) + 1) % LANGUAGES.length];
     const inGame = window.vorkaPage.keys.playing() && !window.vorkaPage.screen.failed();
     if (inGame && !window.confirm(T.switchInGame)) {
       languageSwitch.blur();

@@ -164,7 +164,7 @@
       // other languages' folders with them.
       const notKept = (path) => LANGUAGES.some((code) => {
         const folder = SAVE_FOLDER + '/' + dataFolder(code);
-        if (code === 'fi') return DATA_FILES.some((name) => path === folder + name);
+        if (!dataFolder(code)) return DATA_FILES.some((name) => path === folder + name);
         return path + '/' === folder || path.startsWith(folder);
       });
       const getLocalSet = IDBFS.getLocalSet;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.hpp"
+
 namespace vorka::app {
 
 struct Options;
@@ -16,14 +18,14 @@ class Session;
 
 struct Frontend {
     std::string_view option;  // "--window"; "" for the default
-    // Its description in --help, without the option; lines after the first
-    // are indented by HelpText.
-    std::string_view help;
+    // Its description in --help in every language, without the option;
+    // lines after the first are indented by HelpText.
+    Words help{};
     // Opens the device and runs the session on it; the exit status, and in
     // message what to say on the way out. Null in a row the build left out.
     int (*run)(const Options& options, Session& session, std::string& message) = nullptr;
     // Why the build left it out; empty when it is in.
-    std::string_view missing;
+    Words missing{};
     // How the player hears of a failure before the game starts (the data not
     // found); null: on the standard error.
     void (*tell)(const std::string& failure) = nullptr;
@@ -31,7 +33,7 @@ struct Frontend {
     // program as the signal that asked it to quit. May be null.
     void (*end)(int status) = nullptr;
 
-    bool Built() const { return missing.empty(); }
+    bool Built() const { return missing.text[0].empty(); }
 };
 
 // This build's table.

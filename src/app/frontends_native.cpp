@@ -21,11 +21,9 @@ namespace vorka::app {
 
 namespace {
 
-constexpr std::string_view kWindowHelp =
+constexpr Words kWindowHelp =
     "pelaa omassa ikkunassa VGA-fontilla ja -väreillä (tarvitsee\n"
-    "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)\n"
-    "play in a window of its own: the VGA font and colours\n"
-    "(needs a build with SDL2 and Debian's fonts-pc)";
+    "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)"_cl;
 
 #ifdef VORKA_HAVE_SDL
 // The sound card, opened before the device (before curses owns the
@@ -49,7 +47,7 @@ int RunWindow(const Options& options, Session& session, std::string& message) {
 }
 
 constexpr Frontend kWindow{
-    .option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = "", .tell = nullptr, .end = nullptr};
+    .option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = {}, .tell = nullptr, .end = nullptr};
 #else
 // No sound in this build: the tones still take their time in the console.
 class Speaker {
@@ -63,8 +61,7 @@ public:
 constexpr Frontend kWindow{.option = "--window",
                            .help = kWindowHelp,
                            .run = nullptr,
-                           .missing = "vorka: tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa "
-                                      "(this vorka was built without SDL2, so it has no window)",
+                           .missing = "tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa"_cl,
                            .tell = nullptr,
                            .end = nullptr};
 #endif
@@ -87,25 +84,18 @@ void EndAsTheSignalAsked(int status) { tty::EndAsQuitSignalAsked(status); }
 constexpr Frontend kPlain{
     .option = "--plain",
     .help =
-    "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
-    "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
-    "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
-    "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
-    "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta\n"
-    "play by lines of plain text, for a screen reader, a braille\n"
-    "display or a pipe: what is new on the screen is written at\n"
-    "each prompt, one input line answers it (an empty line is\n"
-    "Enter; <up> <down> <left> <right> <esc> are those keys);\n"
-    "pictures are [picture], the beep [beep] ([kuva] and\n"
-    "[piippaus] in Finnish); the end of the input ends the game\n"
-    "without saving",
+        "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
+        "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
+        "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
+        "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
+        "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta"_cl,
     .run = RunPlain,
-    .missing = "",
+    .missing = {},
     .tell = nullptr,
     .end = nullptr};
 
 const Frontend kFrontends[] = {
-    {.option = "", .help = "", .run = RunTerminal, .missing = "", .tell = nullptr, .end = EndAsTheSignalAsked},
+    {.option = "", .help = {}, .run = RunTerminal, .missing = {}, .tell = nullptr, .end = EndAsTheSignalAsked},
     kWindow,
     kPlain,
 };

@@ -27,7 +27,7 @@ int RunWebPage(const Options&, Session& session, std::string&) {
 }
 
 const Frontend kFrontends[] = {
-    {.option = "", .help = "", .run = RunWebPage, .missing = "", .tell = ShowPageFailure, .end = nullptr},
+    {.option = "", .help = {}, .run = RunWebPage, .missing = {}, .tell = ShowPageFailure, .end = nullptr},
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/frontends.hpp"
+#include "base/messages.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka::app {
 
@@ -52,17 +54,29 @@ constexpr Named kNamed[] = {
     {"lang", true, kLang},
 };
 
-// Every word to the player in Finnish first, then in English in brackets.
-Refusal Refuse(const std::string& finnish, const std::string& english, bool withHelp = false) {
-    return Refusal{"vorka: " + finnish + " (" + english + ")", withHelp};
+Refusal Refuse(Phrase said, bool withHelp = false) { return Refusal{std::move(said), withHelp, std::nullopt}; }
+
+Refusal Unknown(std::string_view arg) { return Refuse(Fill("tuntematon valitsin: {1}"_cl, {arg}), true); }
+
+Refusal NeedsValue(const std::string& option) { return Refuse(Fill("{1} tarvitsee arvon"_cl, {option}), true); }
+
+Refusal NotTogether(std::string_view one, std::string_view other) {
+    return Refuse(Fill("{1} ja {2} eivät käy yhdessä"_cl, {one, other}));
 }
 
-Refusal Unknown(std::string_view arg) {
-    return Refuse("tuntematon valitsin: " + std::string(arg), "unknown option: " + std::string(arg), true);
-}
-
-Refusal NeedsValue(const std::string& option) {
-    return Refuse(option + " tarvitsee arvon", option + " needs a value", true);
+// "--lang: fi (suomi) tai en (englanti)", each language naming them all in its own words.
+Phrase LanguageChoice() {
+    Phrase said;
+    for (Language in : AllLanguages()) {
+        std::string& text = said.text[Index(in)];
+        text = "--lang: ";
+        for (Language named : AllLanguages()) {
+            if (Index(named) > 0)
+                text += Index(named) + 1 == kLanguageCount ? " " + std::string("tai"_cl.In(in)) + " " : ", ";
+            text += std::string(LanguageCode(named)) + " (" + std::string(NameOfLanguage(named, in)) + ")";
+        }
+    }
+    return said;
 }
 
 // The pace of --replay-speed, read the same whatever the locale says a
@@ -106,30 +120,27 @@ struct OptionTable {
 
 // Which options go together, once all are read.
 std::optional<Refusal> Mismatch(const Options& options, std::span<const Frontend> frontends) {
-    if (!options.record.empty() && !options.replay.empty())
-        return Refuse("--record ja --replay eivät käy yhdessä", "--record and --replay cannot be used together");
+    if (!options.record.empty() && !options.replay.empty()) return NotTogether("--record", "--replay");
     if (options.record.empty() && options.recordData)
-        return Refuse("--record-data käy vain valitsimen --record FILE kanssa", "--record-data goes with --record FILE");
+        return Refuse("--record-data käy vain valitsimen --record FILE kanssa"_cl);
     if (options.replay.empty() && (options.check || options.replaySpeed || !options.replayDir.empty()))
-        return Refuse("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
-                      "--check, --replay-speed and --replay-dir go with --replay FILE");
-    if (options.check && options.frontend != 0) {
-        const std::string frontend(frontends[options.frontend].option);
-        return Refuse("--check ja " + frontend + " eivät käy yhdessä: --check toistaa ilman näyttöä",
-                      "--check and " + frontend + " cannot be used together: --check replays without a screen");
-    }
+        return Refuse("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa"_cl);
+    if (options.check && options.frontend != 0)
+        return Refuse(Fill("--check ja {1} eivät käy yhdessä: --check toistaa ilman näyttöä"_cl,
+                           {frontends[options.frontend].option}));
     if (options.check && options.replaySpeed)
-        return Refuse("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
-                      "--check and --replay-speed cannot be used together: --check replays at full speed");
+        return Refuse("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla"_cl);
     if (options.language && !options.replay.empty())
-        return Refuse("--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
-                      "--lang does not go with --replay: a replay speaks the recording's language");
+        return Refuse("--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä"_cl);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, std::span<const Frontend> frontends) {
+namespace {
+
+std::variant<Options, Refusal> Parse(std::span<const std::string> args, std::span<const Frontend> frontends,
+                                     Options& options) {
     const OptionTable table(frontends);
     // getopt_long wants writable strings and a program name before them.
     std::vector<std::string> words{"vorka"};
@@ -139,7 +150,6 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
     argv.push_back(nullptr);
     const int argc = static_cast<int>(words.size());
 
-    Options options;
     std::vector<int> seen;
     optind = 0;  // start afresh, whatever an earlier call left
     opterr = 0;  // every word to the player is ours
@@ -152,7 +162,7 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
         if (code == ':') return NeedsValue(table.Shown(optopt));
         if (code == '?') {
             if (optopt != 0 && table.Shown(optopt).starts_with("--"))
-                return Refuse(table.Shown(optopt) + " ei ota arvoa", table.Shown(optopt) + " takes no value", true);
+                return Refuse(Fill("{1} ei ota arvoa"_cl, {table.Shown(optopt)}), true);
             return Unknown(words[static_cast<std::size_t>(at)]);
         }
         if (code == kHelp) {
@@ -166,15 +176,12 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
         if (code >= kFrontendCode) {
             const std::size_t row = static_cast<std::size_t>(code - kFrontendCode);
             const Frontend& frontend = frontends[row];
-            if (!frontend.Built()) return Refusal{std::string(frontend.missing), false};
+            if (!frontend.Built()) return Refuse(frontend.missing);
             if (options.frontend != 0 && options.frontend != row)
-                return Refuse(std::string(frontends[options.frontend].option) + " ja " +
-                                  std::string(frontend.option) + " eivät käy yhdessä",
-                              std::string(frontends[options.frontend].option) + " and " +
-                                  std::string(frontend.option) + " cannot be used together");
+                return NotTogether(frontends[options.frontend].option, frontend.option);
         }
         if (std::find(seen.begin(), seen.end(), code) != seen.end())
-            return Refuse(table.Shown(code) + " on annettu kahdesti", table.Shown(code) + " is given twice");
+            return Refuse(Fill("{1} on annettu kahdesti"_cl, {table.Shown(code)}));
         seen.push_back(code);
 
         const std::string value = optarg ? optarg : "";
@@ -190,13 +197,12 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
             case kLang:
                 options.language = LanguageFromCode(value);
                 if (!options.language)
-                    return Refuse("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)", true);
+                    return Refuse(LanguageChoice(), true);
                 break;
             case kReplaySpeed:
                 options.replaySpeed = ReplaySpeed(value);
                 if (!options.replaySpeed)
-                    return Refuse("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
-                                  "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000");
+                    return Refuse("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000"_cl);
                 break;
             default: options.frontend = static_cast<std::size_t>(code - kFrontendCode); break;
         }
@@ -206,94 +212,78 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
     return options;
 }
 
+}  // namespace
+
+std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, std::span<const Frontend> frontends) {
+    Options options;
+    auto parsed = Parse(args, frontends, options);
+    // A refusal is told in the language --lang asked for, when it came first.
+    if (auto* refusal = std::get_if<Refusal>(&parsed)) refusal->language = options.language;
+    return parsed;
+}
+
+std::optional<Language> TellingLanguage(std::optional<Language> asked) {
+    return asked ? asked : LanguageNamedByThisProcess();
+}
+
+std::string RefusalText(const Refusal& refusal) {
+    return "vorka: " + Told(refusal.message, TellingLanguage(refusal.language));
+}
+
 namespace {
 
-constexpr std::string_view kAbout =
-    "\n"
-    "VORKA, tekstiseikkailu 80×25 merkin väripäätteelle (käytä UTF-8-merkistöä).\n"
-    "VORKA, a Finnish text adventure for an 80x25 colour terminal (use a UTF-8\n"
-    "locale).\n"
-    "\n";
+// The options every frontend has, each with its lines in --help and how the
+// languages' lines stand together before a language is known: one under
+// the other, or on one line with a slash.
+struct OptionHelp {
+    std::string_view option;  // "--mute"; "--lang" is followed by the codes
+    Words help;
+    std::string_view together = "\n";
+};
+constexpr OptionHelp kOptionHelp[] = {
+    {"--transcript FILE",
+     "lisää pelatessa tiedostoon FILE teksti, jonka\n"
+     "plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa"_cl},
+    {"--lang",
+     "pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
+     "kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
+     "(ensimmäinen asetettu) alkaa en, muuten suomi"_cl},
+    {"--mute", "ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)"_cl},
+    {"--record FILE",
+     "pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
+     "kaikki, mitä saman pelin toistaminen tarvitsee"_cl},
+    {"--record-data",
+     "myös datatiedostot tallenteeseen, jotta se toistuu\n"
+     "millä tahansa datalla (testit käyttävät tätä)"_cl},
+    {"--replay FILE",
+     "toista tallenne niin nopeasti kuin se kulkee; toiston\n"
+     "tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle"_cl},
+    {"--replay-speed N", "toista N-kertaisella vauhdilla (1: kuten pelattiin)"_cl},
+    {"--replay-dir DIR",
+     "toista kansiossa DIR (tyhjä tai uusi) ja säilytä sen\n"
+     "tiedostot"_cl},
+    {"--check",
+     "toistossa: ei näyttöä; vertaa jokaista ruutua tallenteen\n"
+     "ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)"_cl},
+    {"-h, --help", "tämä ohje"_cl, " / "},
+    {"--version", "versio"_cl, " / "},
+};
 
-// The options every frontend has, each described in Finnish and then in
-// English; {doc} is where the documents are installed.
-constexpr std::string_view kOtherOptions =
-    "  --transcript FILE  lisää pelatessa tiedostoon FILE teksti, jonka\n"
-    "              plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa\n"
-    "              append to FILE the text --plain would show and\n"
-    "              what you typed, as you play, with any of the frontends\n"
-    "  --lang fi|en  pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
-    "              kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
-    "              (ensimmäinen asetettu) alkaa en, muuten suomi\n"
-    "              the game's language: fi Finnish, en English; without it\n"
-    "              the game is in English when the first of LANGUAGE, LC_ALL,\n"
-    "              LC_MESSAGES and LANG that is set starts with en, else Finnish\n"
-    "  --mute      ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)\n"
-    "              no sound (no speaker tones, no terminal bell)\n"
-    "  --record FILE  pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
-    "              kaikki, mitä saman pelin toistaminen tarvitsee\n"
-    "              play as usual and write everything needed to play the\n"
-    "              game again exactly into FILE (a text file, described in\n"
-    "              {doc}/recording-format.md,\n"
-    "              in the sources doc/recording-format.md)\n"
-    "  --record-data  myös datatiedostot tallenteeseen, jotta se toistuu\n"
-    "              millä tahansa datalla (testit käyttävät tätä)\n"
-    "              with --record: keep the data files in the recording too,\n"
-    "              so that it replays on any data (tests use this)\n"
-    "  --replay FILE  toista tallenne niin nopeasti kuin se kulkee; toiston\n"
-    "              tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle\n"
-    "              play a recording back, as fast as it goes; the replay's\n"
-    "              saves go to a temporary folder, never over yours\n"
-    "  --replay-speed N  toista N-kertaisella vauhdilla (1: kuten pelattiin)\n"
-    "              replay at N times the recorded pace (1: as played)\n"
-    "  --replay-dir DIR  toista kansiossa DIR (tyhjä tai uusi) ja säilytä sen\n"
-    "              tiedostot\n"
-    "              replay in DIR (empty or new) and keep its files\n"
-    "  --check     toistossa: ei näyttöä; vertaa jokaista ruutua tallenteen\n"
-    "              ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)\n"
-    "              with --replay: no screen; compare every screen with the\n"
-    "              recording's, report the first that differs (exit status 1)\n"
-    "  -h, --help  tämä ohje / this text\n"
-    "  --version   versio / the version\n"
-    "\n"
-    "Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"
-    "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
-    "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
-    "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
-    "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 pöytäkirjaa\n"
-    "tai tallennetta ei voitu kirjoittaa kokonaan (levy täynnä); 128+N signaali\n"
-    "N lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin).\n"
-    "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
-    "stopped (STOP), or --check found the replay differs; 2 MAIN.DAT is\n"
-    "missing, a recording is refused, or an unknown option; 3 MAIN.DAT lost a\n"
-    "section during the game (the game is saved first); 70 the game cannot run\n"
-    "here (no usable terminal or window, or an internal error); 74 the\n"
-    "transcript or the recording could not be written whole (a full disk);\n"
-    "128+N ended by signal N (130 also for Ctrl-C, 129 when the terminal closed).\n"
-    "\n"
-    "Esimerkki / Example: printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n"
-    "\n"
-    "Tiedostot: peli lukee datansa (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)\n"
-    "ensimmäisestä näistä kansioista, jossa MAIN.DAT on: nykyinen kansio,\n"
-    "ohjelman kansio, share/games/vorka ohjelman kansion vieressä (asennettu\n"
-    "peli). Tallennetut pelit (<Nimi>.VSF) ja ovipelin ennätys (TOPONE.DAT)\n"
-    "menevät datan viereen, asennetulla pelillä kansioon $XDG_DATA_HOME/vorka\n"
-    "(~/.local/share/vorka); nykyisen kansion tallennukset voi yhä avata.\n"
-    "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
-    "first of these folders that holds MAIN.DAT: the current folder, the\n"
-    "binary's folder, share/games/vorka beside the binary's folder (an\n"
-    "installation). Saved games (<Name>.VSF) and the door game's best score\n"
-    "(TOPONE.DAT) go beside the data, or for an installed game to\n"
-    "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
-    "are still loaded.\n";
+// "fi|en".
+std::string CodesForHelp() {
+    std::string codes;
+    for (Language language : AllLanguages()) codes += (codes.empty() ? "" : "|") + std::string(LanguageCode(language));
+    return codes;
+}
 
 // The option column of the descriptions.
 constexpr std::size_t kDescriptionColumn = 14;
 
-// "  --window    play in a window ...", the later lines under the first.
+// "  --window    play in a window ...", the later lines under the first; an
+// option too long for the column keeps two blanks before its description.
 std::string Described(std::string_view option, std::string_view help) {
     std::string text = "  " + std::string(option);
-    text.append(text.size() < kDescriptionColumn ? kDescriptionColumn - text.size() : 1, ' ');
+    text.append(text.size() + 2 <= kDescriptionColumn ? kDescriptionColumn - text.size() : 2, ' ');
     for (std::size_t start = 0; start < help.size();) {
         const std::size_t end = std::min(help.find('\n', start), help.size());
         if (start > 0) text.append(kDescriptionColumn, ' ');
@@ -305,26 +295,55 @@ std::string Described(std::string_view option, std::string_view help) {
 
 }  // namespace
 
-std::string HelpText(std::span<const Frontend> frontends) {
+std::string HelpText(std::span<const Frontend> frontends, std::optional<Language> language) {
     std::string choice;  // "[--window | --plain] "
     std::string described;
     for (const Frontend& frontend : frontends) {
         if (frontend.option.empty()) continue;
         choice += (choice.empty() ? "[" : " | ") + std::string(frontend.option);
-        described += Described(frontend.option, frontend.help);
+        described += Described(frontend.option, ToldInTurn(frontend.help, language, "\n"));
     }
     if (!choice.empty()) choice += "] ";
-    const auto usage = [&](std::string_view lead) {
-        const std::string indent(8, ' ');  // under "vorka", as both leads are 8 columns wide
-        return std::string(lead) + "vorka " + choice + "[--lang fi|en] [--mute] [--transcript FILE]\n" +
-               indent + "vorka " + choice + "[--mute] --record FILE [--record-data]\n" +
-               indent + "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" +
-               indent + "vorka [-h | --help] [--version]\n";
+    const std::string codes = CodesForHelp();
+    std::string usage;
+    const auto usageIn = [&](Language in) {
+        const std::string lead(Words("Käyttö: "_cl).In(in));
+        const std::string indent(8, ' ');  // under "vorka", as every lead is 8 columns wide
+        usage += lead + "vorka " + choice + "[--lang " + codes + "] [--mute] [--transcript FILE]\n" + indent +
+                 "vorka " + choice + "[--mute] --record FILE [--record-data]\n" + indent +
+                 "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" + indent +
+                 "vorka [-h | --help] [--version]\n";
     };
-    std::string others(kOtherOptions);
-    const std::string_view doc = "{doc}";
-    others.replace(others.find(doc), doc.size(), VORKA_DOC_DIR);
-    return usage("Käyttö: ") + usage("Usage:  ") + std::string(kAbout) + described + others;
+    if (language) {
+        usageIn(*language);
+    } else {
+        for (Language in : AllLanguages()) usageIn(in);
+    }
+    const auto paragraph = [&](Phrase said) { return ToldInTurn(said, language, "\n") + "\n"; };
+    std::string options;
+    for (const OptionHelp& row : kOptionHelp) {
+        const std::string option = row.option == "--lang" ? "--lang " + codes : std::string(row.option);
+        options += Described(option, ToldInTurn(Fill(row.help, {VORKA_DOC_DIR}), language, row.together));
+    }
+    return usage + "\n" + paragraph("VORKA, tekstiseikkailu 80×25 merkin väripäätteelle (käytä UTF-8-merkistöä)."_cl) +
+           "\n" + described + options + "\n" +
+           paragraph(
+               "Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"
+               "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
+               "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
+               "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
+               "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 pöytäkirjaa\n"
+               "tai tallennetta ei voitu kirjoittaa kokonaan (levy täynnä); 128+N signaali\n"
+               "N lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin)."_cl) +
+           "\n" + ToldInTurn("Esimerkki"_cl, language, " / ") + ": printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n" +
+           "\n" +
+           paragraph(
+               "Tiedostot: peli lukee datansa (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)\n"
+               "ensimmäisestä näistä kansioista, jossa MAIN.DAT on: nykyinen kansio,\n"
+               "ohjelman kansio, share/games/vorka ohjelman kansion vieressä (asennettu\n"
+               "peli). Tallennetut pelit (<Nimi>.VSF) ja ovipelin ennätys (TOPONE.DAT)\n"
+               "menevät datan viereen, asennetulla pelillä kansioon $XDG_DATA_HOME/vorka\n"
+               "(~/.local/share/vorka); nykyisen kansion tallennukset voi yhä avata."_cl);
 }
 
 }  // namespace vorka::app

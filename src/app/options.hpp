@@ -1,6 +1,8 @@
 // The command line, read into a value: what the player asked for, or why it
 // cannot be done. Nothing here opens a file or writes a word; main() says
-// what a refusal says and the session does what the options ask.
+// what a refusal says and the session does what the options ask. The words
+// are the command line's catalogue's (base/phrase.hpp), told in the language
+// of --lang or the environment, and in every language before one is known.
 //
 // Options are GNU style (getopt_long): `--record FILE` and `--record=FILE`
 // alike, an unambiguous start of a long name for the whole, `--` ends the
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "base/language.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka::app {
 
@@ -56,8 +59,9 @@ struct Options {
 };
 
 struct Refusal {
-    std::string message;     // whole lines for the player, "vorka: " first, no final line break
+    Phrase message;            // for the player, without the "vorka: " and the final line break
     bool withHelp = false;   // the help text follows, after an empty line
+    std::optional<Language> language;  // --lang, when it was read before the refusal
 
     bool operator==(const Refusal&) const = default;
 };
@@ -67,7 +71,15 @@ struct Refusal {
 // build refuses it with its own words.
 std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, std::span<const Frontend> frontends);
 
-// --help: the usage lines and the options, the frontends' from their rows.
-std::string HelpText(std::span<const Frontend> frontends);
+// The language the program's own words are told in: the one asked for by
+// --lang, else the one the environment names, else none (every language).
+std::optional<Language> TellingLanguage(std::optional<Language> asked);
+
+// "vorka: ...", in the language --lang or the environment gives.
+std::string RefusalText(const Refusal& refusal);
+
+// --help: the usage lines and the options, the frontends' from their rows,
+// in the language given, or in every language.
+std::string HelpText(std::span<const Frontend> frontends, std::optional<Language> language);
 
 }  // namespace vorka::app

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/game_files.hpp"
+#include "base/phrase.hpp"
 #include "base/stop_signals.hpp"
 #include "base/visible_text.hpp"
 #include "core/game.hpp"
@@ -52,35 +53,37 @@ int Play(Device& device, const FilePlaces& places, Language language, std::strin
 }
 
 // The recording's own reasons are for whoever reads the file format, so
-// they stay in English after a lead in both languages.
-SessionFailure Refused(std::string_view finnish, std::string_view english, const std::string& reason) {
-    return SessionFailure{kExitRefused, "vorka: " + std::string(finnish) + " (" + std::string(english) + "): " + reason};
+// they stay in English after the lead.
+SessionFailure Refused(const Phrase& lead, std::optional<Language> told, const std::string& reason) {
+    return SessionFailure{kExitRefused, "vorka: " + Told(lead, told) + ": " + reason};
 }
 
-SessionFailure NotReplayed(const std::string& reason) {
-    return Refused("tallennetta ei voi toistaa", "the recording cannot be replayed", reason);
+SessionFailure NotReplayed(std::optional<Language> told, const std::string& reason) {
+    return Refused("tallennetta ei voi toistaa"_cl, told, reason);
 }
 
-// A file the program writes, in both languages: the transcript or the recording.
+// A file the program writes: the transcript or the recording, with what is
+// said when it cannot be opened and when it lost bytes.
 struct WrittenFile {
-    std::string_view finnish;  // partitive, as the messages need it
-    std::string_view english;
+    Words cannotWrite;
+    Words notWhole;
 };
-constexpr WrittenFile kTranscriptFile{"pöytäkirjaa", "the transcript"};
-constexpr WrittenFile kRecordingFile{"tallennetta", "the recording"};
+constexpr WrittenFile kTranscriptFile{"pöytäkirjaa {1} ei voi kirjoittaa"_cl,
+                                      "pöytäkirjaa {1} ei voitu kirjoittaa kokonaan"_cl};
+constexpr WrittenFile kRecordingFile{"tallennetta {1} ei voi kirjoittaa"_cl,
+                                     "tallennetta {1} ei voitu kirjoittaa kokonaan"_cl};
 
 // Why a file the program writes cannot be opened: what stands there, or the
 // system's words.
-std::string CannotWrite(WrittenFile what, const std::string& path, const OutputFile& file) {
+std::string CannotWrite(WrittenFile what, const std::string& path, const OutputFile& file,
+                        std::optional<Language> told) {
     const std::string_view there = WhatStandsAt(path, Links::Refuse);
     const std::string why = there.empty() ? file.Error() : std::string(there) + ", not a regular file";
-    return "vorka: " + std::string(what.finnish) + " " + path + " ei voi kirjoittaa (cannot write " +
-           std::string(what.english) + " " + path + ": " + why + ")";
+    return "vorka: " + Told(Fill(what.cannotWrite, {path}), told, why);
 }
 
-std::string NotOverwritten(const std::string& path) {
-    return "vorka: " + path + " on jo olemassa eikä ole tallenne, joten sitä ei korvata (" + path +
-           " exists and is not a recording; not overwritten)";
+std::string NotOverwritten(const std::string& path, std::optional<Language> told) {
+    return "vorka: " + Told(Fill("{1} on jo olemassa eikä ole tallenne, joten sitä ei korvata"_cl, {path}), told);
 }
 
 // Whether two options name one file: the same file when it is there (a
@@ -104,7 +107,9 @@ void Say(std::FILE* to, std::string_view text) {
 }
 
 Session::Session(const Options& options)
-    : options_(options), language_(options.language.value_or(LanguageOfThisProcess())) {}
+    : options_(options),
+      language_(options.language.value_or(LanguageOfThisProcess())),
+      told_(TellingLanguage(options.language)) {}
 
 Session::~Session() = default;
 
@@ -115,16 +120,18 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
                                                                       {&options.record, "--record"}};
     for (const auto& [other, name] : others)
         if (!options.transcript.empty() && !other->empty() && SameFile(options.transcript, *other))
-            return SessionFailure{kExitRefused, "vorka: --transcript ja " + std::string(name) +
-                                                    " nimeävät saman tiedoston (--transcript and " + std::string(name) +
-                                                    " name the same file): " + options.transcript};
+            return SessionFailure{kExitRefused, "vorka: " +
+                                                    Told(Fill("--transcript ja {1} nimeävät saman tiedoston"_cl, {name}),
+                                                         session->told_) +
+                                                    ": " + options.transcript};
 
     bool transcriptMade = false;
     if (!options.transcript.empty()) {
         transcriptMade = ProbeRegular(options.transcript, Links::Refuse) == OpenFailure::Missing;
         session->transcript_ = std::make_unique<OutputFile>(options.transcript, OutputFile::Mode::Append);
         if (!session->transcript_->IsOpen())
-            return SessionFailure{kExitRefused, CannotWrite(kTranscriptFile, options.transcript, *session->transcript_)};
+            return SessionFailure{kExitRefused,
+                                  CannotWrite(kTranscriptFile, options.transcript, *session->transcript_, session->told_)};
     }
     const auto refuse = [&](SessionFailure failure) {
         // The transcript this run made, empty, goes with it.
@@ -141,7 +148,7 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
     // The data before the first question: a missing file is told at once,
     // with every place looked in, before the terminal is taken over.
     const FileLookup files = LocateGameFiles(FileSearchOfThisProcess(), session->language_);
-    if (!files.found) return refuse(SessionFailure{kExitNoData, files.Report()});
+    if (!files.found) return refuse(SessionFailure{kExitNoData, files.Report(session->told_)});
     session->places_ = files.places;
     if (!options.record.empty())
         if (auto failed = session->PrepareRecording(files); auto* failure = std::get_if<SessionFailure>(&failed))
@@ -152,20 +159,22 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
 std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     const std::string& path = options_.replay;
     auto opened = recording::RecordingFile::Open(path);
-    if (auto* error = std::get_if<std::string>(&opened)) return NotReplayed(*error);
+    if (auto* error = std::get_if<std::string>(&opened)) return NotReplayed(told_, *error);
     replay_ = std::move(std::get<std::unique_ptr<recording::RecordingFile>>(opened));
     const recording::Header& header = replay_->Start();
     language_ = header.language;  // a replay speaks as the game it replays spoke
     if (header.game != kVersion)
-        Say(stderr, "vorka: " + path + " on tallennettu vorkan versiolla " + header.game + ", tämä on " +
-                        std::string(kVersion) + ", joten toisto voi erota (" + path + " was recorded by vorka " +
-                        header.game + ", this is " + std::string(kVersion) + "; it may not replay the same)\n");
+        Say(stderr, "vorka: " +
+                        Told(Fill("{1} on tallennettu vorkan versiolla {2}, tämä on {3}, joten toisto voi erota"_cl,
+                                  {path, header.game, kVersion}),
+                             told_) +
+                        "\n");
     auto data = recording::CheckData(header);
-    if (auto* error = std::get_if<std::string>(&data)) return NotReplayed(path + ": " + *error);
+    if (auto* error = std::get_if<std::string>(&data)) return NotReplayed(told_, path + ": " + *error);
     // From here a stop by a signal is heeded, so that the folder goes too.
     stopSignals_ = std::make_unique<StopSignals>();
     auto entered = recording::ReplayFolder::Enter(*replay_, std::get<std::vector<fs::path>>(data), options_.replayDir);
-    if (auto* error = std::get_if<std::string>(&entered)) return NotReplayed(*error);
+    if (auto* error = std::get_if<std::string>(&entered)) return NotReplayed(told_, *error);
     replayFolder_ = std::move(std::get<std::unique_ptr<recording::ReplayFolder>>(entered));
     places_ = replayFolder_->Places();
     return std::monostate{};
@@ -177,13 +186,13 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     if (ProbeRegular(path, Links::Refuse) != OpenFailure::Missing) {
         const std::string_view there = WhatStandsAt(path, Links::Refuse);
         if (!there.empty())
-            return SessionFailure{kExitRefused, "vorka: tallenteeksi ei kelpaa " + path + " (the recording " + path +
-                                                    " is " + std::string(there) + ", not a regular file)"};
+            return SessionFailure{kExitRefused,
+                                  "vorka: " + Told(Fill("tallenteeksi ei kelpaa {1}"_cl, {path, there}), told_)};
         InputFile old(path, Links::Refuse, recording::kMagic.size());
         std::string start(recording::kMagic.size(), '\0');
         start.resize(old.Read(std::span(reinterpret_cast<std::uint8_t*>(start.data()), start.size())));
         if (old.IsOpen() && start != recording::kMagic)
-            return SessionFailure{kExitRefused, NotOverwritten(path)};
+            return SessionFailure{kExitRefused, NotOverwritten(path, told_)};
         recordReplaces_ = true;
     }
     // The saves and the best score the game could read, from the folders it
@@ -195,9 +204,9 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     auto header =
         recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut,
                                language_);
-    if (auto* error = std::get_if<std::string>(&header)) return Refused("peliä ei tallenneta", "not recording", *error);
+    if (auto* error = std::get_if<std::string>(&header)) return Refused("peliä ei tallenneta"_cl, told_, *error);
     for (const std::string& line : leftOut)
-        Say(stderr, "vorka: tallenteesta jää pois (left out of the recording): " + line + "\n");
+        Say(stderr, "vorka: " + Told("tallenteesta jää pois"_cl, told_) + ": " + line + "\n");
     recordHeader_ = std::get<recording::Header>(std::move(header));
     return std::monostate{};
 }
@@ -218,12 +227,12 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         const std::string& path = options_.record;
         record_ = std::make_unique<OutputFile>(path, OutputFile::Mode::Keep);
         if (!record_->IsOpen()) {
-            message = CannotWrite(kRecordingFile, path, *record_);
+            message = CannotWrite(kRecordingFile, path, *record_, told_);
             record_.reset();
             return kExitRefused;
         }
         if (recordReplaces_ && record_->Start(recording::kMagic.size()) != recording::kMagic) {
-            message = NotOverwritten(path);
+            message = NotOverwritten(path, told_);
             record_.reset();
             return kExitRefused;
         }
@@ -255,7 +264,7 @@ int Session::Check() {
     message.clear();  // the game's own last words are not the check's
     int status = 0;
     if (!replayer.Refusal().empty()) {
-        Say(stderr, "vorka: toisto keskeytyi (the replay was stopped): " + options_.replay + ", " + replayer.Refusal() +
+        Say(stderr, "vorka: " + Told("toisto keskeytyi"_cl, told_) + ": " + options_.replay + ", " + replayer.Refusal() +
                         "; not replayed further\n");
         status = kExitRefused;
     } else if (replayer.Agrees(played)) {
@@ -270,7 +279,7 @@ int Session::Check() {
     // The verdict is the point of a check: one that could not be written is told.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const std::string why = std::strerror(errno);
-        message = "vorka: tarkistuksen tulosta ei voitu kirjoittaa (the check's report could not be written: " + why + ")";
+        message = "vorka: " + Told("tarkistuksen tulosta ei voitu kirjoittaa"_cl, told_, why);
         status = kExitNotWritten;
     }
     status = Written(status, message);
@@ -285,9 +294,8 @@ int Session::Written(int status, std::string& message) {
         if (!file) return;
         const bool whole = file->Close();
         if (!whole) {
-            message += std::string(message.empty() ? "" : "\n") + "vorka: " + std::string(what.finnish) + " " + path +
-                       " ei voitu kirjoittaa kokonaan (" + std::string(what.english) + " " + path +
-                       " could not be written whole: " + file->Error() + ")";
+            message += std::string(message.empty() ? "" : "\n") + "vorka: " +
+                       Told(Fill(what.notWhole, {path}), told_, file->Error());
             if (status == 0 || status == 1) status = kExitNotWritten;
         }
         file.reset();
@@ -300,7 +308,7 @@ int Session::Written(int status, std::string& message) {
 int Session::Close(int status, std::string& message) {
     replayFolder_.reset();
     if (replayRefused_) {
-        message += std::string(message.empty() ? "" : "\n") + "vorka: toisto keskeytyi (the replay was stopped): " +
+        message += std::string(message.empty() ? "" : "\n") + "vorka: " + Told("toisto keskeytyi"_cl, told_) + ": " +
                    options_.replay + ", " + replayReport_ + "; not replayed further";
         status = kExitRefused;
     } else if (!replayAgrees_) {

@@ -83,6 +83,7 @@ private:
 
     Options options_;
     Language language_;          // the game's: --lang, the environment, or the recording's
+    std::optional<Language> told_;  // the program's own words': --lang or the environment, else none
     FilePlaces places_;          // where the data was found and the saves go
     std::unique_ptr<OutputFile> transcript_;
     std::unique_ptr<OutputFile> record_;

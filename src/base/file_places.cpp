@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/game_files.hpp"
+#include "base/phrase.hpp"
 #include "base/visible_text.hpp"
 
 namespace vorka {
@@ -32,14 +33,14 @@ std::string HomeFolder() {
     return {};
 }
 
-const char* Said(OpenFailure failure) {
+Words Said(OpenFailure failure) {
     switch (failure) {
-    case OpenFailure::None: return "löytyi / found";
-    case OpenFailure::Missing: return "puuttuu / missing";
-    case OpenFailure::NotRegular: return "ei tavallinen tiedosto / not a regular file";
-    case OpenFailure::Unreadable: return "ei voi lukea / cannot be read";
+    case OpenFailure::None: return "löytyi"_cl;
+    case OpenFailure::Missing: return "puuttuu"_cl;
+    case OpenFailure::NotRegular: return "ei tavallinen tiedosto"_cl;
+    case OpenFailure::Unreadable: return "ei voi lukea"_cl;
     }
-    return "";
+    return {};
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ FileLookup LocateGameFiles(const FileSearch& search, Language language) {
         const fs::path script = data / std::string(kScreenScriptFile);
         const OpenFailure failure = InputFile(script, Links::Follow, 0).Failure();
         const fs::path shown = below.empty() ? candidate.shown : candidate.shown / below;
-        lookup.tried.push_back((shown / std::string(kScreenScriptFile)).string() + ": " + Said(failure));
+        lookup.tried.push_back({(shown / std::string(kScreenScriptFile)).string(), failure});
         if (failure != OpenFailure::None) continue;
         lookup.found = true;
         lookup.places.dataFolder = data;
@@ -105,12 +106,11 @@ fs::path DataFilePath(std::string_view name, Language language) {
     return lookup.found ? lookup.places.DataFile(name) : fs::path(std::string(name));
 }
 
-std::string FileLookup::Report() const {
-    std::string text =
-        "vorka: pelin tiedostoa MAIN.DAT ei löytynyt.\n"
-        "vorka: the game's data file MAIN.DAT was not found.\n"
-        "Etsitty / looked for:\n";
-    for (const std::string& line : tried) text += "  " + VisibleText(line) + "\n";
+std::string FileLookup::Report(std::optional<Language> told) const {
+    std::string text = ToldInTurn("vorka: " + Phrase("pelin tiedostoa MAIN.DAT ei löytynyt."_cl), told, "\n") + "\n" +
+                       ToldInTurn("Etsitty"_cl, told, " / ") + ":\n";
+    for (const auto& [path, failure] : tried)
+        text += "  " + VisibleText(path + ": " + ToldInTurn(Said(failure), told, " / ")) + "\n";
     if (!text.empty()) text.pop_back();
     return text;
 }

@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/input_file.hpp"
 #include "base/language.hpp"
 
 namespace vorka {
@@ -70,19 +72,19 @@ struct FileLookup {
     bool found = false;
     FilePlaces places;
     // Every path tried and what was there, for the message when nothing was found.
-    std::vector<std::string> tried;
-    // The message for the player when found is false (UTF-8, both languages,
-    // control characters made visible).
-    std::string Report() const;
+    std::vector<std::pair<std::string, OpenFailure>> tried;
+    // The message for the player when found is false (UTF-8, in the language
+    // told, or in every language; control characters made visible).
+    std::string Report(std::optional<Language> told) const;
 };
 // The English data files sit in en/ below each of these folders, under the
 // same names; the saves and the best score stay where the Finnish game keeps
 // them, so that both languages play the same saved games.
-FileLookup LocateGameFiles(const FileSearch& search, Language language = Language::Finnish);
+FileLookup LocateGameFiles(const FileSearch& search, Language language = kOriginalLanguage);
 
 // Where this process finds a data file: in the data folder LocateGameFiles
 // picks from here; the name alone when no folder holds MAIN.DAT.
-std::filesystem::path DataFilePath(std::string_view name, Language language = Language::Finnish);
+std::filesystem::path DataFilePath(std::string_view name, Language language = kOriginalLanguage);
 
 // Where an installed game keeps saves: $XDG_DATA_HOME/vorka when that is an
 // absolute path, else ~/.local/share/vorka; empty without a home.

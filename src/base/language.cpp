@@ -4,27 +4,34 @@
 
 namespace vorka {
 
-std::string_view LanguageCode(Language language) { return language == Language::English ? "en" : "fi"; }
-
-std::optional<Language> LanguageFromCode(std::string_view code) {
-    if (code == "fi") return Language::Finnish;
-    if (code == "en") return Language::English;
-    return std::nullopt;
+std::string LanguageCodes(std::string_view andWord) {
+    std::string codes;
+    for (Language language : AllLanguages()) {
+        if (Index(language) > 0) codes += Index(language) + 1 == kLanguageCount ? " " + std::string(andWord) + " " : ", ";
+        codes += LanguageCode(language);
+    }
+    return codes;
 }
 
-std::string_view LanguageFolder(Language language) { return language == Language::English ? "en" : ""; }
-
-Language LanguageFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+std::optional<Language> LanguageNamedByEnvironment(const std::function<const char*(const char*)>& lookup) {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = lookup(name);
         if (!value || !*value) continue;
-        return std::string_view(value).starts_with("en") ? Language::English : Language::Finnish;
+        for (Language language : AllLanguages())
+            if (std::string_view(value).starts_with(LanguageCode(language))) return language;
+        return std::nullopt;
     }
-    return Language::Finnish;
+    return std::nullopt;
 }
 
-Language LanguageOfThisProcess() {
-    return LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
+Language LanguageFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+    return LanguageNamedByEnvironment(lookup).value_or(kOriginalLanguage);
+}
+
+Language LanguageOfThisProcess() { return LanguageNamedByThisProcess().value_or(kOriginalLanguage); }
+
+std::optional<Language> LanguageNamedByThisProcess() {
+    return LanguageNamedByEnvironment([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace vorka

@@ -1,11 +1,13 @@
 // The message catalogue: every text the game writes on its screens from the
-// code, in Finnish and in English. The Finnish is the key, exactly as the
-// Finnish screen shows it (trailing blanks included); the English is what an
-// English screen shows in its place. The longer texts, menus and pictures
-// live in the data files of each language, not here.
+// code, a row per text and a column per language, in the order of the list
+// in base/language.hpp: {"Finnish", "English"}. The Finnish is the key,
+// exactly as the Finnish screen shows it (trailing blanks included); each
+// other column is what that language's screen shows in its place. The
+// longer texts, menus and pictures live in the data files of each language,
+// not here.
 //
-// Where a line sits in a frame or under a column, the English keeps the
-// Finnish line's columns. "Redo from start" is the same in both and is not
+// Where a line sits in a frame or under a column, every language keeps the
+// Finnish line's columns. "Redo from start" is the same in all and is not
 // here. Included by base/messages.hpp only.
 #pragma once
 
@@ -319,6 +321,148 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Sait ", "You got "},
     {"KILLER   EXE        11 111  !╓.╒╫.>Φ ╩µ.└%", "KILLER   EXE        11,111  !╓.╒╫.>Φ ╩µ.└%"},
     {"ICE v1.0 (C) 1995 Jäätävät Koodarit", "ICE v1.0 (C) 1995 Brain Freeze Crew"},
+};
+
+// The command line's own words: --help, the refusals, what is said on the
+// way out. They go to a terminal as UTF-8, never to the game's screen, so
+// they are held to no code page; "{1}", "{2}" ... stand for what is the same
+// in every language (an option, a path), filled in by Fill (base/phrase.hpp).
+inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
+    // The refusals of the options.
+    {"tuntematon valitsin: {1}", "unknown option: {1}"},
+    {"{1} tarvitsee arvon", "{1} needs a value"},
+    {"{1} ei ota arvoa", "{1} takes no value"},
+    {"{1} ja {2} eivät käy yhdessä", "{1} and {2} cannot be used together"},
+    {"{1} on annettu kahdesti", "{1} is given twice"},
+    {"--record-data käy vain valitsimen --record FILE kanssa", "--record-data goes with --record FILE"},
+    {"--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
+     "--check, --replay-speed and --replay-dir go with --replay FILE"},
+    {"--check ja {1} eivät käy yhdessä: --check toistaa ilman näyttöä",
+     "--check and {1} cannot be used together: --check replays without a screen"},
+    {"--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
+     "--check and --replay-speed cannot be used together: --check replays at full speed"},
+    {"--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
+     "--lang does not go with --replay: a replay speaks the recording's language"},
+    {"tai", "or"},
+    {"--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
+     "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000"},
+    {"tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa",
+     "this vorka was built without SDL2, so it has no window"},
+    // The session: the data, the transcript, the recording and the replay.
+    {"pelin tiedostoa MAIN.DAT ei löytynyt.", "the game's data file MAIN.DAT was not found."},
+    {"Etsitty", "looked for"},
+    {"löytyi", "found"},
+    {"puuttuu", "missing"},
+    {"ei tavallinen tiedosto", "not a regular file"},
+    {"ei voi lukea", "cannot be read"},
+    {"--transcript ja {1} nimeävät saman tiedoston", "--transcript and {1} name the same file"},
+    {"tallennetta ei voi toistaa", "the recording cannot be replayed"},
+    {"peliä ei tallenneta", "not recording"},
+    {"pöytäkirjaa {1} ei voi kirjoittaa", "cannot write the transcript {1}"},
+    {"tallennetta {1} ei voi kirjoittaa", "cannot write the recording {1}"},
+    {"pöytäkirjaa {1} ei voitu kirjoittaa kokonaan", "the transcript {1} could not be written whole"},
+    {"tallennetta {1} ei voitu kirjoittaa kokonaan", "the recording {1} could not be written whole"},
+    {"{1} on jo olemassa eikä ole tallenne, joten sitä ei korvata",
+     "{1} exists and is not a recording; not overwritten"},
+    {"tallenteeksi ei kelpaa {1}", "the recording {1} is {2}, not a regular file"},
+    {"{1} on tallennettu vorkan versiolla {2}, tämä on {3}, joten toisto voi erota",
+     "{1} was recorded by vorka {2}, this is {3}; it may not replay the same"},
+    {"tallenteesta jää pois", "left out of the recording"},
+    {"toisto keskeytyi", "the replay was stopped"},
+    {"tarkistuksen tulosta ei voitu kirjoittaa", "the check's report could not be written"},
+    // --help: the usage's lead, what the game is, each option's lines (the
+    // later ones indented under the first), the exit statuses, an example,
+    // where the files are.
+    {"Käyttö: ", "Usage:  "},
+    {"VORKA, tekstiseikkailu 80×25 merkin väripäätteelle (käytä UTF-8-merkistöä).",
+     "VORKA, a Finnish text adventure for an 80x25 colour terminal (use a UTF-8\n"
+     "locale)."},
+    {"pelaa omassa ikkunassa VGA-fontilla ja -väreillä (tarvitsee\n"
+     "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)",
+     "play in a window of its own: the VGA font and colours\n"
+     "(needs a build with SDL2 and Debian's fonts-pc)"},
+    {"pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
+     "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
+     "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
+     "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
+     "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta",
+     "play by lines of plain text, for a screen reader, a braille\n"
+     "display or a pipe: what is new on the screen is written at\n"
+     "each prompt, one input line answers it (an empty line is\n"
+     "Enter; <up> <down> <left> <right> <esc> are those keys);\n"
+     "pictures are [picture], the beep [beep] ([kuva] and\n"
+     "[piippaus] in Finnish); the end of the input ends the game\n"
+     "without saving"},
+    {"lisää pelatessa tiedostoon FILE teksti, jonka\n"
+     "plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa",
+     "append to FILE the text --plain would show and\n"
+     "what you typed, as you play, with any of the frontends"},
+    {"pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
+     "kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
+     "(ensimmäinen asetettu) alkaa en, muuten suomi",
+     "the game's language: fi Finnish, en English; without it\n"
+     "the game is in English when the first of LANGUAGE, LC_ALL,\n"
+     "LC_MESSAGES and LANG that is set starts with en, else Finnish"},
+    {"ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)", "no sound (no speaker tones, no terminal bell)"},
+    {"pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
+     "kaikki, mitä saman pelin toistaminen tarvitsee",
+     "play as usual and write everything needed to play the\n"
+     "game again exactly into FILE (a text file, described in\n"
+     "{1}/recording-format.md,\n"
+     "in the sources doc/recording-format.md)"},
+    {"myös datatiedostot tallenteeseen, jotta se toistuu\n"
+     "millä tahansa datalla (testit käyttävät tätä)",
+     "with --record: keep the data files in the recording too,\n"
+     "so that it replays on any data (tests use this)"},
+    {"toista tallenne niin nopeasti kuin se kulkee; toiston\n"
+     "tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle",
+     "play a recording back, as fast as it goes; the replay's\n"
+     "saves go to a temporary folder, never over yours"},
+    {"toista N-kertaisella vauhdilla (1: kuten pelattiin)", "replay at N times the recorded pace (1: as played)"},
+    {"toista kansiossa DIR (tyhjä tai uusi) ja säilytä sen\n"
+     "tiedostot",
+     "replay in DIR (empty or new) and keep its files"},
+    {"toistossa: ei näyttöä; vertaa jokaista ruutua tallenteen\n"
+     "ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)",
+     "with --replay: no screen; compare every screen with the\n"
+     "recording's, report the first that differs (exit status 1)"},
+    {"tämä ohje", "this text"},
+    {"versio", "the version"},
+    {"Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"
+     "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
+     "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
+     "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
+     "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 pöytäkirjaa\n"
+     "tai tallennetta ei voitu kirjoittaa kokonaan (levy täynnä); 128+N signaali\n"
+     "N lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin).",
+     "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"
+     "stopped (STOP), or --check found the replay differs; 2 MAIN.DAT is\n"
+     "missing, a recording is refused, or an unknown option; 3 MAIN.DAT lost a\n"
+     "section during the game (the game is saved first); 70 the game cannot run\n"
+     "here (no usable terminal or window, or an internal error); 74 the\n"
+     "transcript or the recording could not be written whole (a full disk);\n"
+     "128+N ended by signal N (130 also for Ctrl-C, 129 when the terminal closed)."},
+    {"Esimerkki", "Example"},
+    {"Tiedostot: peli lukee datansa (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)\n"
+     "ensimmäisestä näistä kansioista, jossa MAIN.DAT on: nykyinen kansio,\n"
+     "ohjelman kansio, share/games/vorka ohjelman kansion vieressä (asennettu\n"
+     "peli). Tallennetut pelit (<Nimi>.VSF) ja ovipelin ennätys (TOPONE.DAT)\n"
+     "menevät datan viereen, asennetulla pelillä kansioon $XDG_DATA_HOME/vorka\n"
+     "(~/.local/share/vorka); nykyisen kansion tallennukset voi yhä avata.",
+     "Files: the game reads its data (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB) from the\n"
+     "first of these folders that holds MAIN.DAT: the current folder, the\n"
+     "binary's folder, share/games/vorka beside the binary's folder (an\n"
+     "installation). Saved games (<Name>.VSF) and the door game's best score\n"
+     "(TOPONE.DAT) go beside the data, or for an installed game to\n"
+     "$XDG_DATA_HOME/vorka (~/.local/share/vorka); saves in the current folder\n"
+     "are still loaded."},
+};
+
+// Each language's name in every language, in the order of the list:
+// "--lang: fi (suomi) tai en (englanti)".
+inline constexpr CatalogueEntry kLanguageNames[] = {
+    {"suomi", "Finnish"},
+    {"englanti", "English"},
 };
 
 }  // namespace vorka

@@ -84,7 +84,11 @@ void ShowInventory(Game& game) {
     console.WriteNumber(static_cast<int>(s.lives));
     // "1 lives left" would read wrong in English; the Finnish is the same for any number.
     constexpr Message kLivesLeft = "elämää jäljellä"_t;
-    constexpr Message kOneLifeLeft{kLivesLeft.finnish, "elämä jäljellä"_t.english};
+    constexpr Message kOneLifeLeft = [] {
+        Message one = "elämä jäljellä"_t;
+        one.text[Index(kOriginalLanguage)] = "elämää jäljellä"_t.In(kOriginalLanguage);
+        return one;
+    }();
     console.WriteLine(s.lives == 1 ? kOneLifeLeft : kLivesLeft);
     for (const Line& part : kBombParts) {
         console.Write(part.text);

@@ -218,7 +218,7 @@ private:
     EventTimer countdown_;
     std::function<void()> fatalSave_;
     FilePlaces places_;
-    Language language_ = Language::Finnish;
+    Language language_ = kOriginalLanguage;
     std::vector<Cell> cells_;
     std::vector<Cell> shown_;
     PixelScreen pixels_;

@@ -5,18 +5,22 @@
 namespace vorka {
 
 void WriteNotice(Console& console, const Notice& notice) {
-    if (console.GameLanguage() == Language::English) {
-        console.WriteLine(notice.english);
+    const Language language = console.GameLanguage();
+    const std::string& own = notice.text[Index(language)];
+    if (language != kOriginalLanguage) {
+        console.WriteLine(own);
         return;
     }
-    const std::string english = "(" + notice.english + ")";
+    std::string others;
+    for (std::size_t i = 1; i < kLanguageCount; ++i) others += (i == 1 ? "(" : " / ") + notice.text[i];
+    others += ")";
     const std::size_t used = static_cast<std::size_t>(console.Column() - 1);
-    if (used + notice.finnish.size() + 1 + english.size() <= kColumns) {
-        console.WriteLine(notice.finnish + " " + english);
+    if (used + own.size() + 1 + others.size() <= kColumns) {
+        console.WriteLine(own + " " + others);
         return;
     }
-    console.WriteLine(notice.finnish);
-    console.WriteLine(english);
+    console.WriteLine(own);
+    console.WriteLine(others);
 }
 
 }  // namespace vorka

@@ -53,7 +53,8 @@ constexpr int kTargetLeftmost = 17;
 constexpr int kTargetRightmost = 73;
 
 constexpr Message kCredit = "ICE v1.0 (C) 1995 Jäätävät Koodarit"_t;
-static_assert(kCredit.finnish.size() == 35 && kCredit.english.size() == 35,
+static_assert(std::all_of(kCredit.text.begin(), kCredit.text.end(),
+                          [](std::string_view text) { return text.size() == 35; }),
               "the credit line fills 35 columns under the frame");
 
 enum class Direction { None, Left, Right, Up, Down };

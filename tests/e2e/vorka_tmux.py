@@ -31,10 +31,12 @@ CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 
 @functools.cache
 def catalogue():
-    """(Finnish, English) of every text of the game's message catalogue,
-    read once."""
+    """(Finnish, English) of every screen text of the game's message
+    catalogue, read once."""
     with open(CATALOGUE, encoding="utf-8") as f:
         text = f.read()
+    # The screen's texts only: the command line's own words follow them.
+    text = text[:text.index("kCommandLineCatalogue[]")]
     unquote = lambda s: s.replace('\\"', '"').replace("\\\\", "\\")
     return tuple((unquote(fi), unquote(en))
                  for fi, en in re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\},$', text, re.M))

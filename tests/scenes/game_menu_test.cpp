@@ -34,8 +34,8 @@ TEST_F(InventoryScene, TheLivesLineInEachLanguage) {
         std::int16_t lives;
         const char* row;
     };
-    for (const Case& c : {Case{Language::Finnish, 1, " 1 elämää jäljellä"},
-                          Case{Language::English, 1, " 1 life left"}, Case{Language::English, 2, " 2 lives left"}}) {
+    for (const Case& c : {Case{LanguageOf("fi"), 1, " 1 elämää jäljellä"},
+                          Case{LanguageOf("en"), 1, " 1 life left"}, Case{LanguageOf("en"), 2, " 2 lives left"}}) {
         console.SetLanguage(c.language);
         game.state.lives = c.lives;
         Show();

@@ -314,17 +314,17 @@ TEST_F(Recordings, ARecordingNamesItsLanguageAndOneWithoutTheLineIsFinnish) {
     int status = -1;
     const std::string text = Record(device, status);
     ASSERT_NE(text.find("\nclock 36001250000\nlang fi\n"), std::string::npos) << text.substr(0, 200);
-    EXPECT_EQ(Parsed(text).header.language, Language::Finnish);
+    EXPECT_EQ(Parsed(text).header.language, LanguageOf("fi"));
 
     std::string english = text;
     english.replace(english.find("lang fi\n"), 8, "lang en\n");
-    EXPECT_EQ(Parsed(Reseal(english)).header.language, Language::English);
+    EXPECT_EQ(Parsed(Reseal(english)).header.language, LanguageOf("en"));
 
     // Recorded before the game spoke English: no lang line at all.
     std::string older = text;
     older.erase(older.find("lang fi\n"), 8);
     const Recording old = Parsed(Reseal(older));
-    EXPECT_EQ(old.header.language, Language::Finnish);
+    EXPECT_EQ(old.header.language, LanguageOf("fi"));
     EXPECT_EQ(old.header.data.size(), Parsed(text).header.data.size());
 }
 

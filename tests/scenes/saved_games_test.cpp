@@ -135,7 +135,7 @@ TEST_F(Scene, AShortSaveIsRefusedAndTheGameGoesOn) {
 
 // The English game says the same in English alone.
 TEST_F(Scene, TheEnglishGameTellsOfItsFilesInEnglishAlone) {
-    console.SetLanguage(Language::English);
+    console.SetLanguage(LanguageOf("en"));
     std::ofstream("Lyhyt.VSF", std::ios::binary) << "0123456789";
     device.Type("x");
     Run([&] { LoadGame(game, "Lyhyt"); });

@@ -67,7 +67,7 @@ TEST_F(FilePlacesTest, EachLayoutFindsItsDataAndSaveFolder) {
         for (const fs::path& f : c.dataIn) Data(root / f);
         const std::string xdg = c.xdg == "XDG" ? (root / "xdg").string() : c.xdg;
         const FileLookup found = LocateGameFiles(Search(root / c.binary, xdg));
-        ASSERT_TRUE(found.found) << found.Report();
+        ASSERT_TRUE(found.found) << found.Report(std::nullopt);
         const auto at = [&](const fs::path& p) {
             return p == "." ? fs::path(".") : p.string().starts_with("XDG") ? root / "xdg" / p.filename() : root / p;
         };
@@ -99,7 +99,7 @@ TEST_F(FilePlacesTest, TheFirstFolderWithTheScreenScriptIsTheDataFolder) {
         Data(root / "here", c.here);
         Data(root / "usr/share/games/vorka");
         const FileLookup found = LocateGameFiles(Search(root / "usr/games/vorka"));
-        ASSERT_TRUE(found.found) << found.Report();
+        ASSERT_TRUE(found.found) << found.Report(std::nullopt);
         EXPECT_EQ(found.places.dataFolder, c.data);
         EXPECT_EQ(found.places.DataFile(kQuizFile), c.data / std::string(kQuizFile));
     }
@@ -112,7 +112,7 @@ TEST_F(FilePlacesTest, AMissingScreenScriptIsReportedWithEveryPathTried) {
     fs::create_directory(root / "usr/share/games/vorka" / std::string(kScreenScriptFile));
     const FileLookup found = LocateGameFiles(Search(root / "usr/games/vorka"));
     EXPECT_FALSE(found.found);
-    const std::string report = found.Report();
+    const std::string report = found.Report(std::nullopt);
     EXPECT_NE(report.find("MAIN.DAT was not found"), std::string::npos) << report;
     EXPECT_NE(report.find((root / "here/MAIN.DAT").string() + ": puuttuu / missing"), std::string::npos) << report;
     EXPECT_NE(report.find((root / "usr/games/MAIN.DAT").string() + ": puuttuu / missing"), std::string::npos)
@@ -121,6 +121,11 @@ TEST_F(FilePlacesTest, AMissingScreenScriptIsReportedWithEveryPathTried) {
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("VSTRA"), std::string::npos) << report;
+    // Told in the language asked for, and in that alone.
+    const std::string english = found.Report(LanguageOf("en"));
+    EXPECT_NE(english.find((root / "here/MAIN.DAT").string() + ": missing\n"), std::string::npos) << english;
+    EXPECT_EQ(english.find("puuttuu"), std::string::npos) << english;
+    EXPECT_EQ(english.find("ei löytynyt"), std::string::npos) << english;
 }
 
 TEST_F(FilePlacesTest, WithoutAHomeThereIsNowhereToSave) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/messages.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka {
 namespace {
@@ -24,26 +25,26 @@ TEST(LanguageFromEnvironment, TheFirstSetVariableDecides) {
         Language expected;
     };
     const Case cases[] = {
-        {{}, Language::Finnish},
-        {{{"LANG", "en_GB.UTF-8"}}, Language::English},
-        {{{"LANG", "en"}}, Language::English},
-        {{{"LANG", "fi_FI.UTF-8"}}, Language::Finnish},
-        {{{"LANG", "C"}}, Language::Finnish},
-        {{{"LANG", "POSIX"}}, Language::Finnish},
-        {{{"LANG", "de_DE.UTF-8"}}, Language::Finnish},
-        {{{"LANG", "C.UTF-8"}}, Language::Finnish},
-        {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "fi_FI.UTF-8"}}, Language::English},
-        {{{"LC_MESSAGES", "fi_FI.UTF-8"}, {"LANG", "en_US.UTF-8"}}, Language::Finnish},
-        {{{"LC_ALL", "en_IE.UTF-8"}, {"LC_MESSAGES", "fi_FI"}, {"LANG", "fi_FI"}}, Language::English},
-        {{{"LC_ALL", "fi_FI.UTF-8"}, {"LC_MESSAGES", "en_GB"}}, Language::Finnish},
-        {{{"LANGUAGE", "en:fi"}, {"LC_ALL", "fi_FI.UTF-8"}}, Language::English},
-        {{{"LANGUAGE", "fi:en"}, {"LANG", "en_GB.UTF-8"}}, Language::Finnish},
+        {{}, LanguageOf("fi")},
+        {{{"LANG", "en_GB.UTF-8"}}, LanguageOf("en")},
+        {{{"LANG", "en"}}, LanguageOf("en")},
+        {{{"LANG", "fi_FI.UTF-8"}}, LanguageOf("fi")},
+        {{{"LANG", "C"}}, LanguageOf("fi")},
+        {{{"LANG", "POSIX"}}, LanguageOf("fi")},
+        {{{"LANG", "de_DE.UTF-8"}}, LanguageOf("fi")},
+        {{{"LANG", "C.UTF-8"}}, LanguageOf("fi")},
+        {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "fi_FI.UTF-8"}}, LanguageOf("en")},
+        {{{"LC_MESSAGES", "fi_FI.UTF-8"}, {"LANG", "en_US.UTF-8"}}, LanguageOf("fi")},
+        {{{"LC_ALL", "en_IE.UTF-8"}, {"LC_MESSAGES", "fi_FI"}, {"LANG", "fi_FI"}}, LanguageOf("en")},
+        {{{"LC_ALL", "fi_FI.UTF-8"}, {"LC_MESSAGES", "en_GB"}}, LanguageOf("fi")},
+        {{{"LANGUAGE", "en:fi"}, {"LC_ALL", "fi_FI.UTF-8"}}, LanguageOf("en")},
+        {{{"LANGUAGE", "fi:en"}, {"LANG", "en_GB.UTF-8"}}, LanguageOf("fi")},
         // An empty variable counts as unset: the next one decides.
-        {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "en_GB.UTF-8"}}, Language::English},
-        {{{"LANGUAGE", ""}, {"LC_MESSAGES", "fi_FI"}, {"LANG", "en_GB.UTF-8"}}, Language::Finnish},
+        {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "en_GB.UTF-8"}}, LanguageOf("en")},
+        {{{"LANGUAGE", ""}, {"LC_MESSAGES", "fi_FI"}, {"LANG", "en_GB.UTF-8"}}, LanguageOf("fi")},
         // "en" must start the value; English elsewhere in it is not enough.
-        {{{"LANG", "fr_FR.en"}}, Language::Finnish},
-        {{{"LANG", "EN_GB"}}, Language::Finnish},
+        {{{"LANG", "fr_FR.en"}}, LanguageOf("fi")},
+        {{{"LANG", "EN_GB"}}, LanguageOf("fi")},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -52,33 +53,77 @@ TEST(LanguageFromEnvironment, TheFirstSetVariableDecides) {
     }
 }
 
-TEST(LanguageCode, ReadsTheTwoCodesOnly) {
-    EXPECT_EQ(LanguageFromCode("fi"), Language::Finnish);
-    EXPECT_EQ(LanguageFromCode("en"), Language::English);
+TEST(LanguageCode, ReadsTheListsCodesOnly) {
+    EXPECT_EQ(LanguageFromCode("fi"), LanguageOf("fi"));
+    EXPECT_EQ(LanguageFromCode("en"), LanguageOf("en"));
     for (const char* other : {"", "FI", "En", "english", "sv", "en_GB"}) EXPECT_FALSE(LanguageFromCode(other)) << other;
-    for (Language language : {Language::Finnish, Language::English})
-        EXPECT_EQ(LanguageFromCode(LanguageCode(language)), language);
+    for (Language language : AllLanguages()) EXPECT_EQ(LanguageFromCode(LanguageCode(language)), language);
 }
 
 // Every text of the catalogue: an English line that would not fit the
 // screen, or a text left out of the English, shows as a broken screen.
 TEST(MessageCatalogue, EveryTextHasAnEnglishThatFitsALine) {
     for (const Message& m : kAllMessages) {
-        const std::string finnish(m.finnish);
-        EXPECT_FALSE(m.english.empty()) << finnish;
-        EXPECT_LE(m.english.size(), 79u) << finnish;
-        // A text that ends in a blank is joined to what follows; so must the English.
-        EXPECT_EQ(m.finnish.ends_with(' '), m.english.ends_with(' ')) << finnish;
-        EXPECT_EQ(m.finnish.starts_with(' '), m.english.starts_with(' ')) << finnish;
+        const std::string_view finnish = m.In(kOriginalLanguage);
+        for (Language language : AllLanguages()) {
+            const std::string_view text = m.In(language);
+            const std::string shown = std::string(finnish) + " in " + std::string(LanguageCode(language));
+            EXPECT_FALSE(text.empty()) << shown;
+            EXPECT_LE(text.size(), 79u) << shown;
+            // A text that ends in a blank is joined to what follows; so must every language's.
+            EXPECT_EQ(finnish.ends_with(' '), text.ends_with(' ')) << shown;
+            EXPECT_EQ(finnish.starts_with(' '), text.starts_with(' ')) << shown;
+        }
     }
 }
 
 TEST(MessageCatalogue, TextsArePickedByLanguage) {
     constexpr Message m = "Lisää kamaa annettu!"_t;
-    EXPECT_EQ(m.In(Language::Finnish), "Lis\x84\x84 kamaa annettu!");
-    EXPECT_EQ(m.In(Language::English), "Extra stuff handed out!");
-    EXPECT_EQ("K"_t.In(Language::English), "Y");
-    EXPECT_EQ("E"_t.In(Language::English), "N");
+    EXPECT_EQ(m.In(LanguageOf("fi")), "Lis\x84\x84 kamaa annettu!");
+    EXPECT_EQ(m.In(LanguageOf("en")), "Extra stuff handed out!");
+    EXPECT_EQ("K"_t.In(LanguageOf("en")), "Y");
+    EXPECT_EQ("E"_t.In(LanguageOf("en")), "N");
+}
+
+}  // namespace
+}  // namespace vorka
+
+namespace vorka {
+namespace {
+
+std::optional<Language> NamedByTable(const std::map<std::string, std::string>& variables) {
+    return LanguageNamedByEnvironment([&](const char* name) -> const char* {
+        const auto it = variables.find(name);
+        return it == variables.end() ? nullptr : it->second.c_str();
+    });
+}
+
+// The command line's words wait for a language the environment really
+// names; "C" or a language the game lacks names none.
+TEST(LanguageNamedByEnvironment, NamesOnlyALanguageOfTheList) {
+    EXPECT_EQ(NamedByTable({}), std::nullopt);
+    EXPECT_EQ(NamedByTable({{"LANG", "C.UTF-8"}}), std::nullopt);
+    EXPECT_EQ(NamedByTable({{"LANG", "de_DE.UTF-8"}}), std::nullopt);
+    EXPECT_EQ(NamedByTable({{"LANG", "fi_FI.UTF-8"}}), LanguageOf("fi"));
+    EXPECT_EQ(NamedByTable({{"LANGUAGE", "en:fi"}, {"LANG", "C"}}), LanguageOf("en"));
+    // The first set variable decides, even when it names none.
+    EXPECT_EQ(NamedByTable({{"LC_ALL", "C"}, {"LANG", "en_GB.UTF-8"}}), std::nullopt);
+}
+
+TEST(Phrase, FillsEveryLanguageAndIsToldInOneOrInAll) {
+    const Phrase said = Fill("{1} ja {2} eivät käy yhdessä"_cl, {"--a", "--b"});
+    EXPECT_EQ(said.text[Index(LanguageOf("fi"))], "--a ja --b eivät käy yhdessä");
+    EXPECT_EQ(said.text[Index(LanguageOf("en"))], "--a and --b cannot be used together");
+    EXPECT_EQ(Told(said, std::nullopt), "--a ja --b eivät käy yhdessä (--a and --b cannot be used together)");
+    EXPECT_EQ(Told(said, LanguageOf("en")), "--a and --b cannot be used together");
+    // The system's reason goes inside the brackets, after the last language.
+    const Phrase file = Fill("pöytäkirjaa {1} ei voi kirjoittaa"_cl, {"t.txt"});
+    EXPECT_EQ(Told(file, std::nullopt, "No space"), "pöytäkirjaa t.txt ei voi kirjoittaa (cannot write the transcript t.txt: No space)");
+    EXPECT_EQ(Told(file, LanguageOf("fi"), "No space"), "pöytäkirjaa t.txt ei voi kirjoittaa: No space");
+    EXPECT_EQ(ToldInTurn("Esimerkki"_cl, std::nullopt, " / "), "Esimerkki / Example");
+    EXPECT_EQ(ToldInTurn("Esimerkki"_cl, LanguageOf("en"), " / "), "Example");
+    // A value that holds a mark is not filled again.
+    EXPECT_EQ(Fill("{1} tarvitsee arvon"_cl, {"{2}"}).text[0], "{2} tarvitsee arvon");
 }
 
 }  // namespace

@@ -11,18 +11,21 @@
 #include <vector>
 
 #include "app/frontends.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka::app {
 namespace {
 
 constexpr Frontend kTable[] = {
-    {.option = "", .help = "", .run = nullptr, .missing = "", .tell = nullptr, .end = nullptr},
-    {.option = "--window", .help = "a window\n(with a font)", .run = nullptr, .missing = "", .tell = nullptr,
+    {.option = "", .help = {}, .run = nullptr, .missing = {}, .tell = nullptr, .end = nullptr},
+    {.option = "--window", .help = {{"ikkuna\n(fontilla)", "a window\n(with a font)"}}, .run = nullptr, .missing = {},
+     .tell = nullptr, .end = nullptr},
+    {.option = "--plain", .help = {{"rivit", "plain lines"}}, .run = nullptr, .missing = {}, .tell = nullptr,
      .end = nullptr},
-    {.option = "--plain", .help = "plain lines", .run = nullptr, .missing = "", .tell = nullptr, .end = nullptr},
-    {.option = "--braille", .help = "dots", .run = nullptr, .missing = "vorka: no braille here", .tell = nullptr,
-     .end = nullptr},
+    {.option = "--braille", .help = {{"pisteet", "dots"}}, .run = nullptr,
+     .missing = {{"ei pistekirjoitusta", "no braille here"}}, .tell = nullptr, .end = nullptr},
 };
+static_assert(kLanguageCount == 2, "the table's words are in Finnish and English");
 constexpr std::size_t kWindowRow = 1;
 constexpr std::size_t kPlainRow = 2;
 
@@ -33,6 +36,19 @@ Options Asked(const std::function<void(Options&)>& set) {
 }
 
 std::variant<Options, Refusal> Parse(const std::vector<std::string>& args) { return ParseOptions(args, kTable); }
+
+// A refusal as the player reads it before a language is known: Finnish,
+// then English in brackets; and whether the help follows.
+struct Wanted {
+    std::string text;
+    bool withHelp = false;
+    bool operator==(const Wanted&) const = default;
+};
+Wanted Shown(const Refusal& refusal) { return {"vorka: " + Told(refusal.message, std::nullopt), refusal.withHelp}; }
+
+std::string Said(const std::string& finnish, const std::string& english) {
+    return "vorka: " + finnish + " (" + english + ")";
+}
 
 TEST(ParseOptions, ReadsEachSpelling) {
     struct Case {
@@ -79,13 +95,13 @@ TEST(ParseOptions, ReadsEachSpelling) {
          })},
         // A start of a name that fits one option is that option.
         {{"--win"}, Asked([](Options& o) { o.frontend = kWindowRow; })},
-        {{"--lang", "en"}, Asked([](Options& o) { o.language = Language::English; })},
+        {{"--lang", "en"}, Asked([](Options& o) { o.language = LanguageOf("en"); })},
         {{"--lang=fi", "--plain"}, Asked([](Options& o) {
-             o.language = Language::Finnish;
+             o.language = LanguageOf("fi");
              o.frontend = kPlainRow;
          })},
         {{"--lang", "en", "--record", "g.vrec"}, Asked([](Options& o) {
-             o.language = Language::English;
+             o.language = LanguageOf("en");
              o.record = "g.vrec";
          })},
         {{"--mute", "--"}, Asked([](Options& o) { o.mute = true; })},
@@ -98,42 +114,38 @@ TEST(ParseOptions, ReadsEachSpelling) {
     for (const Case& c : cases) {
         const auto parsed = Parse(c.args);
         const std::string shown = ::testing::PrintToString(c.args);
-        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << shown << ": " << std::get<Refusal>(parsed).message;
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << shown << ": " << Shown(std::get<Refusal>(parsed)).text;
         EXPECT_EQ(std::get<Options>(parsed), c.wanted) << shown;
     }
 }
 
-// A refusal as the player reads it: Finnish, then English in brackets.
-std::string Said(const std::string& finnish, const std::string& english) {
-    return "vorka: " + finnish + " (" + english + ")";
-}
 
 TEST(ParseOptions, RefusesWithTheReason) {
     const auto unknown = [](const std::string& word) {
         return Said("tuntematon valitsin: " + word, "unknown option: " + word);
     };
     const auto needs = [](const std::string& option) {
-        return Refusal{Said(option + " tarvitsee arvon", option + " needs a value"), true};
+        return Wanted{Said(option + " tarvitsee arvon", option + " needs a value"), true};
     };
     const auto apart = [](const std::string& a, const std::string& b) {
-        return Refusal{Said(a + " ja " + b + " eivät käy yhdessä", a + " and " + b + " cannot be used together"),
+        return Wanted{Said(a + " ja " + b + " eivät käy yhdessä", a + " and " + b + " cannot be used together"),
                        false};
     };
     const auto twice = [](const std::string& option) {
-        return Refusal{Said(option + " on annettu kahdesti", option + " is given twice"), false};
+        return Wanted{Said(option + " on annettu kahdesti", option + " is given twice"), false};
     };
-    const Refusal replayOnly{Said("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
+    const Wanted replayOnly{Said("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa",
                                   "--check, --replay-speed and --replay-dir go with --replay FILE"),
                              false};
-    const Refusal noScreen{Said("--check ja --plain eivät käy yhdessä: --check toistaa ilman näyttöä",
+    const Wanted noScreen{Said("--check ja --plain eivät käy yhdessä: --check toistaa ilman näyttöä",
                                 "--check and --plain cannot be used together: --check replays without a screen"),
                            false};
-    const Refusal fullSpeed{Said("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
+    const Wanted fullSpeed{Said("--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
                                  "--check and --replay-speed cannot be used together: --check replays at full speed"),
                             false};
     struct Case {
         std::vector<std::string> args;
-        Refusal wanted;
+        Wanted wanted;
     };
     const Case cases[] = {
         // Unknown words, with the help after them.
@@ -177,14 +189,14 @@ TEST(ParseOptions, RefusesWithTheReason) {
          {Said("--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
                "--lang does not go with --replay: a replay speaks the recording's language"),
           false}},
-        {{"--braille"}, {"vorka: no braille here", false}},
-        {{"--plain", "--braille"}, {"vorka: no braille here", false}},
+        {{"--braille"}, {Said("ei pistekirjoitusta", "no braille here"), false}},
+        {{"--plain", "--braille"}, {Said("ei pistekirjoitusta", "no braille here"), false}},
     };
     for (const Case& c : cases) {
         const auto parsed = Parse(c.args);
         const std::string shown = ::testing::PrintToString(c.args);
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << shown;
-        EXPECT_EQ(std::get<Refusal>(parsed), c.wanted) << shown << ": " << std::get<Refusal>(parsed).message;
+        EXPECT_EQ(Shown(std::get<Refusal>(parsed)), c.wanted) << shown << ": " << Shown(std::get<Refusal>(parsed)).text;
     }
 }
 
@@ -195,12 +207,12 @@ TEST(ParseOptions, RefusesAReplaySpeedOutOfRange) {
                             " 2", "2 ", "0,5", "", "0x"}) {
         const auto parsed = Parse({"--replay", "g", "--replay-speed", bad});
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << '"' << bad << '"';
-        const Refusal wanted =
-            *bad ? Refusal{Said("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
+        const Wanted wanted =
+            *bad ? Wanted{Said("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
                                 "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000"),
                            false}
-                 : Refusal{Said("--replay-speed tarvitsee arvon", "--replay-speed needs a value"), true};
-        EXPECT_EQ(std::get<Refusal>(parsed), wanted) << '"' << bad << '"';
+                 : Wanted{Said("--replay-speed tarvitsee arvon", "--replay-speed needs a value"), true};
+        EXPECT_EQ(Shown(std::get<Refusal>(parsed)), wanted) << '"' << bad << '"';
     }
 }
 
@@ -212,20 +224,53 @@ TEST(ParseOptions, ReadsAgainFromTheStart) {
     EXPECT_EQ(std::get<Options>(parsed).frontend, kPlainRow);
 }
 
+// A refusal keeps the language of a --lang read before it, for its words.
+TEST(ParseOptions, ARefusalKnowsTheLanguageAskedBeforeIt) {
+    const auto refused = [](const std::vector<std::string>& args) { return std::get<Refusal>(Parse(args)); };
+    EXPECT_EQ(refused({"--lang", "en", "--bogus"}).language, LanguageOf("en"));
+    EXPECT_EQ(refused({"--lang=fi", "--plain", "--window"}).language, LanguageOf("fi"));
+    EXPECT_EQ(refused({"--bogus", "--lang", "en"}).language, std::nullopt);
+    EXPECT_EQ(refused({"--lang", "sv"}).language, std::nullopt);
+    // Told in a language, the refusal is in that language alone.
+    const Phrase said = refused({"--record"}).message;
+    EXPECT_EQ(Told(said, LanguageOf("en")), "--record needs a value");
+    EXPECT_EQ(Told(said, LanguageOf("fi")), "--record tarvitsee arvon");
+    EXPECT_EQ(Told(refused({"--lang", "x"}).message, LanguageOf("en")), "--lang: fi (Finnish) or en (English)");
+}
+
 TEST(HelpText, TakesTheFrontendsFromTheirRows) {
-    const std::string help = HelpText(kTable);
+    const std::string help = HelpText(kTable, std::nullopt);
     EXPECT_EQ(help.find("Käyttö: vorka [--window | --plain | --braille] [--lang fi|en] [--mute] [--transcript FILE]\n"
                         "        vorka [--window | --plain | --braille] [--mute] --record FILE [--record-data]\n"),
               0u)
         << help;
     EXPECT_NE(help.find("\nUsage:  vorka [--window | --plain | --braille] [--lang fi|en] [--mute] [--transcript FILE]\n"),
               std::string::npos);
-    EXPECT_NE(help.find("\n  --window    a window\n              (with a font)\n  --plain     plain lines\n"
-                        "  --braille   dots\n  --transcript FILE"),
+    EXPECT_NE(help.find("\n  --window    ikkuna\n              (fontilla)\n              a window\n              (with a font)\n"
+                        "  --plain     rivit\n              plain lines\n"
+                        "  --braille   pisteet\n              dots\n  --transcript FILE"),
               std::string::npos)
         << help;
     // Without a frontend to pick, no choice on the usage lines.
-    EXPECT_EQ(HelpText(std::span(kTable, 1)).find("Käyttö: vorka [--lang fi|en] [--mute] [--transcript FILE]\n"), 0u);
+    EXPECT_EQ(HelpText(std::span(kTable, 1), std::nullopt).find("Käyttö: vorka [--lang fi|en] [--mute] [--transcript FILE]\n"),
+              0u);
+}
+
+// In a language known, the help is in that language alone.
+TEST(HelpText, SpeaksTheLanguageAskedForAlone) {
+    const std::string english = HelpText(kTable, LanguageOf("en"));
+    EXPECT_EQ(english.find("Usage:  vorka [--window | --plain | --braille] [--lang fi|en]"), 0u) << english;
+    EXPECT_NE(english.find("\n  --window    a window\n              (with a font)\n  --plain     plain lines\n"),
+              std::string::npos)
+        << english;
+    EXPECT_NE(english.find("\n  -h, --help  this text\n  --version   the version\n"), std::string::npos) << english;
+    EXPECT_NE(english.find("\nExample: printf"), std::string::npos) << english;
+    for (const char* finnish : {"Käyttö", "ikkuna", "tämä ohje", "Paluuarvo", "Tiedostot", "Esimerkki", "pelin kieli"})
+        EXPECT_EQ(english.find(finnish), std::string::npos) << finnish;
+    const std::string finnish = HelpText(kTable, LanguageOf("fi"));
+    EXPECT_NE(finnish.find("\n  -h, --help  tämä ohje\n"), std::string::npos) << finnish;
+    for (const char* words : {"Usage", "a window", "this text", "Exit status", "Files:", "Example"})
+        EXPECT_EQ(finnish.find(words), std::string::npos) << words;
 }
 
 }  // namespace

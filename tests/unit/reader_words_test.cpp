@@ -40,8 +40,8 @@ TEST(ReaderWordsTest, KeysAreNamedInTheGamesLanguageAndEitherNameIsRead) {
         {"\x84", "ä", "ä"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NameOfKey(c.key, Language::Finnish), c.finnish) << c.english;
-        EXPECT_EQ(NameOfKey(c.key, Language::English), c.english) << c.english;
+        EXPECT_EQ(NameOfKey(c.key, LanguageOf("fi")), c.finnish) << c.english;
+        EXPECT_EQ(NameOfKey(c.key, LanguageOf("en")), c.english) << c.english;
         if (c.finnish.starts_with("<") && KeyOfName(c.finnish)) {
             // What a player of either language types is the same key.
             EXPECT_EQ(KeyOfName(c.finnish), c.key) << c.finnish;
@@ -79,9 +79,9 @@ std::string Transcript(Language language) {
 }
 
 TEST(ReaderWordsTest, TheTranscriptsMarksAreInTheGamesLanguage) {
-    EXPECT_EQ(Transcript(Language::Finnish),
+    EXPECT_EQ(Transcript(LanguageOf("fi")),
               "===\nHello\n\n[kuva]\n[näppäin] <ylös>\n[piippaus]\n<näppäin 16>\n");
-    EXPECT_EQ(Transcript(Language::English), "===\nHello\n\n[picture]\n[key] <up>\n[beep]\n<key 16>\n");
+    EXPECT_EQ(Transcript(LanguageOf("en")), "===\nHello\n\n[picture]\n[key] <up>\n[beep]\n<key 16>\n");
 }
 
 }  // namespace

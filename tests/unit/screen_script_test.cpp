@@ -201,7 +201,7 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
 TEST_F(ShowSectionTest, TheEnglishGameNamesTheMissingLabelInEnglish) {
     const std::string path = (fs::canonical(folder) / "MAIN.DAT").string();
     const std::string named = "The file " + path + " lacks the label plain";
-    console.SetLanguage(Language::English);
+    console.SetLanguage(LanguageOf("en"));
     std::vector<std::string> saw;
     console.SetFatalSave([&] {
         for (int r = 1; r <= 8; ++r) saw.push_back(Row(r));

@@ -152,7 +152,7 @@ class NoStorage(web_page.PageTest, unittest.TestCase):
 class MissingFiles(web_page.PageTest, unittest.TestCase):
     CASES = [
         # (the file the server lacks, a script run before the page's own, what the page must say)
-        ("MAIN.DAT", None, r"(?s)MAIN\.DAT was not found.*MAIN\.DAT: puuttuu / missing"),
+        ("MAIN.DAT", None, r"(?s)MAIN\.DAT ei löytynyt\..*Etsitty:.*MAIN\.DAT: puuttuu"),  # in the page's language
         (web_page.GLYPH_FILE, None, r"VGA8X16\.FNT\) is missing"),
         ("vorka.wasm", None, r"The program failed"),
         ("vorka.js", None, r"vorka\.js could not be loaded"),

@@ -18,7 +18,7 @@ namespace vorka {
 class KeyboardReading {
 public:
     // The marks and the keys' names are said in the game's language.
-    explicit KeyboardReading(bool mute, Language language = Language::Finnish) : mute_(mute), screen_(language) {}
+    explicit KeyboardReading(bool mute, Language language = kOriginalLanguage) : mute_(mute), screen_(language) {}
 
     // Each call returns the text to say now (UTF-8, possibly empty); `now`
     // is the device's clock in microseconds.

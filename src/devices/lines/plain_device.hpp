@@ -40,7 +40,7 @@ struct PlainOptions {
     bool mute = false;
     int input = 0;   // the file descriptors read and written
     int output = 1;
-    Language language = Language::Finnish;  // the game's: the marks and the keys' names are said in it
+    Language language = kOriginalLanguage;  // the game's: the marks and the keys' names are said in it
 };
 
 class PlainDevice : public Device {

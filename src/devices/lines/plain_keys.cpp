@@ -1,5 +1,6 @@
 #include "devices/lines/plain_keys.hpp"
 
+#include <array>
 #include <cstdint>
 
 #include "base/cp437.hpp"
@@ -12,26 +13,35 @@ namespace {
 
 struct KeyName {
     std::string_view key;
-    std::string_view finnish;  // the names a key is written with in each language;
-    std::string_view english;  // either is read in both
+    // The names a key is written with, in the order of the languages' list;
+    // any of them is read in every language.
+    std::array<std::string_view, kLanguageCount> names;
 };
 
 constexpr KeyName kKeyNames[] = {
-    {kKeyUp, "<ylös>", "<up>"},
-    {kKeyDown, "<alas>", "<down>"},
-    {kKeyLeft, "<vasen>", "<left>"},
-    {kKeyRight, "<oikea>", "<right>"},
-    {kKeyEscape, "<esc>", "<esc>"},
-    {kKeyBackspace, "<askelpalautin>", "<backspace>"},
-    {kKeyHome, "<home>", "<home>"},
-    {kKeyEnd, "<end>", "<end>"},
-    {kKeyPageUp, "<pgup>", "<pgup>"},
-    {kKeyPageDown, "<pgdn>", "<pgdn>"},
-    {kKeyInsert, "<ins>", "<ins>"},
-    {kKeyDelete, "<del>", "<del>"},
-    {kKeyTab, "<tab>", "<tab>"},
-    {" ", "<välilyönti>", "<space>"},
+    {kKeyUp, {"<ylös>", "<up>"}},
+    {kKeyDown, {"<alas>", "<down>"}},
+    {kKeyLeft, {"<vasen>", "<left>"}},
+    {kKeyRight, {"<oikea>", "<right>"}},
+    {kKeyEscape, {"<esc>", "<esc>"}},
+    {kKeyBackspace, {"<askelpalautin>", "<backspace>"}},
+    {kKeyHome, {"<home>", "<home>"}},
+    {kKeyEnd, {"<end>", "<end>"}},
+    {kKeyPageUp, {"<pgup>", "<pgup>"}},
+    {kKeyPageDown, {"<pgdn>", "<pgdn>"}},
+    {kKeyInsert, {"<ins>", "<ins>"}},
+    {kKeyDelete, {"<del>", "<del>"}},
+    {kKeyTab, {"<tab>", "<tab>"}},
+    {" ", {"<välilyönti>", "<space>"}},
 };
+
+consteval bool EveryKeyIsNamedInEveryLanguage() {
+    for (const KeyName& k : kKeyNames)
+        for (std::string_view name : k.names)
+            if (name.empty()) return false;
+    return true;
+}
+static_assert(EveryKeyIsNamedInEveryLanguage(), "a key without its name in some language");
 
 // Lower case for every letter a key name may hold: a to z and the
 // two-byte letters from U+00C0 to U+00DE (Ä Ö Å and the rest of Latin-1),
@@ -58,7 +68,8 @@ std::optional<std::string> KeyOfName(std::string_view line) {
     if (line.size() < 3 || line.front() != '<' || line.back() != '>') return std::nullopt;
     const std::string lower = Lower(line);
     for (const KeyName& k : kKeyNames)
-        if (lower == k.finnish || lower == k.english) return std::string(k.key);
+        for (std::string_view name : k.names)
+            if (lower == name) return std::string(k.key);
     if (lower.size() >= 4 && lower.size() <= 5 && lower[1] == 'f') {
         const std::string digits = lower.substr(2, lower.size() - 3);
         if (digits.find_first_not_of("0123456789") == std::string::npos) {
@@ -72,7 +83,7 @@ std::optional<std::string> KeyOfName(std::string_view line) {
 std::string NameOfKey(std::string_view key, Language language) {
     if (key == "\r" || key == "\n") return {};
     for (const KeyName& k : kKeyNames)
-        if (key == k.key) return std::string(language == Language::English ? k.english : k.finnish);
+        if (key == k.key) return std::string(k.names[Index(language)]);
     if (key.size() == 2 && key[0] == '\0') {
         const int scan = static_cast<unsigned char>(key[1]);
         if (scan >= kScanF1 && scan < kScanF1 + 10) return "<f" + std::to_string(scan - kScanF1 + 1) + ">";

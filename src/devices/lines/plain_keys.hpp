@@ -18,7 +18,7 @@ std::optional<std::string> KeyOfName(std::string_view line);
 // How a key reads on a line of its own: its character (UTF-8), its name in
 // angle brackets in the game's language (the space bar too, which would not
 // show), or nothing for Enter (an empty line is Enter).
-std::string NameOfKey(std::string_view key, Language language = Language::Finnish);
+std::string NameOfKey(std::string_view key, Language language = kOriginalLanguage);
 
 // A typed UTF-8 line as code page 437: a character without a byte becomes
 // "?", a tab a blank, and other control characters are dropped.

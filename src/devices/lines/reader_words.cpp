@@ -1,5 +1,7 @@
 #include "devices/lines/reader_words.hpp"
 
+#include <iterator>
+
 namespace vorka {
 
 namespace {
@@ -20,9 +22,13 @@ constexpr ReaderWords kEnglish{
     .keyNumber = "<key ",
 };
 
+// In the order of the languages' list.
+constexpr ReaderWords kWordsOf[] = {kFinnish, kEnglish};
+static_assert(std::size(kWordsOf) == kLanguageCount, "the reader's words of every language");
+
 }  // namespace
 
-const ReaderWords& ReaderWordsOf(Language language) { return language == Language::English ? kEnglish : kFinnish; }
+const ReaderWords& ReaderWordsOf(Language language) { return kWordsOf[Index(language)]; }
 
 std::string PictureMark(Language language, std::string_view name) {
     const ReaderWords& words = ReaderWordsOf(language);

@@ -13,15 +13,15 @@ using namespace lines;
 // Following the screen: what changed since the last wait, said once.
 namespace {
 
-// Pictures that are words: the game's logo is its name. Each is known by
-// a fingerprint of its characters, row by row, from its first column on.
+// Pictures that are words: the game's logo is its name, the same in every
+// language. Each is known by a fingerprint of its characters, row by row,
+// from its first column on.
 struct NamedPicture {
     std::uint32_t fingerprint;
-    std::string_view finnish;
-    std::string_view english;
+    std::string_view name;
 };
 constexpr NamedPicture kNamedPictures[] = {
-    {0x3D49A9A5u, "VORKA", "VORKA"},
+    {0x3D49A9A5u, "VORKA"},
 };
 
 }  // namespace
@@ -225,7 +225,7 @@ std::string ScreenText::TakeChanges(bool prompt) {
                 const std::uint32_t print = PictureFingerprint(cells_, r, said[j - 1]);
                 for (const NamedPicture& named : kNamedPictures)
                     if (named.fingerprint == print)
-                        mark = PictureMark(language_, language_ == Language::English ? named.english : named.finnish);
+                        mark = PictureMark(language_, named.name);
                 int left = kColumns;
                 for (int c = 0; c < kColumns; ++c)
                     if (IsGraphic(cells_[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch)) {

@@ -64,7 +64,7 @@ std::uint32_t PictureFingerprint(std::span<const Cell> cells, int firstRow, int 
 // A whole screen of rows*80 cells as one line a row: a text row as its
 // words, a picture row as the mark, frame and blank rows as empty lines.
 // For printing a screen, such as the one where two runs of a game differ.
-std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Language language = Language::Finnish);
+std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Language language = kOriginalLanguage);
 
 // Follows the screen from one reading to the next and says what is new.
 // Every function that returns text gives UTF-8 to append to the reader's
@@ -72,7 +72,7 @@ std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Lang
 class ScreenText {
 public:
     // The marks are said in the game's language.
-    explicit ScreenText(Language language = Language::Finnish) : language_(language) {}
+    explicit ScreenText(Language language = kOriginalLanguage) : language_(language) {}
     Language Speaks() const { return language_; }
     const ReaderWords& Words() const { return ReaderWordsOf(language_); }
 

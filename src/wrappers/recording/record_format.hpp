@@ -135,7 +135,7 @@ struct Header {
     std::int64_t startClock = 0;  // micros since midnight at the start
     // The language the game was played in ("lang en"); a recording without
     // the line was made before the game spoke English, so in Finnish.
-    Language language = Language::Finnish;
+    Language language = kOriginalLanguage;
     std::vector<DataFile> data;
     std::vector<KeptFile> files;
 };

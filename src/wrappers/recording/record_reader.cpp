@@ -300,7 +300,7 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
         if (words[0] == "events" && words.size() == 1) break;
         if (words[0] == "lang" && !languageSeen && header.data.empty() && header.files.empty()) {
             const auto language = words.size() == 2 ? LanguageFromCode(words[1]) : std::nullopt;
-            if (!language) return refuse(at, "expected 'lang' and fi or en");
+            if (!language) return refuse(at, "expected 'lang' and " + LanguageCodes());
             header.language = *language;
             languageSeen = true;
             continue;

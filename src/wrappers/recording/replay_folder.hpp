@@ -40,7 +40,7 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
                                               bool carryData = false,
                                               std::span<const std::filesystem::path> playerFolders = {},
                                               std::vector<std::string>* leftOut = nullptr,
-                                              Language language = Language::Finnish);
+                                              Language language = kOriginalLanguage);
 
 // A recording opened for a replay. Opening reads it through once, every line
 // checked to its end line, keeping nothing but the header (without the

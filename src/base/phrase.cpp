@@ -1,0 +1,52 @@
+#include "base/phrase.hpp"
+
+namespace vorka {
+
+Phrase::Phrase(Words words) {
+    for (std::size_t i = 0; i < kLanguageCount; ++i) text[i] = words.text[i];
+}
+
+Phrase Fill(Words words, std::initializer_list<std::string_view> values) {
+    Phrase said(words);
+    for (std::string& text : said.text) {
+        std::size_t n = 1;
+        for (std::string_view value : values) {
+            const std::string mark = "{" + std::to_string(n++) + "}";
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+                text.replace(at, mark.size(), value);
+        }
+    }
+    return said;
+}
+
+Phrase operator+(Phrase said, std::string_view same) {
+    for (std::string& text : said.text) text += same;
+    return said;
+}
+
+Phrase operator+(std::string_view same, Phrase said) {
+    for (std::string& text : said.text) text.insert(0, same);
+    return said;
+}
+
+Phrase operator+(Phrase said, const Phrase& more) {
+    for (std::size_t i = 0; i < kLanguageCount; ++i) said.text[i] += more.text[i];
+    return said;
+}
+
+std::string Told(const Phrase& said, std::optional<Language> language, std::string_view detail) {
+    const std::string tail = detail.empty() ? "" : ": " + std::string(detail);
+    if (language) return said.text[Index(*language)] + tail;
+    std::string told = said.text[0];
+    for (std::size_t i = 1; i < kLanguageCount; ++i) told += (i == 1 ? " (" : " / ") + said.text[i];
+    return told + (kLanguageCount > 1 ? tail + ")" : tail);
+}
+
+std::string ToldInTurn(const Phrase& said, std::optional<Language> language, std::string_view between) {
+    if (language) return said.text[Index(*language)];
+    std::string told;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) told += (i == 0 ? "" : std::string(between)) + said.text[i];
+    return told;
+}
+
+}  // namespace vorka

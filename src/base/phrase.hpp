@@ -1,0 +1,48 @@
+// What the program says of its own on a terminal, outside the game's
+// screen: --help, a refusal of the command line, a word on the way out. The
+// words are rows of the command line's catalogue (base/messages.hpp, "..."_cl),
+// filled in with what is the same in every language:
+//     const Phrase said = Fill("{1} tarvitsee arvon"_cl, {option});
+// and told in the language the player asked for, by --lang or the
+// environment. Before a language is known (no --lang, and an environment
+// that names none of the game's languages, "C" say) every language is
+// told, the Finnish first and the others after it in brackets:
+//     --record tarvitsee arvon (--record needs a value)
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/language.hpp"
+#include "base/messages.hpp"
+
+namespace vorka {
+
+struct Phrase {
+    std::array<std::string, kLanguageCount> text;  // UTF-8, by language
+
+    Phrase() = default;
+    Phrase(Words words);  // NOLINT: a row of the catalogue is a thing said as it is
+    bool operator==(const Phrase&) const = default;
+};
+
+// The words with "{1}", "{2}" ... replaced by the values, in every language.
+Phrase Fill(Words words, std::initializer_list<std::string_view> values);
+
+Phrase operator+(Phrase said, std::string_view same);
+Phrase operator+(std::string_view same, Phrase said);
+Phrase operator+(Phrase said, const Phrase& more);
+
+// In the language, with the detail (the system's reason, the same in every
+// language) after a colon. With none: "<Finnish> (<English>: <detail>)",
+// any further languages after the English and a slash.
+std::string Told(const Phrase& said, std::optional<Language> language, std::string_view detail = {});
+
+// In the language; with none, every language's text one after another,
+// joined by between ("\n" for paragraphs, " / " for a word or two).
+std::string ToldInTurn(const Phrase& said, std::optional<Language> language, std::string_view between);
+
+}  // namespace vorka
