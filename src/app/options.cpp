@@ -3,9 +3,9 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 
 #include "app/frontends.hpp"
 #include "base/messages.hpp"
@@ -80,15 +80,36 @@ Phrase LanguageChoice() {
 }
 
 // The pace of --replay-speed, read the same whatever the locale says a
-// decimal point is.
+// decimal point is: digits with a point and an exponent as C writes them,
+// turned into the number by strtod once the point is the locale's. (No
+// stream: a string stream brings the whole of the locales' machinery into
+// the web page's program.)
 std::optional<double> ReplaySpeed(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double speed = 0;
-    in >> std::noskipws >> speed;
-    if (in.fail() || !in.eof()) return std::nullopt;
+    const auto digits = [&](std::size_t& at) {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - from;
+    };
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t mantissa = digits(at);
+    std::size_t point = std::string::npos;
+    if (at < text.size() && text[at] == '.') {
+        point = at++;
+        mantissa += digits(at);
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (digits(at) == 0) return std::nullopt;
+    }
+    if (at != text.size()) return std::nullopt;
+    std::string local = text;
+    if (point != std::string::npos) local.replace(point, 1, std::localeconv()->decimal_point);
+    const double speed = std::strtod(local.c_str(), nullptr);
     if (speed == 0 || (speed >= kSlowestReplay && speed <= kFastestReplay)) return speed;
-    return std::nullopt;  // NaN too
+    return std::nullopt;
 }
 
 // The options as getopt_long wants them, with the names they are shown by.

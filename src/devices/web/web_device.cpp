@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "devices/vga/window_picture.hpp"
 #include "devices/lines/keyboard_reading.hpp"
 #include "base/cp437.hpp"
+#include "base/input_file.hpp"
 
 extern "C" {
 // The page's side; see web_device_library.js for each one's contract.
@@ -53,16 +52,20 @@ void ShowPageFailure(const std::string& message) { vorka_page_fail(message.c_str
 
 namespace {
 
+// Read with the careful reader, as every file of the program is: one byte
+// more than the glyphs take shows a file that is too long.
 std::array<window::Glyph, 256> ReadGlyphs() {
-    std::ifstream file{std::string(kGlyphFile), std::ios::binary};
-    std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::array<window::Glyph, 256> glyphs{};
-    if (!file.is_open() || bytes.size() != glyphs.size() * window::kCellHeight)
+    constexpr std::size_t kBytes = glyphs.size() * window::kCellHeight;
+    std::vector<std::uint8_t> bytes(kBytes + 1);
+    InputFile file{std::filesystem::path(kGlyphFile), Links::Follow, bytes.size()};
+    const std::size_t got = file.IsOpen() ? file.Read(bytes) : 0;
+    if (got != kBytes || file.ReadFailed())
         throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
                                  "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
     for (std::size_t g = 0; g < glyphs.size(); ++g)
         for (std::size_t y = 0; y < window::kCellHeight; ++y)
-            glyphs[g][y] = static_cast<std::uint8_t>(bytes[g * window::kCellHeight + y]);
+            glyphs[g][y] = bytes[g * window::kCellHeight + y];
     return glyphs;
 }
 
