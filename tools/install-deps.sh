@@ -17,7 +17,7 @@ test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
       git desktop-file-utils appstream python3-libvoikko voikko-fi
       chromium chromium-driver python3-selenium)
-web=(emscripten)
+web=(emscripten brotli)
 case $what in
   play) packages=("${play[@]}") ;;
   web) packages=("${play[@]}" "${web[@]}") ;;

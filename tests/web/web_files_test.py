@@ -24,6 +24,30 @@ IDBObjectStore.prototype.put = function () {
 """
 
 
+class Served(web_page.PageTest, unittest.TestCase):
+    def test_the_page_comes_compressed_and_a_file_changed_since_comes_as_it_is(self):
+        def change_the_glyphs(folder):
+            path = os.path.join(folder, web_page.GLYPH_FILE)
+            later = os.stat(path).st_mtime + 10
+            os.utime(path, (later, later))  # as if written again after the build
+        p = self.open_page(prepare=change_the_glyphs)
+        p.wait_ready()
+        sizes = p.js("""var out = {};
+            performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+                .forEach(function (e) { out[e.name.split('/').pop() || 'index.html'] = [e.encodedBodySize, e.decodedBodySize]; });
+            return out;""")
+        folder = self.server.folder
+        for name in ("index.html", "vorka.js", "vorka.wasm", "MAIN.DAT", "page-words.js"):
+            raw = os.path.getsize(os.path.join(folder, name))
+            copies = {os.path.getsize(os.path.join(folder, name + suffix)): suffix
+                      for suffix in (".gz", ".br") if os.path.exists(os.path.join(folder, name + suffix))}
+            sent, shown = sizes.get(name, (None, None))
+            self.assertIn(sent, copies, "%s came as %s bytes, not as a compressed copy %s" % (name, sent, copies))
+            self.assertEqual(shown, raw, name)
+        glyphs = os.path.getsize(os.path.join(folder, web_page.GLYPH_FILE))
+        self.assertEqual(sizes.get(web_page.GLYPH_FILE), [glyphs, glyphs], "a stale compressed copy was sent")
+
+
 class Saves(web_page.PageTest, unittest.TestCase):
     def save_in_the_game_menu(self):
         p = self.page

@@ -51,13 +51,14 @@ navigator.serviceWorker.getRegistration().then(function (r) {
 
 
 def page_files(folder):
-    """The page's files as the build made them, without the worker, by
-    their paths in the folder ("en/MAIN.DAT")."""
+    """The page's files as the build made them, without the worker and the
+    compressed copies the server sends in their place, by their paths in the
+    folder ("en/MAIN.DAT")."""
     files = {}
     for top, _, names in os.walk(folder):
         for name in names:
             path = os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
-            if path != WORKER:
+            if path != WORKER and not path.endswith((".gz", ".br")):
                 with open(os.path.join(top, name), "rb") as f:
                     files[path] = f.read()
     return files

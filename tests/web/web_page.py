@@ -24,6 +24,8 @@ from functools import partial
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import serve_page  # noqa: E402
 import walks  # noqa: E402
 from vorka_tmux import cut_section  # noqa: E402,F401  the same MAIN.DAT surgery as the terminal's tests
 # Saves as the game writes them, by the build's vorka-data.
@@ -49,12 +51,9 @@ def missing_tools():
     return None
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
-
-    def log_message(self, *args):
-        pass
+# The page served as doc/web.md serves it: NAME.gz or NAME.br, made by the
+# build beside NAME, to a browser that takes them.
+QuietHandler = serve_page.QuietHandler
 
 
 class Server:
