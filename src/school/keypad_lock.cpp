@@ -90,12 +90,6 @@ std::string MakeKeypadCode(Game& game) {
     return code;
 }
 
-std::string KeypadCodeOf(const GameState& state) {
-    std::string code(KeypadCode(state));
-    TextCipher(code, 0);
-    return code;
-}
-
 int KeypadLock(Game& game) {
     Console& console = game.console;
     const KeypadLayout& pad = Keypad(game);

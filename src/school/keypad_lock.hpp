@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/puzzle_codes.hpp"
 
 namespace vorka {
 
@@ -22,9 +23,6 @@ const KeypadLayout& Keypad(Game& game);
 
 // A fresh four-symbol code, repeats allowed, seeded by the time of day.
 std::string MakeKeypadCode(Game& game);
-
-// The stored code deciphered.
-std::string KeypadCodeOf(const GameState& state);
 
 // The lock screen: 1 when the exact code was entered, 0 otherwise. Starts and
 // ends on the text screen.

@@ -7,8 +7,8 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/puzzle_codes.hpp"
 #include "core/room_menu.hpp"
-#include "school/keypad_lock.hpp"
 #include "screen/console.hpp"
 #include "screen/notice.hpp"
 #include "base/cp437.hpp"
@@ -17,7 +17,6 @@
 #include "base/game_files.hpp"
 #include "screen/screen_helpers.hpp"
 #include "shop/picture_viewer.hpp"
-#include "terminal/dos_computer.hpp"
 
 namespace vorka {
 

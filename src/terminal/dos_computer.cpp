@@ -5,6 +5,7 @@
 
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "core/puzzle_codes.hpp"
 #include "screen/console.hpp"
 #include "base/cp437.hpp"
 #include "base/messages.hpp"

@@ -7,9 +7,6 @@
 
 namespace vorka {
 
-// The login password; the informant in the shop tells it too.
-inline constexpr std::string_view kLoginPassword = "KT4815";
-
 class Console;
 struct Game;
 
