@@ -21,49 +21,46 @@ namespace vorka::app {
 
 namespace {
 
-constexpr Words kWindowHelp =
-    "pelaa omassa ikkunassa VGA-fontilla ja -väreillä (tarvitsee\n"
-    "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)"_cl;
-
+// What SDL2 brings when the build has it: the window, and the sound card
+// the speaker plays through, under the terminal as well. Without it the
+// window's row says why it cannot be had, and the tones take their time in
+// silence (the console waits them out either way).
 #ifdef VORKA_HAVE_SDL
+using SoundCard = SdlAudio;
+std::unique_ptr<SoundCard> OpenSoundCard() { return SdlAudio::Open(); }
+int PlayAloud(SoundCard* card, Device& device, const std::function<int(Device&)>& play) {
+    AudibleDevice audible(device, card);
+    return play(audible);
+}
+int RunWindow(const Options& options, Session& session, std::string& message);
+constexpr Words kNoWindow{};
+#else
+struct SoundCard {};
+std::unique_ptr<SoundCard> OpenSoundCard() { return nullptr; }
+int PlayAloud(SoundCard*, Device& device, const std::function<int(Device&)>& play) { return play(device); }
+constexpr int (*RunWindow)(const Options&, Session&, std::string&) = nullptr;
+constexpr Words kNoWindow = "tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa"_cl;
+#endif
+
 // The sound card, opened before the device (before curses owns the
 // terminal), and the game played through it.
 class Speaker {
 public:
-    explicit Speaker(bool mute) : audio_(mute ? nullptr : SdlAudio::Open()) {}
+    explicit Speaker(bool mute) : card_(mute ? nullptr : OpenSoundCard()) {}
     int Run(Device& device, Session& session, std::string& message, const std::function<void()>& lastScreen = {}) {
-        AudibleDevice audible(device, audio_.get());
-        return session.Run(audible, message, lastScreen);
+        return PlayAloud(card_.get(), device, [&](Device& heard) { return session.Run(heard, message, lastScreen); });
     }
 
 private:
-    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SoundCard> card_;
 };
 
+#ifdef VORKA_HAVE_SDL
 int RunWindow(const Options& options, Session& session, std::string& message) {
     Speaker speaker(options.mute);
     SdlDevice screen;
     return speaker.Run(screen, session, message);
 }
-
-constexpr Frontend kWindow{
-    .option = "--window", .help = kWindowHelp, .run = RunWindow, .missing = {}, .tell = nullptr, .end = nullptr};
-#else
-// No sound in this build: the tones still take their time in the console.
-class Speaker {
-public:
-    explicit Speaker(bool) {}
-    int Run(Device& device, Session& session, std::string& message, const std::function<void()>& lastScreen = {}) {
-        return session.Run(device, message, lastScreen);
-    }
-};
-
-constexpr Frontend kWindow{.option = "--window",
-                           .help = kWindowHelp,
-                           .run = nullptr,
-                           .missing = "tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa"_cl,
-                           .tell = nullptr,
-                           .end = nullptr};
 #endif
 
 int RunTerminal(const Options& options, Session& session, std::string& message) {
@@ -81,23 +78,29 @@ int RunPlain(const Options& options, Session& session, std::string& message) {
 // that the terminal is back, so that whoever started it knows.
 void EndAsTheSignalAsked(int status) { tty::EndAsQuitSignalAsked(status); }
 
-constexpr Frontend kPlain{
-    .option = "--plain",
-    .help =
-        "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
-        "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
-        "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
-        "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
-        "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta"_cl,
-    .run = RunPlain,
-    .missing = {},
-    .tell = nullptr,
-    .end = nullptr};
-
+// The table: the default first, then a row per option, each with its lines
+// in --help and, when the build left it out, why.
 const Frontend kFrontends[] = {
     {.option = "", .help = {}, .run = RunTerminal, .missing = {}, .tell = nullptr, .end = EndAsTheSignalAsked},
-    kWindow,
-    kPlain,
+    {.option = "--window",
+     .help =
+         "pelaa omassa ikkunassa VGA-fontilla ja -väreillä (tarvitsee\n"
+         "SDL2:lla käännetyn pelin ja Debianin fonts-pc:n)"_cl,
+     .run = RunWindow,
+     .missing = kNoWindow,
+     .tell = nullptr,
+     .end = nullptr},
+    {.option = "--plain",
+     .help =
+         "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
+         "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
+         "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
+         "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
+         "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta"_cl,
+     .run = RunPlain,
+     .missing = {},
+     .tell = nullptr,
+     .end = nullptr},
 };
 
 }  // namespace
