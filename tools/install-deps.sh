@@ -38,3 +38,14 @@ export DEBIAN_FRONTEND=noninteractive
 # Waits for another apt or dpkg to finish instead of failing at once.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
   -o DPkg::Lock::Timeout=300 "${packages[@]}"
+
+# The locales the tests play under: the game must look and answer the same in
+# each (numbers, case, sorting), whatever the machine is set to.
+if [ "$what" = test ]; then
+  test_locales=(fi_FI.UTF-8 de_DE.UTF-8 sv_FI.UTF-8 tr_TR.UTF-8 en_GB.UTF-8)
+  for name in "${test_locales[@]}"; do
+    "${as_root[@]}" sed -i "s/^# *\(${name//./\\.} UTF-8\)\$/\1/" /etc/locale.gen
+    grep -qx "$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  done
+  "${as_root[@]}" locale-gen
+fi

@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "base/game_files.hpp"
@@ -132,7 +131,8 @@ bool IsPlayerFile(std::string_view name) {
     if (name.size() <= extension.size()) return false;
     const std::string_view tail = name.substr(name.size() - extension.size());
     for (std::size_t i = 0; i < tail.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
+        if ((tail[i] >= 'a' && tail[i] <= 'z' ? static_cast<char>(tail[i] - 'a' + 'A') : tail[i]) != extension[i])
+            return false;  // ASCII by hand: the locale's case rules are not the file name's
     return true;
 }
 

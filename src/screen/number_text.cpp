@@ -1,15 +1,42 @@
 #include "screen/number_text.hpp"
 
-#include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace vorka {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Numbers are written and read with a point whatever the player's locale
+// says: the C library's printf and strtod use the locale's decimal mark
+// (a comma in fi_FI), so the point is swapped for it on the way in and back
+// on the way out. Only the mark differs: neither groups digits.
+std::string_view LocaleDecimalMark() {
+    const char* mark = std::localeconv()->decimal_point;
+    return mark != nullptr && *mark != '\0' ? std::string_view(mark) : std::string_view(".");
+}
+
+std::string WithPoint(const char* printed) {
+    std::string text(printed);
+    const std::string_view mark = LocaleDecimalMark();
+    if (mark != ".")
+        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), ".");
+    return text;
+}
+
+double ReadWithPoint(std::string text) {
+    const std::string_view mark = LocaleDecimalMark();
+    if (mark != ".")
+        if (const auto at = text.find('.'); at != std::string::npos) text.replace(at, 1, mark);
+    return std::strtod(text.c_str(), nullptr);
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -62,7 +89,7 @@ std::size_t ReadDecimal(std::string_view s, double& value) {
             i = j;  // "3E" and "3E-" read as 3: the letter is part of the number's text
         }
     }
-    value = std::strtod(normal.c_str(), nullptr);
+    value = ReadWithPoint(std::move(normal));
     return i;
 }
 
@@ -111,11 +138,11 @@ std::string NumberText(double value, bool single) {
     if (magnitude == std::floor(magnitude) && magnitude < (single ? 1e7 : 1e16)) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", magnitude);
-        digits = buf;
+        digits = WithPoint(buf);
     } else {
         char buf[48];
         std::snprintf(buf, sizeof buf, single ? "%.7G" : "%.16G", magnitude);
-        digits = buf;
+        digits = WithPoint(buf);
         if (digits.rfind("0.", 0) == 0) digits.erase(0, 1);  // .5, not 0.5
         // Exponents with two digits at least, as the old printer wrote them.
         auto e = digits.find('E');
@@ -154,7 +181,7 @@ std::string FormatPicture(std::string_view picture, const std::vector<double>& v
         if (rounded == 0) rounded = 0;  // no "-0.00"
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.*f", f.decimals, rounded);
-        std::string number = buf;
+        std::string number = WithPoint(buf);
         if (number.size() > f.length)
             out += "%" + number;
         else

@@ -2,6 +2,7 @@
 // may name.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,20 @@ TEST(KeyDecoder, ReadsEachLocalesCharacterSet) {
     for (const auto& c : cases) {
         EXPECT_EQ(Decode(c.codeset, c.bytes), c.characters) << c.codeset << " " << testing::PrintToString(c.bytes);
     }
+}
+
+// The set's name is compared in ASCII: under tr_TR toupper leaves i alone,
+// and a lower-case ASCII name would then be read strictly as ASCII.
+TEST(KeyDecoder, NamesTheSetTheSameInEveryLocale) {
+    for (const char* locale : {"C.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr)
+            << locale << " is not on this machine: tools/install-deps.sh test generates it";
+        EXPECT_EQ(Decode("ansi_x3.4-1968", "X\xe4iti"), U"X\u00e4iti");
+        EXPECT_EQ(KeyDecoder("posix").Reading(), KeyDecoder::Mode::AsciiOrLatin1);
+        EXPECT_EQ(KeyDecoder("utf-8").Reading(), KeyDecoder::Mode::Utf8);
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(KeyDecoder, WaitsForTheRestOfACharacter) {

@@ -205,7 +205,10 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     Impl& d = *impl_;
     d.options = options;
 
-    std::setlocale(LC_ALL, "");
+    // Only the character set comes from the player's locale: it says what the
+    // terminal shows and types. Numbers, case and sorting stay the game's own
+    // (a recording made in fi_FI or tr_TR replays anywhere).
+    std::setlocale(LC_CTYPE, "");
     auto isUtf8 = [] {
         const char* codeset = nl_langinfo(CODESET);
         return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);

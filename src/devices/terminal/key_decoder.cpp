@@ -3,7 +3,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 
 namespace vorka::tty {
@@ -16,8 +15,11 @@ constexpr std::size_t kLongestCharacter = 8;
 
 std::string Canonical(std::string_view name) {
     std::string out;
-    for (char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // ASCII by hand: under tr_TR toupper leaves i as it is.
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') out += static_cast<char>(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out += c;
+    }
     return out;
 }
 
