@@ -43,157 +43,142 @@ struct SectionLabel {
     const SectionLabel* drawnUnder = nullptr;
 };
 
+// Every label once, a row each: the C++ name, the label, then frameRows,
+// frameWidth and rowsBelow, and the label drawn directly above it (or
+// nullptr). Both the constants below (label::Aula) and kAllLabels, which the
+// lint and the tests read, are made from this list.
+#define VORKA_SECTION_LABELS(ROW) \
+    /* Title and introduction. */ \
+    ROW(Logo1, "LOGO1", 0, 0, 0, nullptr)  /* title logo, under "The VORKA jengi of" */ \
+    /* The line above both logos, and the version line on row 22 with the rows below */ \
+    /* it: both logos must end by row 21. */ \
+    ROW(Logo2, "LOGO2", 0, 0, 5, &Logo1) \
+    ROW(Intro, "INTRO", 0, 0, 2, nullptr)  /* under the summons line; key wait below */ \
+ \
+    /* Lobby. */ \
+    ROW(Aula, "AULA", 0, 0, 15, nullptr)  /* lobby: title, money, frame of 9 (11 rows), prompt, answer */ \
+    ROW(Mainscreen, "MAINSCREEN", 9, 27, 0, nullptr)  /* lobby menu: the nine destinations */ \
+ \
+    /* Office and safe. */ \
+    ROW(Kansliakuvaus, "KANSLIAKUVAUS", 0, 0, 10, nullptr)  /* office: frame of 4 */ \
+    ROW(Kansliabombmenu, "KANSLIABOMBMENU", 4, 27, 0, nullptr)  /* office menu */ \
+    ROW(Grabmoney, "GRABMONEY", 0, 0, 0, nullptr)  /* cash box, under the office prompt */ \
+    ROW(Safe, "SAFE", 0, 0, 2, nullptr)  /* safe: combination prompt and its answer row */ \
+    ROW(Kassakaappimenu, "KASSAKAAPPIMENU", 2, 27, 0, nullptr)  /* opened safe, frame from row 1 */ \
+    ROW(Grabtext, "GRABTEXT", 0, 0, 0, nullptr)  /* safe emptied, under "Valitse:" */ \
+ \
+    /* Technical-work class. */ \
+    ROW(Tekninenkuvaus, "TEKNINENKUVAUS", 0, 0, 10, nullptr)  /* technical class: frame of 4 */ \
+    ROW(Tekninenmenu, "TEKNINENMENU", 4, 27, 0, nullptr)  /* technical class menu */ \
+ \
+    /* The gang. */ \
+    ROW(Vorkakuvaus, "VORKAKUVAUS", 0, 0, 10, nullptr)  /* gang: frame of 4 */ \
+    ROW(Vorkamenu, "VORKAMENU", 4, 27, 0, nullptr)  /* gang menu */ \
+ \
+    /* Cafeteria. */ \
+    ROW(Ruokalakuvaus, "RUOKALAKUVAUS", 0, 0, 9, nullptr)  /* cafeteria: frame of 3 (with the rat) or 2 */ \
+    ROW(Ruokalarottamenu, "RUOKALAROTTAMENU", 3, 27, 0, nullptr)  /* cafeteria menu with the toy rat */ \
+    ROW(Ruokalamenu, "RUOKALAMENU", 2, 27, 0, nullptr)  /* cafeteria menu without it */ \
+    ROW(Ruokalachat, "RUOKALACHAT", 0, 0, 0, nullptr)  /* chat, under the prompt */ \
+    /* The rat on the floor: the question, its answer row, the second message line */ \
+    /* and the key wait. */ \
+    ROW(Putratonfloor, "PUTRATONFLOOR", 0, 0, 4, nullptr) \
+ \
+    /* Gym. */ \
+    ROW(Gymintro, "GYMINTRO", 0, 0, 9, nullptr)  /* gym: frame of 3 (with the knife) or 2 */ \
+    ROW(Gymknifemenu, "GYMKNIFEMENU", 3, 27, 0, nullptr)  /* gym menu with the sheath knife */ \
+    ROW(Gymmenu, "GYMMENU", 2, 27, 0, nullptr)  /* gym menu without it */ \
+    ROW(Gotmoney, "GOTMONEY", 0, 0, 0, nullptr)  /* money found, under the prompt */ \
+    ROW(Nomoneyongym, "NOMONEYONGYM", 0, 0, 0, nullptr)  /* nothing found, under the prompt */ \
+    ROW(Strafeknifeonplug, "STRAFEKNIFEONPLUG", 0, 0, 0, nullptr)  /* knife to the plug, under the prompt */ \
+ \
+    /* Computer class. */ \
+    ROW(Atkuvaus, "ATKUVAUS", 0, 0, 11, nullptr)  /* computer class: frame of 5 */ \
+    ROW(Atkmenu, "ATKMENU", 5, 27, 0, nullptr)  /* computer class menu */ \
+    ROW(Searchdesk, "SEARCHDESK", 0, 0, 0, nullptr)  /* the logo found, under the prompt */ \
+    ROW(Grabdisk, "GRABDISK", 0, 0, 0, nullptr)  /* disks taken, under the prompt */ \
+ \
+    /* Bomb and endings: pictures on a cleared screen, the cursor waiting below. */ \
+    ROW(Explosion, "EXPLOSION", 0, 0, 1, nullptr) \
+    ROW(Noexplosion, "NOEXPLOSION", 0, 0, 1, nullptr) \
+    ROW(Outro, "OUTRO", 0, 0, 1, nullptr) \
+ \
+    /* Simulated computer and mailbox: output of the shell and of the mailbox menu. */ \
+    ROW(Dirlist0, "DIRLIST0", 0, 0, 0, nullptr)  /* head of the drive A listing */ \
+    ROW(Dirlist1, "DIRLIST1", 0, 0, 0, nullptr)  /* DIR of C:\ . */ \
+    ROW(Dirlist2, "DIRLIST2", 0, 0, 0, nullptr)  /* DIR of C:\SYSTEM */ \
+    ROW(Dirlist3, "DIRLIST3", 0, 0, 0, nullptr)  /* DIR of C:\STERM */ \
+    ROW(Mem, "MEM", 0, 0, 0, nullptr)  /* the MEM command */ \
+    ROW(Files, "FILES", 0, 0, 0, nullptr)  /* mailbox file list */ \
+    ROW(Doors, "DOORS", 0, 0, 0, nullptr)  /* mailbox door list */ \
+    ROW(Help, "HELP", 0, 0, 0, nullptr)  /* mailbox help */ \
+ \
+    /* Bus; the two "caught" screens are the safe's too. */ \
+    ROW(Busintro, "BUSINTRO", 0, 0, 10, nullptr)  /* bus: frame of 4 */ \
+    ROW(Busmenu, "BUSMENU", 4, 27, 0, nullptr)  /* bus menu */ \
+    ROW(Suvela, "SUVELA", 0, 0, 0, nullptr)  /* Suvela, under the prompt */ \
+    ROW(Caugthm, "CAUGTHM", 0, 0, 1, nullptr)  /* caught and fined, cleared screen, key wait */ \
+    ROW(Caugth, "CAUGTH", 0, 0, 1, nullptr)  /* caught without money, the same */ \
+ \
+    /* Vantaa. */ \
+    ROW(Vantaaimage, "VANTAAIMAGE", 0, 0, 1, nullptr)  /* arrival picture, key wait */ \
+    ROW(Vantaaintro, "VANTAAINTRO", 0, 0, 11, nullptr)  /* city menu: frame of 5 */ \
+    ROW(Vantaamenu, "VANTAAMENU", 5, 27, 0, nullptr) \
+    ROW(Myyrmanni, "MYYRMANNI", 0, 0, 11, nullptr)  /* Myyrmanni: frame of 5 */ \
+    ROW(Myyrmanni1, "MYYRMANNI1", 5, 27, 0, nullptr)  /* Myyrmanni menu */ \
+    ROW(Kioskiintro, "KIOSKIINTRO", 0, 0, 13, nullptr)  /* R-Kioski: wide frame of 7 */ \
+    ROW(Rkioski, "RKIOSKI", 7, 40, 0, nullptr)  /* kiosk menu with the prices */ \
+    ROW(Redlight, "REDLIGHT", 0, 0, 9, nullptr)  /* red-light street: wide frame of 3 */ \
+    ROW(Redlight1, "REDLIGHT1", 3, 40, 0, nullptr)  /* red-light menu */ \
+    ROW(Sexkortzu, "SEXKORTZU", 0, 0, 0, nullptr)  /* protected visit, under the prompt */ \
+    ROW(Sex, "SEX", 0, 0, 0, nullptr)  /* unprotected visit, under the prompt */ \
+    ROW(Redonion, "REDONION", 0, 0, 11, nullptr)  /* Red Onion: wide frame of 5 */ \
+    ROW(Redonionmenu, "REDONIONMENU", 5, 40, 0, nullptr)  /* the four dishes */ \
+ \
+    /* Betting game. */ \
+    ROW(Pelikaani, "PELIKAANI", 0, 0, 9, nullptr)  /* Pelikaani: frame of 3 */ \
+    ROW(Pelimenu, "PELIMENU", 3, 27, 0, nullptr) \
+ \
+    /* Helsinki. */ \
+    ROW(Helsinkimage, "HELSINKIMAGE", 0, 0, 1, nullptr)  /* arrival picture, key wait */ \
+    ROW(Helsinkintro, "HELSINKINTRO", 0, 0, 12, nullptr)  /* city menu: frame of 6 */ \
+    ROW(Helsinkimenu, "HELSINKIMENU", 6, 27, 0, nullptr) \
+    ROW(Pcsskuvaus, "PCSSKUVAUS", 0, 0, 9, nullptr)  /* PC-Superstore: frame of 3 */ \
+    ROW(Pcssmenu, "PCSSMENU", 3, 27, 0, nullptr) \
+    /* Railway station: frame of 3, and the robbery line that may stand above it. */ \
+    ROW(Rautakuvaus, "RAUTAKUVAUS", 0, 0, 10, nullptr) \
+    ROW(Rautamenu, "RAUTAMENU", 3, 27, 0, nullptr) \
+    ROW(Hepopiikki, "HEPOPIIKKI", 0, 0, 0, nullptr)  /* heroin used, under the prompts */ \
+    /* Hamburger Heaven: title, money, a wide frame of 2 whose second inner row */ \
+    /* holds the question, and the answer row under the frame. */ \
+    ROW(Hamburgerkuvaus, "HAMBURGERKUVAUS", 0, 0, 7, nullptr) \
+    ROW(Hamburger, "HAMBURGER", 0, 0, 0, nullptr)  /* the burger eaten, under the question */ \
+    /* Side street: when nobody is there, two lines and the key wait. */ \
+    ROW(Sidestreetintro, "SIDESTREETINTRO", 0, 0, 3, nullptr) \
+    /* The psycho, drawn right under the side street: frame of 3. */ \
+    ROW(Psykokuvaus, "PSYKOKUVAUS", 0, 0, 9, &Sidestreetintro) \
+    ROW(Psykomenu, "PSYKOMENU", 3, 27, 0, nullptr) \
+ \
+    /* Selling: the price list in a wide frame of 11. */ \
+    ROW(Sellintro, "SELLINTRO", 0, 0, 17, nullptr) \
+ \
+    /* Shop: the ten goods in the wide frame of rows 3 to 14. */ \
+    ROW(Shop, "SHOP", 10, 40, 0, nullptr) \
+ \
+    /* Informant: his two secrets. */ \
+    ROW(Pultsarimenu, "PULTSARIMENU", 3, 40, 0, nullptr)
+
 namespace label {
 
-// Title and introduction.
-inline constexpr SectionLabel Logo1{"LOGO1", 0, 0, 0};               // title logo, under "The VORKA jengi of"
-// The line above both logos, and the version line on row 22 with the rows below
-// it: both logos must end by row 21.
-inline constexpr SectionLabel Logo2{"LOGO2", 0, 0, 5, &Logo1};
-inline constexpr SectionLabel Intro{"INTRO", 0, 0, 2};                // under the summons line; key wait below
-
-// Lobby.
-inline constexpr SectionLabel Aula{"AULA", 0, 0, 15};                 // lobby: title, money, frame of 9 (11 rows), prompt, answer
-inline constexpr SectionLabel Mainscreen{"MAINSCREEN", 9, 27, 0};     // lobby menu: the nine destinations
-
-// Office and safe.
-inline constexpr SectionLabel Kansliakuvaus{"KANSLIAKUVAUS", 0, 0, 10};       // office: frame of 4
-inline constexpr SectionLabel Kansliabombmenu{"KANSLIABOMBMENU", 4, 27, 0};   // office menu
-inline constexpr SectionLabel Grabmoney{"GRABMONEY", 0, 0, 0};                // cash box, under the office prompt
-inline constexpr SectionLabel Safe{"SAFE", 0, 0, 2};                          // safe: combination prompt and its answer row
-inline constexpr SectionLabel Kassakaappimenu{"KASSAKAAPPIMENU", 2, 27, 0};   // opened safe, frame from row 1
-inline constexpr SectionLabel Grabtext{"GRABTEXT", 0, 0, 0};                  // safe emptied, under "Valitse:"
-
-// Technical-work class.
-inline constexpr SectionLabel Tekninenkuvaus{"TEKNINENKUVAUS", 0, 0, 10};     // technical class: frame of 4
-inline constexpr SectionLabel Tekninenmenu{"TEKNINENMENU", 4, 27, 0};         // technical class menu
-
-// The gang.
-inline constexpr SectionLabel Vorkakuvaus{"VORKAKUVAUS", 0, 0, 10};           // gang: frame of 4
-inline constexpr SectionLabel Vorkamenu{"VORKAMENU", 4, 27, 0};               // gang menu
-
-// Cafeteria.
-inline constexpr SectionLabel Ruokalakuvaus{"RUOKALAKUVAUS", 0, 0, 9};        // cafeteria: frame of 3 (with the rat) or 2
-inline constexpr SectionLabel Ruokalarottamenu{"RUOKALAROTTAMENU", 3, 27, 0}; // cafeteria menu with the toy rat
-inline constexpr SectionLabel Ruokalamenu{"RUOKALAMENU", 2, 27, 0};           // cafeteria menu without it
-inline constexpr SectionLabel Ruokalachat{"RUOKALACHAT", 0, 0, 0};            // chat, under the prompt
-// The rat on the floor: the question, its answer row, the second message line
-// and the key wait.
-inline constexpr SectionLabel Putratonfloor{"PUTRATONFLOOR", 0, 0, 4};
-
-// Gym.
-inline constexpr SectionLabel Gymintro{"GYMINTRO", 0, 0, 9};                  // gym: frame of 3 (with the knife) or 2
-inline constexpr SectionLabel Gymknifemenu{"GYMKNIFEMENU", 3, 27, 0};         // gym menu with the sheath knife
-inline constexpr SectionLabel Gymmenu{"GYMMENU", 2, 27, 0};                   // gym menu without it
-inline constexpr SectionLabel Gotmoney{"GOTMONEY", 0, 0, 0};                  // money found, under the prompt
-inline constexpr SectionLabel Nomoneyongym{"NOMONEYONGYM", 0, 0, 0};          // nothing found, under the prompt
-inline constexpr SectionLabel Strafeknifeonplug{"STRAFEKNIFEONPLUG", 0, 0, 0};// knife to the plug, under the prompt
-
-// Computer class.
-inline constexpr SectionLabel Atkuvaus{"ATKUVAUS", 0, 0, 11};                 // computer class: frame of 5
-inline constexpr SectionLabel Atkmenu{"ATKMENU", 5, 27, 0};                   // computer class menu
-inline constexpr SectionLabel Searchdesk{"SEARCHDESK", 0, 0, 0};              // the logo found, under the prompt
-inline constexpr SectionLabel Grabdisk{"GRABDISK", 0, 0, 0};                  // disks taken, under the prompt
-
-// Bomb and endings: pictures on a cleared screen, the cursor waiting below.
-inline constexpr SectionLabel Explosion{"EXPLOSION", 0, 0, 1};
-inline constexpr SectionLabel Noexplosion{"NOEXPLOSION", 0, 0, 1};
-inline constexpr SectionLabel Outro{"OUTRO", 0, 0, 1};
-
-// Simulated computer and mailbox: output of the shell and of the mailbox menu.
-inline constexpr SectionLabel Dirlist0{"DIRLIST0", 0, 0, 0};                  // head of the drive A listing
-inline constexpr SectionLabel Dirlist1{"DIRLIST1", 0, 0, 0};                  // DIR of C:\ .
-inline constexpr SectionLabel Dirlist2{"DIRLIST2", 0, 0, 0};                  // DIR of C:\SYSTEM
-inline constexpr SectionLabel Dirlist3{"DIRLIST3", 0, 0, 0};                  // DIR of C:\STERM
-inline constexpr SectionLabel Mem{"MEM", 0, 0, 0};                            // the MEM command
-inline constexpr SectionLabel Files{"FILES", 0, 0, 0};                        // mailbox file list
-inline constexpr SectionLabel Doors{"DOORS", 0, 0, 0};                        // mailbox door list
-inline constexpr SectionLabel Help{"HELP", 0, 0, 0};                          // mailbox help
-
-// Bus; the two "caught" screens are the safe's too.
-inline constexpr SectionLabel Busintro{"BUSINTRO", 0, 0, 10};                 // bus: frame of 4
-inline constexpr SectionLabel Busmenu{"BUSMENU", 4, 27, 0};                   // bus menu
-inline constexpr SectionLabel Suvela{"SUVELA", 0, 0, 0};                      // Suvela, under the prompt
-inline constexpr SectionLabel Caugthm{"CAUGTHM", 0, 0, 1};                    // caught and fined, cleared screen, key wait
-inline constexpr SectionLabel Caugth{"CAUGTH", 0, 0, 1};                      // caught without money, the same
-
-// Vantaa.
-inline constexpr SectionLabel Vantaaimage{"VANTAAIMAGE", 0, 0, 1};            // arrival picture, key wait
-inline constexpr SectionLabel Vantaaintro{"VANTAAINTRO", 0, 0, 11};           // city menu: frame of 5
-inline constexpr SectionLabel Vantaamenu{"VANTAAMENU", 5, 27, 0};
-inline constexpr SectionLabel Myyrmanni{"MYYRMANNI", 0, 0, 11};               // Myyrmanni: frame of 5
-inline constexpr SectionLabel Myyrmanni1{"MYYRMANNI1", 5, 27, 0};             // Myyrmanni menu
-inline constexpr SectionLabel Kioskiintro{"KIOSKIINTRO", 0, 0, 13};           // R-Kioski: wide frame of 7
-inline constexpr SectionLabel Rkioski{"RKIOSKI", 7, 40, 0};                   // kiosk menu with the prices
-inline constexpr SectionLabel Redlight{"REDLIGHT", 0, 0, 9};                  // red-light street: wide frame of 3
-inline constexpr SectionLabel Redlight1{"REDLIGHT1", 3, 40, 0};               // red-light menu
-inline constexpr SectionLabel Sexkortzu{"SEXKORTZU", 0, 0, 0};                // protected visit, under the prompt
-inline constexpr SectionLabel Sex{"SEX", 0, 0, 0};                            // unprotected visit, under the prompt
-inline constexpr SectionLabel Redonion{"REDONION", 0, 0, 11};                 // Red Onion: wide frame of 5
-inline constexpr SectionLabel Redonionmenu{"REDONIONMENU", 5, 40, 0};         // the four dishes
-
-// Betting game.
-inline constexpr SectionLabel Pelikaani{"PELIKAANI", 0, 0, 9};                // Pelikaani: frame of 3
-inline constexpr SectionLabel Pelimenu{"PELIMENU", 3, 27, 0};
-
-// Helsinki.
-inline constexpr SectionLabel Helsinkimage{"HELSINKIMAGE", 0, 0, 1};          // arrival picture, key wait
-inline constexpr SectionLabel Helsinkintro{"HELSINKINTRO", 0, 0, 12};         // city menu: frame of 6
-inline constexpr SectionLabel Helsinkimenu{"HELSINKIMENU", 6, 27, 0};
-inline constexpr SectionLabel Pcsskuvaus{"PCSSKUVAUS", 0, 0, 9};              // PC-Superstore: frame of 3
-inline constexpr SectionLabel Pcssmenu{"PCSSMENU", 3, 27, 0};
-// Railway station: frame of 3, and the robbery line that may stand above it.
-inline constexpr SectionLabel Rautakuvaus{"RAUTAKUVAUS", 0, 0, 10};
-inline constexpr SectionLabel Rautamenu{"RAUTAMENU", 3, 27, 0};
-inline constexpr SectionLabel Hepopiikki{"HEPOPIIKKI", 0, 0, 0};              // heroin used, under the prompts
-// Hamburger Heaven: title, money, a wide frame of 2 whose second inner row
-// holds the question, and the answer row under the frame.
-inline constexpr SectionLabel Hamburgerkuvaus{"HAMBURGERKUVAUS", 0, 0, 7};
-inline constexpr SectionLabel Hamburger{"HAMBURGER", 0, 0, 0};                // the burger eaten, under the question
-// Side street: when nobody is there, two lines and the key wait.
-inline constexpr SectionLabel Sidestreetintro{"SIDESTREETINTRO", 0, 0, 3};
-// The psycho, drawn right under the side street: frame of 3.
-inline constexpr SectionLabel Psykokuvaus{"PSYKOKUVAUS", 0, 0, 9, &Sidestreetintro};
-inline constexpr SectionLabel Psykomenu{"PSYKOMENU", 3, 27, 0};
-
-// Selling: the price list in a wide frame of 11.
-inline constexpr SectionLabel Sellintro{"SELLINTRO", 0, 0, 17};
-
-// Shop: the ten goods in the wide frame of rows 3 to 14.
-inline constexpr SectionLabel Shop{"SHOP", 10, 40, 0};
-
-// Informant: his two secrets.
-inline constexpr SectionLabel Pultsarimenu{"PULTSARIMENU", 3, 40, 0};
+#define VORKA_LABEL_CONSTANT(name, text, frameRows, frameWidth, rowsBelow, under) \
+    inline constexpr SectionLabel name{text, frameRows, frameWidth, rowsBelow, under};
+VORKA_SECTION_LABELS(VORKA_LABEL_CONSTANT)
+#undef VORKA_LABEL_CONSTANT
 
 }  // namespace label
 
-inline constexpr const SectionLabel* kAllLabels[] = {
-    &label::Logo1, &label::Logo2, &label::Intro,
-    &label::Aula, &label::Mainscreen,
-    &label::Kansliakuvaus, &label::Kansliabombmenu, &label::Grabmoney, &label::Safe,
-    &label::Kassakaappimenu, &label::Grabtext,
-    &label::Tekninenkuvaus, &label::Tekninenmenu,
-    &label::Vorkakuvaus, &label::Vorkamenu,
-    &label::Ruokalakuvaus, &label::Ruokalarottamenu, &label::Ruokalamenu, &label::Ruokalachat,
-    &label::Putratonfloor,
-    &label::Gymintro, &label::Gymknifemenu, &label::Gymmenu, &label::Gotmoney,
-    &label::Nomoneyongym, &label::Strafeknifeonplug,
-    &label::Atkuvaus, &label::Atkmenu, &label::Searchdesk, &label::Grabdisk,
-    &label::Explosion, &label::Noexplosion, &label::Outro,
-    &label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3,
-    &label::Mem, &label::Files, &label::Doors, &label::Help,
-    &label::Busintro, &label::Busmenu, &label::Suvela, &label::Caugthm, &label::Caugth,
-    &label::Vantaaimage, &label::Vantaaintro, &label::Vantaamenu, &label::Myyrmanni,
-    &label::Myyrmanni1, &label::Kioskiintro, &label::Rkioski, &label::Redlight,
-    &label::Redlight1, &label::Sexkortzu, &label::Sex, &label::Redonion, &label::Redonionmenu,
-    &label::Pelikaani, &label::Pelimenu,
-    &label::Helsinkimage, &label::Helsinkintro, &label::Helsinkimenu, &label::Pcsskuvaus,
-    &label::Pcssmenu, &label::Rautakuvaus, &label::Rautamenu, &label::Hepopiikki,
-    &label::Hamburgerkuvaus, &label::Hamburger, &label::Sidestreetintro, &label::Psykokuvaus,
-    &label::Psykomenu,
-    &label::Sellintro,
-    &label::Shop,
-    &label::Pultsarimenu,
-};
+#define VORKA_LABEL_ADDRESS(name, ...) &label::name,
+inline constexpr const SectionLabel* kAllLabels[] = {VORKA_SECTION_LABELS(VORKA_LABEL_ADDRESS)};
+#undef VORKA_LABEL_ADDRESS
 
 }  // namespace vorka
