@@ -1,5 +1,7 @@
 #include "city/bus.hpp"
 
+#include <iterator>
+
 #include "city/helsinki.hpp"
 #include "city/vantaa.hpp"
 #include "core/caught.hpp"
@@ -45,6 +47,19 @@ void PayFare(GameState& state) {
     }
 }
 
+// Nobody gets off in Suvela; the view from the window is enough.
+void LookAtSuvela(Game& game) {
+    ShowSection(game.console, label::Suvela.name);
+    game.console.WaitKey();
+}
+
+// The bus menu, in the order of its lines: where each number leads. The two
+// cities come first and cost the fare; the line after the stops is the way
+// back to the lobby.
+using Stop = void (*)(Game&);
+constexpr Stop kStops[] = {Helsinki, Vantaa, LookAtSuvela};
+constexpr int kPaidStops = 2;
+
 }  // namespace
 
 void BusStop(Game& game) {
@@ -59,17 +74,11 @@ void BusStop(Game& game) {
 
         // The fare goes first, for anything between the two city stops too:
         // 1.5 pays and goes nowhere.
-        if (choice > 0 && choice < 3) PayFare(game.state);
+        if (choice > 0 && choice < kPaidStops + 1) PayFare(game.state);
 
-        if (choice == 1) {
-            Helsinki(game);
-        } else if (choice == 2) {
-            Vantaa(game);
-        } else if (choice == 3) {
-            // Nobody gets off in Suvela; the view from the window is enough.
-            ShowSection(console, label::Suvela.name);
-            console.WaitKey();
-        } else if (choice == 4) {
+        if (const auto stop = MenuEntry(choice, std::size(kStops))) {
+            kStops[*stop](game);
+        } else if (choice == static_cast<float>(std::size(kStops) + 1)) {
             return;
         }
     }
