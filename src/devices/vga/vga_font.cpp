@@ -10,15 +10,15 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "base/cp437.hpp"
+#include "base/input_file.hpp"
 
 namespace vorka::window {
 
@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
+// Far above any VGA font (Px_IBM_VGA8.ttf is some tens of kilobytes).
+constexpr std::size_t kFontByteLimit = std::size_t{4} << 20;
 
 struct LibraryCloser {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
@@ -137,16 +139,14 @@ std::optional<std::string> FindVgaFont() {
 }
 
 VgaFont LoadVgaFont(const std::string& path) {
-    std::vector<FT_Byte> bytes;
-    try {
-        // Only a regular file is opened: a pipe or a device could block for good.
-        if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("not a file");
-        std::ifstream file(path, std::ios::binary);
-        if (!file) throw std::runtime_error("unreadable");
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
+    // Through the careful opener like every file the game reads: only a
+    // regular file (a pipe or a device could block for good), within a limit
+    // far above any VGA font.
+    InputFile file(path, Links::Follow, kFontByteLimit);
+    const bool fits = file.IsOpen() && file.Size() <= kFontByteLimit;
+    std::vector<FT_Byte> bytes(fits ? file.Size() : 0);
+    if (!fits || file.Read(bytes) != bytes.size() || file.ReadFailed())
         throw std::runtime_error("fonttitiedostoa " + path + " ei voi lukea (cannot read the font file " + path + ")");
-    }
     FT_Library rawLibrary = nullptr;
     if (const FT_Error e = FT_Init_FreeType(&rawLibrary))
         throw std::runtime_error("FreeType ei käynnisty (" + FreeTypeError("cannot start FreeType", e) + ")");
