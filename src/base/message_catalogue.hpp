@@ -133,8 +133,7 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Toivottavasti viihdyit ja opit että kaikkea EI kannata kokeilla.", "Hope you had fun and learnt that NOT everything is worth a try."},
     {"Diskettejä,", "Floppies,"},
     {"elämää jäljellä", "lives left"},
-    // One life: English alone counts it apart (the Finnish says "elämää" for any number).
-    {"elämä jäljellä", "life left"},
+    {" 1 elämää jäljellä", " 1 life left"},
     {"Sinulla on myös:", "You've also got:"},
     {"Peliä ei voitu tallentaa tiedostoon ", "The game could not be saved to the file "},
     {"Aiempi tallennus on ennallaan.", "Your earlier save is as it was."},

@@ -81,15 +81,14 @@ void ShowInventory(Game& game) {
     console.Clear();
     console.WriteLine(std::string_view(s.playerName.data(), s.playerName.size()));
     WriteMoney(console, s.money);
-    console.WriteNumber(static_cast<int>(s.lives));
-    // "1 lives left" would read wrong in English; the Finnish is the same for any number.
-    constexpr Message kLivesLeft = "elämää jäljellä"_t;
-    constexpr Message kOneLifeLeft = [] {
-        Message one = "elämä jäljellä"_t;
-        one.text[Index(kOriginalLanguage)] = "elämää jäljellä"_t.In(kOriginalLanguage);
-        return one;
-    }();
-    console.WriteLine(s.lives == 1 ? kOneLifeLeft : kLivesLeft);
+    // One life is a line of its own: English counts it apart ("1 life left"),
+    // where the Finnish says "elämää" for any number.
+    if (s.lives == 1) {
+        console.WriteLine(" 1 elämää jäljellä"_t);
+    } else {
+        console.WriteNumber(static_cast<int>(s.lives));
+        console.WriteLine("elämää jäljellä"_t);
+    }
     for (const Line& part : kBombParts) {
         console.Write(part.text);
         console.WriteLine(part.holds(s) ? " on"_t : " ei ole"_t);
