@@ -95,8 +95,9 @@ const Frontend kFrontends[] = {
          "pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
          "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
          "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
-         "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
-         "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta"_cl,
+         "<vasen> <oikea> <esc> tarkoittavat samannimisiä näppäimiä); kuvat\n"
+         "ovat [kuva], piippaus [piippaus]; syötteen loppu lopettaa pelin\n"
+         "tallentamatta"_cl,
      .run = RunPlain,
      .missing = {},
      .tell = nullptr,

@@ -183,7 +183,7 @@ std::variant<Options, Refusal> Parse(std::span<const std::string> args, std::spa
         if (code == ':') return NeedsValue(table.Shown(optopt));
         if (code == '?') {
             if (optopt != 0 && table.Shown(optopt).starts_with("--"))
-                return Refuse(Fill("{1} ei ota arvoa"_cl, {table.Shown(optopt)}), true);
+                return Refuse(Fill("{1} ei hyväksy arvoa"_cl, {table.Shown(optopt)}), true);
             return Unknown(words[static_cast<std::size_t>(at)]);
         }
         if (code == kHelp) {
@@ -223,7 +223,7 @@ std::variant<Options, Refusal> Parse(std::span<const std::string> args, std::spa
             case kReplaySpeed:
                 options.replaySpeed = ReplaySpeed(value);
                 if (!options.replaySpeed)
-                    return Refuse("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000"_cl);
+                    return Refuse("--replay-speed tarvitsee luvun väliltä 0.01-1000 tai 0 (täysi vauhti); 1 on pelattu vauhti"_cl);
                 break;
             default: options.frontend = static_cast<std::size_t>(code - kFrontendCode); break;
         }
@@ -264,20 +264,21 @@ struct OptionHelp {
 constexpr OptionHelp kOptionHelp[] = {
     {"--transcript FILE",
      "lisää pelatessa tiedostoon FILE teksti, jonka\n"
-     "plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa"_cl},
+     "plain-tila näyttäisi, ja kaikki, mitä kirjoitat, millä tahansa\n"
+     "käyttöliittymällä"_cl},
     {"--lang",
      "pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
      "kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
-     "(ensimmäinen asetettu) alkaa en, muuten suomi"_cl},
+     "(ensimmäinen asetettu) alkaa en:llä, muuten suomi"_cl},
     {"--mute", "ei ääniä (ei kaiuttimen ääniä eikä päätteen kelloa)"_cl},
     {"--record FILE",
      "pelaa tavalliseen tapaan ja kirjoita tiedostoon FILE\n"
      "kaikki, mitä saman pelin toistaminen tarvitsee"_cl},
     {"--record-data",
-     "myös datatiedostot tallenteeseen, jotta se toistuu\n"
+     "myös datatiedostot tallenteeseen, jotta sen voi toistaa\n"
      "millä tahansa datalla (testit käyttävät tätä)"_cl},
     {"--replay FILE",
-     "toista tallenne niin nopeasti kuin se kulkee; toiston\n"
+     "toista tallenne niin nopeasti kuin mahdollista; toiston\n"
      "tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle"_cl},
     {"--replay-speed N", "toista N-kertaisella vauhdilla (1: kuten pelattiin)"_cl},
     {"--replay-dir DIR",
@@ -353,7 +354,7 @@ std::string HelpText(std::span<const Frontend> frontends, std::optional<Language
                "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
                "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
                "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
-               "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 pöytäkirjaa\n"
+               "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 tekstilokia\n"
                "tai tallennetta ei voitu kirjoittaa kokonaan (levy täynnä); 128+N signaali\n"
                "N lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin)."_cl) +
            "\n" + ToldInTurn("Esimerkki"_cl, language, " / ") + ": printf 'Matti\\n\\n\\n9\\n3\\n' | vorka --plain\n" +

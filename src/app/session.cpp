@@ -68,8 +68,8 @@ struct WrittenFile {
     Words cannotWrite;
     Words notWhole;
 };
-constexpr WrittenFile kTranscriptFile{"pöytäkirjaa {1} ei voi kirjoittaa"_cl,
-                                      "pöytäkirjaa {1} ei voitu kirjoittaa kokonaan"_cl};
+constexpr WrittenFile kTranscriptFile{"tekstilokia {1} ei voi kirjoittaa"_cl,
+                                      "tekstilokia {1} ei voitu kirjoittaa kokonaan"_cl};
 constexpr WrittenFile kRecordingFile{"tallennetta {1} ei voi kirjoittaa"_cl,
                                      "tallennetta {1} ei voitu kirjoittaa kokonaan"_cl};
 
@@ -121,7 +121,7 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
     for (const auto& [other, name] : others)
         if (!options.transcript.empty() && !other->empty() && SameFile(options.transcript, *other))
             return SessionFailure{kExitRefused, "vorka: " +
-                                                    Told(Fill("--transcript ja {1} nimeävät saman tiedoston"_cl, {name}),
+                                                    Told(Fill("--transcript ja {1} osoittavat samaan tiedostoon"_cl, {name}),
                                                          session->told_) +
                                                     ": " + options.transcript};
 
@@ -165,7 +165,7 @@ std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     language_ = header.language;  // a replay speaks as the game it replays spoke
     if (header.game != kVersion)
         Say(stderr, "vorka: " +
-                        Told(Fill("{1} on tallennettu vorkan versiolla {2}, tämä on {3}, joten toisto voi erota"_cl,
+                        Told(Fill("{1} on tallennettu VORKAn versiolla {2}, tämä on {3}, joten toisto voi poiketa tallenteesta"_cl,
                                   {path, header.game, kVersion}),
                              told_) +
                         "\n");
@@ -269,9 +269,12 @@ int Session::Check() {
         status = kExitRefused;
     } else if (replayer.Agrees(played)) {
         if (replay_->Replay().hasScreens)
-            Say(stdout, "vorka: " + options_.replay + " replays as recorded: " + std::to_string(replayer.Waits()) +
-                            " waits, " + std::to_string(replayer.Screens()) + " screens, exit status " +
-                            std::to_string(played) + "\n");
+            Say(stdout, "vorka: " +
+                            Told(Fill("{1} toistuu kuten tallennettiin: {2} odotusta, {3} ruutua, paluuarvo {4}"_cl,
+                                      {options_.replay, std::to_string(replayer.Waits()),
+                                       std::to_string(replayer.Screens()), std::to_string(played)}),
+                                 told_) +
+                            "\n");
     } else {
         Say(stdout, "vorka: " + options_.replay + ": " + replayer.Report() + "\n");
         status = 1;

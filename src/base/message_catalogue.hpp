@@ -141,10 +141,10 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Anna etu- tai kutsumanimesi:", "Your first name or nickname:"},
     {"Tiedosto ", "The file "},
     {" on olemassa, mutta sitä ei voitu lukea.", " is there, but it could not be read."},
-    {"Peliä ei avattu eikä tallentaminen korvaa sitä.", "The game was not loaded, and saving will not replace it."},
+    {"Peliä ei avattu, eikä tallentaminen korvaa tiedostoa.", "The game was not loaded, and saving will not replace the file."},
     {" (liian lyhyt)", " (too short)"},
     {" on vaurioitunut", " is damaged"},
-    {", peliä ei avattu.", ", the game was not loaded."},
+    {". Peliä ei avattu.", ". The game was not loaded."},
     {"Ruuvimeisseli    ", "Screwdriver      "},
     {"N235 ruutia      ", "N235 powder      "},
     {"Johtoja          ", "Wires            "},
@@ -271,8 +271,8 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Mitä haluut tietää", "What d'you wanna know"},
     {"No se on tuota...", "Well, it's, erm..."},
     {"Se on niinku se toi...", "It's like, that thing..."},
-    {"Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä.", "The question file VSTRA-1.TAB is missing and the wino won't talk without it."},
-    {"Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä.", "The question file VSTRA-1.TAB is damaged and the wino won't talk without it."},
+    {"Kysymystiedostoa VSTRA-1.TAB ei löydy, eikä pultsari puhu ilman sitä.", "The question file VSTRA-1.TAB is missing and the wino won't talk without it."},
+    {"Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä.", "The question file VSTRA-1.TAB is damaged and the wino won't talk without it."},
     {"Vastaus?", "Answer?"},
     {"Sorry, HIK, mutta et osannut!", "Sorry, HIC, but you got it wrong!"},
     {"Sulla ei oo tarpeeksi rahaa!", "Not enough dosh, mate!"},
@@ -330,7 +330,7 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     // The refusals of the options.
     {"tuntematon valitsin: {1}", "unknown option: {1}"},
     {"{1} tarvitsee arvon", "{1} needs a value"},
-    {"{1} ei ota arvoa", "{1} takes no value"},
+    {"{1} ei hyväksy arvoa", "{1} takes no value"},
     {"{1} ja {2} eivät käy yhdessä", "{1} and {2} cannot be used together"},
     {"{1} on annettu kahdesti", "{1} is given twice"},
     {"--record-data käy vain valitsimen --record FILE kanssa", "--record-data goes with --record FILE"},
@@ -343,8 +343,8 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
      "--lang does not go with --replay: a replay speaks the recording's language"},
     {"tai", "or"},
-    {"--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
-     "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000"},
+    {"--replay-speed tarvitsee luvun väliltä 0.01-1000 tai 0 (täysi vauhti); 1 on pelattu vauhti",
+     "--replay-speed needs a number from 0.01 to 1000, or 0 (full speed); 1 is the pace as played"},
     {"tämä vorka on käännetty ilman SDL2:ta, joten siinä ei ole ikkunaa",
      "this vorka was built without SDL2, so it has no window"},
     // The session: the data, the transcript, the recording and the replay.
@@ -354,19 +354,21 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"puuttuu", "missing"},
     {"ei tavallinen tiedosto", "not a regular file"},
     {"ei voi lukea", "cannot be read"},
-    {"--transcript ja {1} nimeävät saman tiedoston", "--transcript and {1} name the same file"},
+    {"--transcript ja {1} osoittavat samaan tiedostoon", "--transcript and {1} name the same file"},
     {"tallennetta ei voi toistaa", "the recording cannot be replayed"},
     {"peliä ei tallenneta", "not recording"},
-    {"pöytäkirjaa {1} ei voi kirjoittaa", "cannot write the transcript {1}"},
+    {"tekstilokia {1} ei voi kirjoittaa", "cannot write the transcript {1}"},
     {"tallennetta {1} ei voi kirjoittaa", "cannot write the recording {1}"},
-    {"pöytäkirjaa {1} ei voitu kirjoittaa kokonaan", "the transcript {1} could not be written whole"},
+    {"tekstilokia {1} ei voitu kirjoittaa kokonaan", "the transcript {1} could not be written whole"},
     {"tallennetta {1} ei voitu kirjoittaa kokonaan", "the recording {1} could not be written whole"},
     {"{1} on jo olemassa eikä ole tallenne, joten sitä ei korvata",
      "{1} exists and is not a recording; not overwritten"},
     {"tallenteeksi ei kelpaa {1}", "the recording {1} is {2}, not a regular file"},
-    {"{1} on tallennettu vorkan versiolla {2}, tämä on {3}, joten toisto voi erota",
-     "{1} was recorded by vorka {2}, this is {3}; it may not replay the same"},
+    {"{1} on tallennettu VORKAn versiolla {2}, tämä on {3}, joten toisto voi poiketa tallenteesta",
+     "{1} was recorded by VORKA {2}, this is {3}; the replay may differ from the recording"},
     {"tallenteesta jää pois", "left out of the recording"},
+    {"{1} toistuu kuten tallennettiin: {2} odotusta, {3} ruutua, paluuarvo {4}",
+     "{1} replays as recorded: {2} waits, {3} screens, exit status {4}"},
     {"toisto keskeytyi", "the replay was stopped"},
     {"tarkistuksen tulosta ei voitu kirjoittaa", "the check's report could not be written"},
     // --help: the usage's lead, what the game is, each option's lines (the
@@ -383,8 +385,9 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"pelaa tavallisina tekstiriveinä ruudunlukijalla, pistenäytöllä\n"
      "tai putken läpi: ruudun uusi teksti kirjoitetaan joka kehotteella\n"
      "ja yksi rivi vastaa siihen (tyhjä rivi on Enter; <ylös> <alas>\n"
-     "<vasen> <oikea> <esc> ovat ne näppäimet); kuvat ovat [kuva],\n"
-     "piippaus [piippaus]; syötteen loppu lopettaa pelin tallentamatta",
+     "<vasen> <oikea> <esc> tarkoittavat samannimisiä näppäimiä); kuvat\n"
+     "ovat [kuva], piippaus [piippaus]; syötteen loppu lopettaa pelin\n"
+     "tallentamatta",
      "play by lines of plain text, for a screen reader, a braille\n"
      "display or a pipe: what is new on the screen is written at\n"
      "each prompt, one input line answers it (an empty line is\n"
@@ -393,12 +396,13 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "[piippaus] in Finnish); the end of the input ends the game\n"
      "without saving"},
     {"lisää pelatessa tiedostoon FILE teksti, jonka\n"
-     "plain-tila näyttäisi, ja se, mitä kirjoitit, missä tahansa",
+     "plain-tila näyttäisi, ja kaikki, mitä kirjoitat, millä tahansa\n"
+     "käyttöliittymällä",
      "append to FILE the text --plain would show and\n"
      "what you typed, as you play, with any of the frontends"},
     {"pelin kieli: fi suomi, en englanti; ilman valitsinta\n"
      "kieli on englanti, kun LANGUAGE, LC_ALL, LC_MESSAGES tai LANG\n"
-     "(ensimmäinen asetettu) alkaa en, muuten suomi",
+     "(ensimmäinen asetettu) alkaa en:llä, muuten suomi",
      "the game's language: fi Finnish, en English; without it\n"
      "the game is in English when the first of LANGUAGE, LC_ALL,\n"
      "LC_MESSAGES and LANG that is set starts with en, else Finnish"},
@@ -409,13 +413,13 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "game again exactly into FILE (a text file, described in\n"
      "{1}/recording-format.md,\n"
      "in the sources doc/recording-format.md)"},
-    {"myös datatiedostot tallenteeseen, jotta se toistuu\n"
+    {"myös datatiedostot tallenteeseen, jotta sen voi toistaa\n"
      "millä tahansa datalla (testit käyttävät tätä)",
      "with --record: keep the data files in the recording too,\n"
      "so that it replays on any data (tests use this)"},
-    {"toista tallenne niin nopeasti kuin se kulkee; toiston\n"
+    {"toista tallenne niin nopeasti kuin mahdollista; toiston\n"
      "tallennukset menevät väliaikaiseen kansioon, ei omiesi päälle",
-     "play a recording back, as fast as it goes; the replay's\n"
+     "play a recording back, as fast as it can; the replay's\n"
      "saves go to a temporary folder, never over yours"},
     {"toista N-kertaisella vauhdilla (1: kuten pelattiin)", "replay at N times the recorded pace (1: as played)"},
     {"toista kansiossa DIR (tyhjä tai uusi) ja säilytä sen\n"
@@ -431,7 +435,7 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "pysähtyi (STOP) tai toisto erosi tallenteesta; 2 MAIN.DAT puuttuu,\n"
      "tallenne hylättiin tai valitsin on tuntematon; 3 MAIN.DAT menetti osan pelin\n"
      "aikana (peli tallennetaan ensin); 70 peli ei voi toimia tässä (ei\n"
-     "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 pöytäkirjaa\n"
+     "käyttökelpoista päätettä tai ikkunaa, tai sisäinen virhe); 74 tekstilokia\n"
      "tai tallennetta ei voitu kirjoittaa kokonaan (levy täynnä); 128+N signaali\n"
      "N lopetti pelin (130 myös Ctrl-C:llä, 129 kun pääte suljettiin).",
      "Exit status: 0 the game ended in one of its own ways; 1 the picture viewer\n"

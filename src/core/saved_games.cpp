@@ -141,14 +141,14 @@ void LoadGame(Game& game, std::string_view name) {
     if (!file.IsOpen() || file.ReadFailed()) {
         // Told before anything can overwrite it; saving leaves it alone too.
         WriteNotice(console, "Tiedosto "_t + ShownName(*path) + " on olemassa, mutta sitä ei voitu lukea."_t);
-        WriteNotice(console, "Peliä ei avattu eikä tallentaminen korvaa sitä."_t);
+        WriteNotice(console, "Peliä ei avattu, eikä tallentaminen korvaa tiedostoa."_t);
         console.WaitKey();
         return;
     }
     const GameState loaded = Decode(record);
     if (got < kStateBytes || Impossible(loaded)) {
         const Notice why = got < kStateBytes ? Notice{} + " (liian lyhyt)"_t : Notice{};
-        WriteNotice(console, "Tiedosto "_t + ShownName(*path) + " on vaurioitunut"_t + why + ", peliä ei avattu."_t);
+        WriteNotice(console, "Tiedosto "_t + ShownName(*path) + " on vaurioitunut"_t + why + ". Peliä ei avattu."_t);
         console.WaitKey();
         return;
     }

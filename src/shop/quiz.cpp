@@ -106,14 +106,14 @@ void Quiz(Game& game) {
     constexpr std::size_t kQuizBytes = std::size_t{64} << 10;  // a few questions; no quiz file comes near
     InputFile file(console.Places().DataFile(kQuizFile), Links::Follow, kQuizBytes);
     if (!file.IsOpen()) {
-        WriteNotice(console, "Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä."_t);
+        WriteNotice(console, "Kysymystiedostoa VSTRA-1.TAB ei löydy, eikä pultsari puhu ilman sitä."_t);
         console.WaitKey();
         return;
     }
     const std::optional<Question> question = ReadQuestion(file, q);
     file.Close();
     if (!question) {
-        WriteNotice(console, "Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä."_t);
+        WriteNotice(console, "Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä."_t);
         console.WaitKey();
         return;
     }

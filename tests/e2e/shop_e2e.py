@@ -118,7 +118,7 @@ class MissingDataFile(unittest.TestCase):
     CASES = [
         # (the file left out, the shop's choice, what the screen says)
         ("VSTRA-1.DAT", "8", r"Kuvatiedostoa VSTRA-1\.DAT ei löydy, joten kuvia ei nyt näytetä\."),
-        ("VSTRA-1.TAB", "9", r"Kysymystiedostoa VSTRA-1\.TAB ei löydy eikä pultsari puhu ilman sitä\."),
+        ("VSTRA-1.TAB", "9", r"Kysymystiedostoa VSTRA-1\.TAB ei löydy, eikä pultsari puhu ilman sitä\."),
     ]
 
     def test_the_game_starts_and_the_shop_says_what_is_missing(self):

@@ -171,7 +171,7 @@ TEST_F(QuizScene, ADamagedFileIsAMessageAndAKeyBack) {
         device.Type("x");
         EXPECT_EQ(Run([&] { Quiz(game); }), -1);
         EXPECT_TRUE(device.ScriptDone());
-        EXPECT_EQ(Row(1), "Kysymystiedosto VSTRA-1.TAB on vaurioitunut eikä pultsari puhu ilman sitä.");
+        EXPECT_EQ(Row(1), "Kysymystiedosto VSTRA-1.TAB on vaurioitunut, eikä pultsari puhu ilman sitä.");
         EXPECT_EQ(Row(2), "(The question file VSTRA-1.TAB is damaged and the wino won't talk without it.)");
         EXPECT_FALSE(ScreenHas("Vastaus?"));
     }
@@ -183,7 +183,7 @@ TEST_F(QuizScene, NoFileIsAMessageAndAKeyBack) {
     device.Type("x");
     EXPECT_EQ(Run([&] { Quiz(game); }), -1);
     EXPECT_TRUE(device.ScriptDone());
-    EXPECT_EQ(Row(1), "Kysymystiedostoa VSTRA-1.TAB ei löydy eikä pultsari puhu ilman sitä.");
+    EXPECT_EQ(Row(1), "Kysymystiedostoa VSTRA-1.TAB ei löydy, eikä pultsari puhu ilman sitä.");
     EXPECT_EQ(Row(2), "(The question file VSTRA-1.TAB is missing and the wino won't talk without it.)");
 }
 

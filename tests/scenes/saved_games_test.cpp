@@ -128,8 +128,8 @@ TEST_F(Scene, AShortSaveIsRefusedAndTheGameGoesOn) {
     device.Type("x");
     Run([&] { LoadGame(game, "Lyhyt"); });
     EXPECT_EQ(game.state, before);
-    EXPECT_EQ(Row(1), "Tiedosto Lyhyt.VSF on vaurioitunut (liian lyhyt), peliä ei avattu.");
-    EXPECT_EQ(Row(2), "(The file Lyhyt.VSF is damaged (too short), the game was not loaded.)");
+    EXPECT_EQ(Row(1), "Tiedosto Lyhyt.VSF on vaurioitunut (liian lyhyt). Peliä ei avattu.");
+    EXPECT_EQ(Row(2), "(The file Lyhyt.VSF is damaged (too short). The game was not loaded.)");
     EXPECT_FALSE(ScreenHas("Peli avattu"));
 }
 
@@ -139,7 +139,7 @@ TEST_F(Scene, TheEnglishGameTellsOfItsFilesInEnglishAlone) {
     std::ofstream("Lyhyt.VSF", std::ios::binary) << "0123456789";
     device.Type("x");
     Run([&] { LoadGame(game, "Lyhyt"); });
-    EXPECT_EQ(Row(1), "The file Lyhyt.VSF is damaged (too short), the game was not loaded.");
+    EXPECT_EQ(Row(1), "The file Lyhyt.VSF is damaged (too short). The game was not loaded.");
     EXPECT_EQ(Row(2), "");
 
     // A save folder that cannot be made, with a save in the current folder.
@@ -283,8 +283,8 @@ TEST_F(Scene, ASaveThatCannotBeReadIsToldAtTheNamePrompt) {
         EXPECT_TRUE(device.ScriptDone());
         EXPECT_EQ(Row(2), "Tiedosto Matti.VSF on olemassa, mutta sitä ei voitu lukea.");
         EXPECT_EQ(Row(3), "(The file Matti.VSF is there, but it could not be read.)");
-        EXPECT_EQ(Row(4), "Peliä ei avattu eikä tallentaminen korvaa sitä.");
-        EXPECT_EQ(Row(5), "(The game was not loaded, and saving will not replace it.)");
+        EXPECT_EQ(Row(4), "Peliä ei avattu, eikä tallentaminen korvaa tiedostoa.");
+        EXPECT_EQ(Row(5), "(The game was not loaded, and saving will not replace the file.)");
         EXPECT_EQ(game.state.money, 200);
         EXPECT_EQ(TrimmedName(game.state), "Matti");
         console.Clear();
@@ -329,8 +329,8 @@ TEST_F(Scene, ImpossibleSavesAreRefusedAndPossibleOnesLoad) {
         Run([&] { LoadGame(game, "Outo"); });
         EXPECT_EQ(game.state.money, c.loads ? 1234 : 200);
         EXPECT_EQ(ScreenHas("Peli avattu"), c.loads);
-        EXPECT_EQ(Row(1) == "Tiedosto Outo.VSF on vaurioitunut, peliä ei avattu." &&
-                      Row(2) == "(The file Outo.VSF is damaged, the game was not loaded.)",
+        EXPECT_EQ(Row(1) == "Tiedosto Outo.VSF on vaurioitunut. Peliä ei avattu." &&
+                      Row(2) == "(The file Outo.VSF is damaged. The game was not loaded.)",
                   !c.loads);
     }
 }

@@ -117,9 +117,9 @@ TEST(Phrase, FillsEveryLanguageAndIsToldInOneOrInAll) {
     EXPECT_EQ(Told(said, std::nullopt), "--a ja --b eivät käy yhdessä (--a and --b cannot be used together)");
     EXPECT_EQ(Told(said, LanguageOf("en")), "--a and --b cannot be used together");
     // The system's reason goes inside the brackets, after the last language.
-    const Phrase file = Fill("pöytäkirjaa {1} ei voi kirjoittaa"_cl, {"t.txt"});
-    EXPECT_EQ(Told(file, std::nullopt, "No space"), "pöytäkirjaa t.txt ei voi kirjoittaa (cannot write the transcript t.txt: No space)");
-    EXPECT_EQ(Told(file, LanguageOf("fi"), "No space"), "pöytäkirjaa t.txt ei voi kirjoittaa: No space");
+    const Phrase file = Fill("tekstilokia {1} ei voi kirjoittaa"_cl, {"t.txt"});
+    EXPECT_EQ(Told(file, std::nullopt, "No space"), "tekstilokia t.txt ei voi kirjoittaa (cannot write the transcript t.txt: No space)");
+    EXPECT_EQ(Told(file, LanguageOf("fi"), "No space"), "tekstilokia t.txt ei voi kirjoittaa: No space");
     EXPECT_EQ(ToldInTurn("Esimerkki"_cl, std::nullopt, " / "), "Esimerkki / Example");
     EXPECT_EQ(ToldInTurn("Esimerkki"_cl, LanguageOf("en"), " / "), "Example");
     // A value that holds a mark is not filled again.

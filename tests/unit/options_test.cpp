@@ -162,8 +162,8 @@ TEST(ParseOptions, RefusesWithTheReason) {
         {{"--replay", "g", "--replay-dir"}, needs("--replay-dir")},
         {{"--transcript="}, needs("--transcript")},
         {{"--transcript", ""}, needs("--transcript")},
-        {{"--mute=yes"}, {Said("--mute ei ota arvoa", "--mute takes no value"), true}},
-        {{"--plain=1"}, {Said("--plain ei ota arvoa", "--plain takes no value"), true}},
+        {{"--mute=yes"}, {Said("--mute ei hyväksy arvoa", "--mute takes no value"), true}},
+        {{"--plain=1"}, {Said("--plain ei hyväksy arvoa", "--plain takes no value"), true}},
         // What does not go together, and what is said twice.
         {{"--window", "--plain"}, apart("--window", "--plain")},
         {{"--plain", "--window"}, apart("--plain", "--window")},
@@ -208,8 +208,8 @@ TEST(ParseOptions, RefusesAReplaySpeedOutOfRange) {
         const auto parsed = Parse({"--replay", "g", "--replay-speed", bad});
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << '"' << bad << '"';
         const Wanted wanted =
-            *bad ? Wanted{Said("--replay-speed: 0 on täysi vauhti, 1 pelattu ja muut 0.01-1000",
-                                "--replay-speed: 0 is full speed, 1 as played, others 0.01 to 1000"),
+            *bad ? Wanted{Said("--replay-speed tarvitsee luvun väliltä 0.01-1000 tai 0 (täysi vauhti); 1 on pelattu vauhti",
+                                "--replay-speed needs a number from 0.01 to 1000, or 0 (full speed); 1 is the pace as played"),
                            false}
                  : Wanted{Said("--replay-speed tarvitsee arvon", "--replay-speed needs a value"), true};
         EXPECT_EQ(Shown(std::get<Refusal>(parsed)), wanted) << '"' << bad << '"';

@@ -110,7 +110,7 @@ class Saves(web_page.PageTest, unittest.TestCase):
         p.wait_ready()
         self.upload_save("Rikki.VSF", web_page.save_record("Rikki", code="1234", **web_page.LOCK_CARD_PLAYER)[:40])
         p.line("Rikki")
-        p.wait_for(r"Tiedosto Rikki\.VSF on vaurioitunut \(liian lyhyt\), peliä ei avattu\.")
+        p.wait_for(r"Tiedosto Rikki\.VSF on vaurioitunut \(liian lyhyt\)\. Peliä ei avattu\.")
         p.keys(" ")
         p.wait_for(r"Updated version 1\.2")
 
