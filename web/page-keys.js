@@ -20,9 +20,11 @@
   let ended = false;    // between games no key counts
   let begun = false;    // the first Enter reached the game
   let playing = false;  // this game's first Enter reached it, and it has not ended
+  let ending = false;   // the page ends the game under way (a recording is to play)
+  let steer = null;     // a replay's controls: they take the keys they know
 
   function pushKey(code) {
-    if (ended || screen.failed()) return;
+    if (ended || steer || screen.failed()) return;  // a replay takes no keys of the game's
     if (code === 13) playing = true;
     if (code === 13 && !begun) {  // the name is given: the player has begun
       begun = true;
@@ -51,7 +53,10 @@
 
   // The next key typed, at once or within timeoutMs milliseconds (negative:
   // without limit); -1 when the time ran out.
+  const ENDS_GAME = -2;
+  const WAKES = -3;
   function waitKey(timeoutMs) {
+    if (ending) return Promise.resolve(ENDS_GAME);
     if (keys.length) return Promise.resolve(keys.shift());
     return new Promise((resolve) => {
       const w = { resolve, timer: null };
@@ -109,6 +114,10 @@
     }
     const control = controlOf(e.target);
     if (control && control === chosen && (e.key === 'Enter' || e.key === ' ')) return;  // the control's own key
+    if (steer && !e.ctrlKey && !e.metaKey && !e.altKey && steer(e.key)) {
+      e.preventDefault();
+      return;
+    }
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return;  // the browser's shortcuts
     if (e.isComposing) return;
@@ -174,8 +183,17 @@
     });
   }
 
+  // Settles the program's wait, if it waits, with `code`.
+  function settle(code) {
+    if (!waiting) return;
+    const w = waiting;
+    waiting = null;
+    if (w.timer !== null) clearTimeout(w.timer);
+    w.resolve(code);
+  }
+
   window.vorkaPage.keys = {
-    poll: () => (keys.length ? keys.shift() : -1),
+    poll: () => (ending ? ENDS_GAME : keys.length ? keys.shift() : -1),
     wait: waitKey,
     // A game is under way: its first Enter is in, and it has not ended.
     playing: () => playing,
@@ -192,6 +210,23 @@
       playing = false;
       keys.length = 0;
       ended = false;
+      ending = false;
+    },
+    // The game under way ends at its next wait, without a word: the page
+    // plays a recording instead.
+    endGame() {
+      ending = true;
+      keys.length = 0;
+      settle(ENDS_GAME);
+    },
+    // A replay's control changed: its wait ends early.
+    wake() {
+      settle(WAKES);
+    },
+    // While a replay is shown, steer(key) takes the keys it knows (true);
+    // null: every key is the game's again.
+    steer(handler) {
+      steer = handler;
     },
     // The control the page offers (the next game's button): Enter or Space takes it.
     offer(control) {

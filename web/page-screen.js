@@ -129,8 +129,14 @@
     };
   }
 
+  // After a button of the page: the keys are the game's again.
+  function backToGame() {
+    canvas.focus({ preventScroll: true });
+  }
+
   window.vorkaPage.screen = {
     say,
+    backToGame,
     showMessage,
     fail,
     failed: () => failed,

@@ -13,6 +13,7 @@
 //   page-keys.js     the keys: keyboard, phone keyboard, touch keys
 //   page-saves.js    the saves in the browser: the panel, download, bring in
 //   page-offline.js  the worker that keeps the page for offline visits
+//   page-replay.js   a recording watched on the page, and its controls
 'use strict';
 
 (function () {
@@ -23,7 +24,7 @@
   const $ = (id) => document.getElementById(id);
   const message = $('message');
   const again = $('again');
-  const { words, reading, screen, sound, keys, saves, offline } = window.vorkaPage;
+  const { words, reading, screen, sound, keys, saves, offline, replay } = window.vorkaPage;
   const { LANGUAGES, language, dataFolder, T } = words;
   const SAVE_FOLDER = saves.FOLDER;
 
@@ -87,27 +88,31 @@
     },
     waitKey(timeoutMs) {
       saves.catchUp();
+      replay.showGallery();
       return keys.wait(timeoutMs);
     },
     tone(hertz, millis) {
       sound.play(hertz, millis);
     },
     persist() {
+      if (replay.shown()) return Promise.resolve(true);  // a replay keeps nothing of its own
       return saves.persist();
     },
     end(code, text) {
       keys.end();
       sound.stop();
       let said = text;
-      if (!said) said = code === 1 ? T.stopped : T.over;
+      if (!said) said = replay.wasReplay() ? T.replayOver : code === 1 ? T.stopped : T.over;
       screen.showMessage(said, code > 1);
+      again.textContent = replay.wasReplay() ? T.newGame : T.playAgain;
       again.hidden = false;
+      replay.showGallery();
       again.focus({ preventScroll: true });
       keys.offer(again);  // offered: Enter or Space takes it
       againAsked = false;
     },
     waitAgain(timeoutMs) {
-      if (againAsked) return Promise.resolve(1);
+      if (againAsked || replay.asked()) return Promise.resolve(1);
       return new Promise((resolve) => {
         againWaiting = resolve;
         if (timeoutMs >= 0) {
@@ -125,11 +130,51 @@
       message.hidden = true;
       again.hidden = true;
       keys.restart();
+      replay.restart();
     },
     fail(text) {
       screen.fail(T.cannotGoOn + '\n' + text);
     },
+    // A recording watched: see page-replay.js.
+    takeReplay: () => replay.take(),
+    replay: (waits) => replay.begin(waits),
+    replayAt: (wait, clockMicros) => replay.at(wait, clockMicros),
+    replaySpeed: () => replay.speed(),
+    replayStep: () => replay.step(),
   };
+
+  // A recording may be of either language: its replay finds every
+  // language's data where the game looks for it, fetched once when the
+  // first recording is asked for (the page's worker keeps them all).
+  let allDataWritten = null;
+  function allData() {
+    if (!allDataWritten) {
+      const names = [];
+      for (const code of LANGUAGES) {
+        if (code !== language) for (const name of DATA_FILES) names.push(dataFolder(code) + name);
+      }
+      allDataWritten = Promise.all(names.map(fetchFile)).then((contents) => {
+        const FS = Module.FS;
+        names.forEach((name, i) => {
+          if (!contents[i]) return;
+          const path = SAVE_FOLDER + '/' + name;
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, contents[i]);
+        });
+      });
+    }
+    return allDataWritten;
+  }
+  replay.connect({
+    allData,
+    asked() {
+      if (againWaiting) {
+        const resolve = againWaiting;
+        againWaiting = null;
+        resolve(1);
+      }
+    },
+  });
 
   // --- starting ---
 
@@ -182,6 +227,7 @@
         resolve();
       }));
       Promise.all([files, loaded]).then(([contents]) => {
+        const linked = replay.prepare().catch(() => {});  // after the saves' folder is read: it writes the data in it
         if (!stored) {
           screen.say(T.keepsNoSaves, true);
         }
@@ -192,7 +238,7 @@
         const glyphs = contents[languageData.length];
         if (glyphs) FS.writeFile(PAGE_FOLDER + '/' + GLYPH_FILE, glyphs);
         FS.chdir(SAVE_FOLDER);
-        Module.removeRunDependency('vorka-files');
+        linked.then(() => Module.removeRunDependency('vorka-files'));
       });
     }],
   };

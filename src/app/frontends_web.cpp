@@ -2,6 +2,8 @@
 #include "app/frontends.hpp"
 
 #include <exception>
+#include <memory>
+#include <variant>
 
 #include "app/options.hpp"
 #include "app/session.hpp"
@@ -11,14 +13,58 @@ namespace vorka::app {
 
 namespace {
 
-// The page plays one game after another; the tab is never left.
-int RunWebPage(const Options&, Session& session, std::string&) {
+// The page's replay controls, as the replayer asks for them.
+class PageSteering : public ReplaySteering {
+public:
+    explicit PageSteering(WebDevice& device) : device_(device) {}
+    void At(long wait, std::int64_t clock) override { device_.ShowReplayPlace(wait, clock); }
+    std::optional<double> Speed() override { return device_.ReplaySpeed(); }
+    bool TakeStep() override { return device_.TakeReplayStep(); }
+
+private:
+    WebDevice& device_;
+};
+
+// A recording the player opened, played on the page: a session of its own,
+// in a folder of its own (the data checked, the saves it writes kept there
+// and gone with it), so the player's saves are never touched. A recording
+// that is refused is refused as on the command line, with the same words.
+int Replay(const Options& pageOptions, Language pageLanguage, const std::string& path, WebDevice& device,
+           std::string& said) {
+    Options options = pageOptions;
+    options.language.reset();  // a replay speaks as the game it replays spoke
+    options.replay = path;
+    options.replaySpeed = 1;
+    auto opened = Session::Open(options);
+    if (const auto* failure = std::get_if<SessionFailure>(&opened)) {
+        device.Begin(pageLanguage);  // nothing of the game it ended stays behind the refusal
+        said = failure->message;
+        return failure->status;
+    }
+    Session& session = *std::get<std::unique_ptr<Session>>(opened);
+    device.Begin(session.GameLanguage());
+    device.ShowReplay(session.ReplayWaits());
+    PageSteering steering(device);
+    int status = session.Run(device, said, {}, &steering);
+    status = session.Close(status, said);
+    device.ShowReplay(0);
+    return status;
+}
+
+// The page plays one game after another, or a recording the player asked
+// for in between; the tab is never left.
+int RunWebPage(const Options& options, Session& session, std::string&) {
     try {
         WebDevice device(session.GameLanguage());
+        std::string replay = device.TakeReplay();  // one the page's address names
         for (;;) {
             std::string said;
-            const int status = session.Run(device, said);
+            const int status = replay.empty() ? session.Run(device, said) : Replay(options, session.GameLanguage(), replay, device, said);
+            // A recording opened during a game or a replay ends it and plays at once.
+            replay = device.TakeReplay();
+            if (!replay.empty()) continue;
             device.AwaitNextGame(status, said);
+            replay = device.TakeReplay();
         }
     } catch (const std::exception& e) {
         ShowPageFailure(e.what());

@@ -220,7 +220,8 @@ int Session::PlayWithTranscript(Device& device, std::string& message, const std:
     });
 }
 
-int Session::Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen) {
+int Session::Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen,
+                 ReplaySteering* steering) {
     if (!options_.record.empty()) {
         // Opened only now that the frontend is there: a terminal that cannot
         // be used leaves an older recording as it was.
@@ -244,6 +245,7 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
     }
     if (replay_) {
         ReplayDevice replayer(replay_->Replay(), replay_->Waits(), &frontend, options_.replaySpeed.value_or(0));
+        replayer.Steer(steering);
         const int status = PlayWithTranscript(replayer, message, lastScreen);
         replayAgrees_ = replayer.Agrees(status);
         replayRefused_ = !replayer.Refusal().empty();
@@ -252,6 +254,8 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
     }
     return PlayWithTranscript(frontend, message, lastScreen);
 }
+
+long Session::ReplayWaits() const { return replay_ ? replay_->TotalWaits() : 0; }
 
 int Session::Check() {
     // No screen at all: the replayer is the device, in the replay's folder,

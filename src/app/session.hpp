@@ -53,8 +53,13 @@ public:
     // Plays one game on the frontend's device, through the wrappers, and
     // gives its exit status; message gets what to say on the way out.
     // lastScreen, when given, keeps the final screen readable after a
-    // normal end.
-    int Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen = {});
+    // normal end. A replay shown on the frontend follows `steering` when
+    // one is given, else --replay-speed.
+    int Run(Device& frontend, std::string& message, const std::function<void()>& lastScreen = {},
+            ReplaySteering* steering = nullptr);
+
+    // A replay's number of waits, all of them; 0 for a game played.
+    long ReplayWaits() const;
 
     // The language the game speaks: --lang, the environment, or a replay's
     // recording. The frontend's device says its own marks in it.

@@ -34,9 +34,23 @@ void vorka_page_end(int status, const char* message);
 int vorka_page_wait_again(int timeoutMs);  // suspends
 void vorka_page_restart();
 void vorka_page_fail(const char* message);
+int vorka_page_take_replay(char* path, int size);
+void vorka_page_replay(int waits);
+void vorka_page_replay_at(int wait, double clockMicros);
+double vorka_page_replay_speed();  // negative: standing still
+int vorka_page_replay_step();
 }
 
 namespace vorka {
+
+namespace {
+// What the page's key calls give besides a key: nothing (the time ran out),
+// the game is to end (the page plays a recording instead), or a replay's
+// control changed (the wait ends early, with nothing).
+constexpr int kPageNoKey = -1;
+constexpr int kPageEndsGame = -2;
+constexpr int kPageWakes = -3;
+}  // namespace
 
 std::optional<std::string> KeyOfPageCode(int code) {
     if (code >= kExtendedKey) {
@@ -161,8 +175,13 @@ std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind k
 
 std::optional<Input> WebDevice::WaitForKey(std::int64_t timeoutMicros) {
     Impl& d = *impl_;
-    for (int code; (code = vorka_page_poll_key()) >= 0;)
+    const Input ends{Input::Kind::Quit, {}, 0};
+    for (;;) {
+        const int code = vorka_page_poll_key();
+        if (code == kPageEndsGame) return ends;
+        if (code < 0) break;
         if (auto input = d.Take(code)) return input;
+    }
     if (timeoutMicros == 0) return std::nullopt;
     const std::int64_t deadline = timeoutMicros < 0 ? -1 : MonotonicMicros() + timeoutMicros;
     for (;;) {
@@ -170,7 +189,9 @@ std::optional<Input> WebDevice::WaitForKey(std::int64_t timeoutMicros) {
         d.ServeBlink(now);
         if (deadline >= 0 && now >= deadline) return std::nullopt;
         const int code = vorka_page_wait_key(d.screen.WaitMillis(now, deadline));
-        if (code >= 0)
+        if (code == kPageEndsGame) return ends;
+        if (code == kPageWakes) return std::nullopt;
+        if (code != kPageNoKey)
             if (auto input = d.Take(code)) return input;
     }
 }
@@ -195,12 +216,38 @@ void WebDevice::AwaitNextGame(int status, const std::string& message) {
         d.ServeBlink(now);
         if (vorka_page_wait_again(d.screen.WaitMillis(now, -1))) break;
     }
+    Begin(d.language);
+}
+
+void WebDevice::Begin(Language language) {
+    Impl& d = *impl_;
     d.screen.Reset();
-    d.reading = std::make_unique<KeyboardReading>(false, d.language);
+    d.reading = std::make_unique<KeyboardReading>(false, language);
     d.Show();
     d.SendText();
     d.SendModel();
     vorka_page_restart();
 }
+
+std::string WebDevice::TakeReplay() {
+    char path[512];
+    const int length = vorka_page_take_replay(path, static_cast<int>(sizeof path));
+    if (length <= 0 || length >= static_cast<int>(sizeof path)) return {};
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+void WebDevice::ShowReplay(long waits) { vorka_page_replay(static_cast<int>(std::min<long>(waits, 0x7FFFFFFF))); }
+
+void WebDevice::ShowReplayPlace(long wait, std::int64_t clock) {
+    vorka_page_replay_at(static_cast<int>(std::min<long>(wait, 0x7FFFFFFF)), static_cast<double>(clock));
+}
+
+std::optional<double> WebDevice::ReplaySpeed() {
+    const double speed = vorka_page_replay_speed();
+    if (speed < 0) return std::nullopt;
+    return speed;
+}
+
+bool WebDevice::TakeReplayStep() { return vorka_page_replay_step() != 0; }
 
 }  // namespace vorka

@@ -19,7 +19,12 @@
 // as their code points and become code page 437 bytes here (others are
 // dropped); Enter, Backspace, Escape and Tab as their control bytes; the
 // arrows as NUL and the scan letter. A tab has no Ctrl-C and no closed
-// window, so no Quit comes back.
+// window: a Quit comes back only when the page ends the game itself, to
+// play a recording the player opened.
+//
+// A recording shown: the page asks for it (TakeReplay) and steers it with
+// its controls (ReplaySpeed, TakeReplayStep), which also wake a wait of the
+// replay's, and shows where it stands (ShowReplayPlace).
 //
 // What a screen reader hears: at every wait the page is handed what the
 // plain frontend would say there (KeyboardReading, the same code), each key
@@ -63,7 +68,21 @@ public:
     // After a game: the last screen stays, the page says how the game ended
     // and offers another; returns when the player takes it, with the screen
     // and the keyboard buffer empty for the new game.
+    // Also returns when the page asks for a recording to be played.
     void AwaitNextGame(int status, const std::string& message);
+
+    // The recording the page asks to be played: its path in the program's
+    // folders, taken (asked for once); empty when none is asked for.
+    std::string TakeReplay();
+    // A new game or replay begins at once: the screen and the keyboard
+    // buffer empty, the screen reader's marks in `language`.
+    void Begin(Language language);
+    // A replay of `waits` waits is shown (0: it is over); where it stands.
+    void ShowReplay(long waits);
+    void ShowReplayPlace(long wait, std::int64_t clock);
+    // The viewer's pace: nothing while the replay stands still.
+    std::optional<double> ReplaySpeed();
+    bool TakeReplayStep();
 
 private:
     std::optional<Input> WaitForKey(std::int64_t timeoutMicros);

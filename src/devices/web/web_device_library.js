@@ -71,6 +71,37 @@ mergeInto(LibraryManager.library, {
     Module.page.fail(UTF8ToString(message));
   },
 
+  // The recording the player asked to watch: its path (UTF-8, at most
+  // size - 1 bytes) written to `path`, taken; its length, 0 when none.
+  vorka_page_take_replay: function(path, size) {
+    var asked = Module.page.takeReplay();
+    if (!asked) return 0;
+    if (lengthBytesUTF8(asked) >= size) return 0;
+    return stringToUTF8(asked, path, size);
+  },
+
+  // A replay of `waits` waits begins (0: the replay is over).
+  vorka_page_replay: function(waits) {
+    Module.page.replay(waits);
+  },
+
+  // Where the replay stands: the wait (from 1) and the game clock in
+  // microseconds since midnight of the recording's first day.
+  vorka_page_replay_at: function(wait, clockMicros) {
+    Module.page.replayAt(wait, clockMicros);
+  },
+
+  // The viewer's pace: 1 the recording's, 0 as fast as it goes, negative
+  // while the replay stands still.
+  vorka_page_replay_speed: function() {
+    return Module.page.replaySpeed();
+  },
+
+  // While it stands still: 1 when the viewer asked for one wait more (taken).
+  vorka_page_replay_step: function() {
+    return Module.page.replayStep() ? 1 : 0;
+  },
+
   // fsync of a file in the saves' folder: the folder is written to the
   // browser's storage before the call returns, and a refusal (storage full,
   // private browsing) is an I/O error, so a save that was not kept says so.

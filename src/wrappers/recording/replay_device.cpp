@@ -150,12 +150,16 @@ std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKin
                    " waits in a row bring nothing and leave the clock where it was; no game waits so";
         return Input{Input::Kind::Quit, {}, 1};
     }
+    const std::int64_t from = clock_;
     clock_ = next;
     const Wait::Kind kind = wait.kind;
     const std::string key = kind == Wait::Kind::Key ? wait.key : std::string();
     const int status = wait.status;
     if (++usedOfRun_ >= wait.count) haveCurrent_ = false;
-    Pace();
+    if (steering_ && display_)
+        PaceSteered(from);
+    else
+        Pace();
     if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
 
@@ -196,6 +200,57 @@ void ReplayDevice::Pace() {
     while (!stoppedByViewer_) {
         if ((stopSignal_ = StopSignals::Caught()) != 0) break;
         const std::int64_t now = display_->MonotonicMicros();
+        if (now >= target) break;
+        heed(display_->WaitInput(std::min(target - now, kLongestStepMicros), WaitKind::Time));
+    }
+}
+
+// Keeps a steered replay in step with the recording's clock at the pace the
+// viewer asks for now. The game shows the wait's screen at `from` and takes
+// its input at clock_; in between the replay may stand still, and go on one
+// wait at a time. At full speed it still lets the display's page breathe
+// now and then, so that the viewer's controls are heard.
+void ReplayDevice::PaceSteered(std::int64_t from) {
+    auto heed = [this](const std::optional<Input>& input) {
+        if (input && input->kind == Input::Kind::Quit) {
+            stoppedByViewer_ = true;
+            viewerStatus_ = input->status;
+        }
+    };
+    constexpr std::int64_t kLongestStepMicros = 250'000;
+    constexpr std::int64_t kFullSpeedBreathMicros = 40'000;
+    steering_->At(waits_, from);
+    while (!stoppedByViewer_) {
+        if ((stopSignal_ = StopSignals::Caught()) != 0) break;
+        const std::optional<double> speed = steering_->Speed();
+        const std::int64_t now = display_->MonotonicMicros();
+        if (!speed) {
+            anchorSpeed_ = -1;  // the clock stands still with the replay
+            if (steering_->TakeStep()) break;
+            heed(display_->WaitInput(-1, WaitKind::Time));
+            continue;
+        }
+        if (*speed <= 0) {
+            anchorSpeed_ = -1;
+            if (now - lastYield_ >= kFullSpeedBreathMicros) {
+                heed(display_->WaitInput(1000, WaitKind::Time));
+                lastYield_ = display_->MonotonicMicros();
+            }
+            break;
+        }
+        if (anchorSpeed_ != *speed) {
+            // Where the replay's time has got to within this wait, kept, at the new pace.
+            std::int64_t reached = from;
+            if (anchorSpeed_ > 0)
+                reached = std::clamp(anchorClock_ + static_cast<std::int64_t>(
+                                                        std::llround(static_cast<double>(now - anchorReal_) * anchorSpeed_)),
+                                     from, clock_);
+            anchorReal_ = now;
+            anchorClock_ = reached;
+            anchorSpeed_ = *speed;
+        }
+        const std::int64_t target =
+            anchorReal_ + static_cast<std::int64_t>(std::llround(static_cast<double>(clock_ - anchorClock_) / *speed));
         if (now >= target) break;
         heed(display_->WaitInput(std::min(target - now, kLongestStepMicros), WaitKind::Time));
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ struct ReplayStart {
     std::int64_t startClock = 0;
     int exitStatus = 0;
     bool hasScreens = false;
+};
+
+// Someone who watches a shown replay and steers it while it plays: the pace
+// may change at any moment, the replay may stand still at a wait and go on
+// one wait at a time. Asked at every wait, and again while the display
+// waits (a display that is steered wakes from its waits when the steering
+// changes).
+class ReplaySteering {
+public:
+    virtual ~ReplaySteering() = default;
+    // Where the replay stands: the wait the game is at (counted from 1) and
+    // the game clock there.
+    virtual void At(long wait, std::int64_t clock) = 0;
+    // The pace now: 1 for the recording's, 2 for twice that, 0 for as fast
+    // as it goes; nothing while the replay stands still.
+    virtual std::optional<double> Speed() = 0;
+    // While it stands still: whether to play one wait (asked once for each).
+    virtual bool TakeStep() = 0;
 };
 
 class ReplayDevice : public Device {
@@ -48,6 +67,10 @@ public:
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
     void StartTone(double hertz, int milliseconds) override;
     void Beep() override;
+
+    // A shown replay steered from outside instead of a fixed speed; null: the
+    // speed given. Before the first wait.
+    void Steer(ReplaySteering* steering) { steering_ = steering; }
 
     // After the game has ended with `status`: whether the replay took the
     // recorded course to the recorded end, and if not, what differed (with
@@ -68,6 +91,7 @@ private:
     bool Pull();
     void Differ(std::string what);
     void Pace();
+    void PaceSteered(std::int64_t from);
     void NoteKey(const std::string& key);
     std::string WaitName(const recording::Wait& wait) const;
 
@@ -79,6 +103,13 @@ private:
     std::FILE* digests_;
     std::int64_t clock_ = 0;
     std::int64_t realStart_ = 0;
+    ReplaySteering* steering_ = nullptr;
+    // A steered replay keeps the recording's clock from this real time and
+    // game clock on, at this speed; set again whenever the pace changes.
+    std::int64_t anchorReal_ = 0;
+    std::int64_t anchorClock_ = 0;
+    double anchorSpeed_ = -1;
+    std::int64_t lastYield_ = 0;
 
     recording::Wait current_;  // the recording's line of waits now played
     bool haveCurrent_ = false;
