@@ -33,6 +33,7 @@
   let wasReplay = false;  // the game that ended was a replay
   let waits = 0;
   let at = 0;
+  let clock = 0;
   let speedIndex = RECORDED_PACE;
   let paused = false;
   let stepAsked = false;
@@ -302,6 +303,7 @@
     },
     at(wait, clockMicros) {
       at = wait;
+      clock = clockMicros;
       place.textContent = T.replayPlace(wait, waits, clockText(clockMicros));
     },
     speed: () => (paused ? -1 : SPEEDS[speedIndex]),
@@ -311,6 +313,8 @@
       return taken;
     },
     shown: () => shown,
+    // For automation: where the replay stands and how it is steered.
+    state: () => ({ shown, wait: at, waits, clock, speed: SPEEDS[speedIndex], paused }),
     // The game that ended was a replay (until the next one begins).
     wasReplay: () => wasReplay,
     // A new game or replay begins.

@@ -42,6 +42,8 @@
     // hex (character, foreground, background), the graphics screen's pixels
     // as one hex digit each, the palette's 16 EGA values, the cursor.
     model: screen.readModel,
+    // A recording watched: { shown, wait, waits, clock (µs), speed, paused }.
+    replayState: () => replay.state(),
     firstScreenMillis: null,  // performance.now() when the first screen was drawn
     updateReady: false,       // a new version is kept for the next visit
   };

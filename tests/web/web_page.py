@@ -361,12 +361,13 @@ class PageTest:
     """A mixin for unittest.TestCase: a server of a fresh copy of the page,
     Chromium on it with a profile of its own, both gone after the test."""
 
-    def open_page(self, without=(), prepare=None, **page_args):
+    def open_page(self, without=(), prepare=None, url_suffix="", **page_args):
+        """url_suffix: what follows the page's folder in its address ("?lang=en")."""
         self.server = Server(WEB_DIR, without)
         self.addCleanup(self.server.close)
         if prepare:
             prepare(self.server.folder)
-        self.page = Page(self.server.url, **page_args)
+        self.page = Page(self.server.url + url_suffix, **page_args)
         self.addCleanup(self.page.close)
         return self.page
 

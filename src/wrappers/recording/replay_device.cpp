@@ -217,6 +217,12 @@ void ReplayDevice::PaceSteered(std::int64_t from) {
             viewerStatus_ = input->status;
         }
     };
+    // Where the replay's time has got to within this wait.
+    auto reached = [&](std::int64_t now) {
+        if (anchorSpeed_ <= 0) return from;
+        const auto played = static_cast<std::int64_t>(std::llround(static_cast<double>(now - anchorReal_) * anchorSpeed_));
+        return std::clamp(anchorClock_ + played, from, clock_);
+    };
     constexpr std::int64_t kLongestStepMicros = 250'000;
     constexpr std::int64_t kFullSpeedBreathMicros = 40'000;
     steering_->At(waits_, from);
@@ -239,20 +245,17 @@ void ReplayDevice::PaceSteered(std::int64_t from) {
             break;
         }
         if (anchorSpeed_ != *speed) {
-            // Where the replay's time has got to within this wait, kept, at the new pace.
-            std::int64_t reached = from;
-            if (anchorSpeed_ > 0)
-                reached = std::clamp(anchorClock_ + static_cast<std::int64_t>(
-                                                        std::llround(static_cast<double>(now - anchorReal_) * anchorSpeed_)),
-                                     from, clock_);
+            // The time played so far is kept; the rest goes at the new pace.
+            anchorClock_ = reached(now);
             anchorReal_ = now;
-            anchorClock_ = reached;
             anchorSpeed_ = *speed;
         }
         const std::int64_t target =
             anchorReal_ + static_cast<std::int64_t>(std::llround(static_cast<double>(clock_ - anchorClock_) / *speed));
         if (now >= target) break;
         heed(display_->WaitInput(std::min(target - now, kLongestStepMicros), WaitKind::Time));
+        // A long wait (a pause of the game's own) shows its clock going.
+        steering_->At(waits_, reached(display_->MonotonicMicros()));
     }
 }
 
