@@ -136,6 +136,7 @@
 
   function showControls() {
     controls.hidden = !shown;
+    document.body.classList.toggle('replaying', shown);
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
     speedShown.textContent = speedText(speedIndex);
     $('replay-slower').disabled = speedIndex === 0;

@@ -90,11 +90,11 @@
       badReplayName: (name) => 'Osoitteen tallennetta ' + name + ' ei avata: vain tämän sivun kansion .vrec-tiedostot käyvät. Not a recording of this page.',
       recordingNotFetched: (name) => 'Tallennetta ' + name + ' ei saatu ladattua. The recording could not be fetched.',
       gallery: [
-        ['playthrough.vrec', 'Läpipeluu räjähdykseen asti'],
-        ['death_last_life.vrec', 'Viimeinen elämä menee'],
-        ['death_heroin.vrec', 'Heroiini paikan päällä'],
-        ['death_infection.vrec', 'Tartunta ja 35 sekuntia'],
-        ['lottery_empty_answer.vrec', 'Arpa 0 lopettaa pelin'],
+        ['playthrough.vrec', 'Räjähdys: koko peli'],
+        ['death_last_life.vrec', 'Viimeinen elämä'],
+        ['death_heroin.vrec', 'Heroiini'],
+        ['death_infection.vrec', 'Tartunta'],
+        ['lottery_empty_answer.vrec', 'Arpa 0'],
       ],
     },
     en: {
@@ -139,11 +139,11 @@
       badReplayName: (name) => 'The recording ' + name + ' in the address is not opened: only .vrec files of this page\'s folder are.',
       recordingNotFetched: (name) => 'The recording ' + name + ' could not be fetched.',
       gallery: [
-        ['en_playthrough.vrec', 'The whole game, to the explosion'],
-        ['en_death_last_life.vrec', 'The last life goes'],
-        ['en_death_heroin.vrec', 'Heroin on the spot'],
-        ['en_death_infection.vrec', 'The infection and its 35 seconds'],
-        ['en_lottery_empty_answer.vrec', 'Lottery ticket 0 ends the game'],
+        ['en_playthrough.vrec', 'The explosion: the whole game'],
+        ['en_death_last_life.vrec', 'The last life'],
+        ['en_death_heroin.vrec', 'Heroin'],
+        ['en_death_infection.vrec', 'The infection'],
+        ['en_lottery_empty_answer.vrec', 'Lottery ticket 0'],
       ],
     },
   };
