@@ -5,6 +5,9 @@
 #   tools/install-deps.sh package  play's, and what builds and checks the Debian package
 #   tools/install-deps.sh test     all of it, and what every test needs
 # Runs apt-get update first (a fresh machine knows no packages until then).
+# test also puts the browser tests' one npm package, the accessibility
+# checker axe-core, at the exact version tests/web/package-lock.json names
+# into tests/web/node_modules (npm ci: checked against the lock's digest).
 # Uses sudo only when not already root.
 set -euo pipefail
 what=${1:-}
@@ -16,7 +19,7 @@ package=(dpkg-dev debhelper lintian)
 test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
       git desktop-file-utils appstream python3-libvoikko voikko-fi
-      chromium chromium-driver python3-selenium)
+      chromium chromium-driver python3-selenium npm)
 web=(emscripten brotli)
 case $what in
   play) packages=("${play[@]}") ;;
@@ -48,4 +51,9 @@ if [ "$what" = test ]; then
     grep -qx "$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   done
   "${as_root[@]}" locale-gen
+fi
+# The browser tests' one npm package, at the version of its lock file.
+if [ "$what" = test ]; then
+  top=$(cd "$(dirname "$0")/.." && pwd)
+  npm ci --prefix "$top/tests/web" --no-audit --no-fund --ignore-scripts
 fi

@@ -10,7 +10,6 @@
 
   const reading = document.getElementById('reading');
   const readingToggle = document.getElementById('reading-toggle');
-  const T = window.vorkaPage.words.T;
 
   // Everything handed to the reader since the page opened, the player's
   // answers included: what the plain frontend writes.
@@ -21,8 +20,8 @@
     readingOn = window.localStorage.getItem('vorka-reading') !== '0';
   } catch (e) { /* no storage: reading on */ }
 
+  // One label, its state in aria-pressed alone: a reader says "pressed".
   function showReading() {
-    readingToggle.textContent = readingOn ? T.readingOn : T.readingOff;
     readingToggle.setAttribute('aria-pressed', readingOn ? 'true' : 'false');
     reading.setAttribute('aria-live', readingOn ? 'polite' : 'off');
     if (!readingOn) reading.textContent = '';
@@ -32,6 +31,7 @@
     readingOn = !readingOn;
     try { window.localStorage.setItem('vorka-reading', readingOn ? '1' : '0'); } catch (e) { /* kept for this visit */ }
     showReading();
+    window.vorkaPage.screen.backToGame();
   });
 
   function sayText(text, answer) {

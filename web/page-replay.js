@@ -69,6 +69,7 @@
     FS.writeFile(path, bytes);
     current = { path, name: shownName };
     asked = path;
+    galleryPanel.close(true);
     keys.endGame();
     onAsked();
   }
@@ -214,7 +215,14 @@
 
   // --- opening ---
 
-  $('replay-open').addEventListener('click', () => $('replay-file').click());
+  const galleryPanel = screen.panel($('replay-open'), gallery, () => T.galleryOpened, T.galleryClosed);
+  let galleryByItself = false;  // opened by the page at the start, not by the player
+  $('replay-open').addEventListener('click', () => {
+    galleryByItself = false;
+    galleryPanel.toggle();
+    screen.backToGame();
+  });
+  $('replay-from-disk').addEventListener('click', () => $('replay-file').click());
   $('replay-file').addEventListener('change', () => {
     const input = $('replay-file');
     const file = input.files && input.files[0];
@@ -252,8 +260,18 @@
     galleryList.appendChild(item);
   }
 
+  // A desktop's start shows them open (a touch screen has no room to
+  // spare); the game's first Enter puts them away again.
   function showGallery() {
-    gallery.hidden = shown || (keys.playing() && !keys.ended()) || screen.failed();
+    if (galleryByItself && (shown || keys.playing() || screen.failed())) {
+      galleryByItself = false;
+      galleryPanel.close(true);
+    }
+  }
+  const touchScreen = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
+  if (!touchScreen && linked === null) {
+    galleryByItself = true;
+    galleryPanel.open(true);
   }
 
   window.vorkaPage.replay = {
@@ -326,5 +344,4 @@
     showGallery,
   };
   showControls();
-  showGallery();
 })();

@@ -60,7 +60,7 @@
       link.addEventListener('click', (e) => {
         e.preventDefault();
         download(name);
-        link.blur();
+        window.vorkaPage.screen.backToGame();
       });
       item.appendChild(link);
       list.appendChild(item);
@@ -118,18 +118,19 @@
     say(kept ? T.broughtIn(name) : T.broughtInForNow(name));
   }
 
+  const panel = window.vorkaPage.screen.panel($('saves-button'), $('saves'),
+    () => T.savesOpened(saveNames().length), T.savesClosed);
   $('saves-button').addEventListener('click', () => {
-    const panel = $('saves');
-    panel.hidden = !panel.hidden;
-    $('saves-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
-    if (!panel.hidden) listSaves();
-    $('saves-button').blur();
+    listSaves();
+    panel.toggle();
+    window.vorkaPage.screen.backToGame();
   });
   $('upload').addEventListener('click', () => $('upload-file').click());
   $('upload-file').addEventListener('change', () => {
     const input = $('upload-file');
     const file = input.files && input.files[0];
     input.value = '';
+    window.vorkaPage.screen.backToGame();
     if (file) upload(file);
   });
   window.addEventListener('pagehide', () => {

@@ -90,7 +90,7 @@
   }
   $('fullscreen').addEventListener('click', () => {
     toggleFullScreen();
-    $('fullscreen').blur();
+    backToGame();
   });
 
   // --- what the device shows ---
@@ -129,6 +129,47 @@
     };
   }
 
+  // --- the panels ---
+
+  // The panels over the screen's foot (the saves, the games to watch): one
+  // open at a time, its button says whether it is open, Esc closes it, and
+  // a screen reader hears it open and close.
+  const panels = [];
+  function panel(button, section, opened, closed) {
+    const it = {
+      section,
+      isOpen: () => !section.hidden,
+      open(quietly) {
+        for (const other of panels) if (other !== it && other.isOpen()) other.close(true);
+        section.hidden = false;
+        button.setAttribute('aria-expanded', 'true');
+        if (!quietly) say(opened());
+      },
+      close(quietly) {
+        if (section.hidden) return;
+        section.hidden = true;
+        button.setAttribute('aria-expanded', 'false');
+        if (!quietly) say(closed);
+      },
+      toggle() {
+        if (it.isOpen()) it.close();
+        else it.open();
+      },
+    };
+    panels.push(it);
+    return it;
+  }
+  // Before the game hears it: an Esc with a panel open is the panel's.
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    const open = panels.find((p) => p.isOpen());
+    if (!open) return;
+    open.close();
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    backToGame();
+  }, true);
+
   // After a button of the page: the keys are the game's again.
   function backToGame() {
     canvas.focus({ preventScroll: true });
@@ -137,6 +178,7 @@
   window.vorkaPage.screen = {
     say,
     backToGame,
+    panel,
     showMessage,
     fail,
     failed: () => failed,

@@ -8,7 +8,6 @@
   const VOLUME = 0.15;
 
   const $ = (id) => document.getElementById(id);
-  const T = window.vorkaPage.words.T;
 
   let audio = null;
   let volume = null;
@@ -63,10 +62,9 @@
     letAudioGoLater(millis);
   }
 
+  // One label, its state in aria-pressed alone.
   function showMute() {
-    const button = $('mute');
-    button.textContent = muted ? T.soundOff : T.soundOn;
-    button.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    $('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   showMute();
   $('mute').addEventListener('click', () => {
@@ -75,7 +73,7 @@
     if (muted && tone) playTone(0, 0);
     showMute();
     if (!muted) startAudio();
-    $('mute').blur();
+    window.vorkaPage.screen.backToGame();
   });
 
   window.vorkaPage.sound = {

@@ -48,10 +48,6 @@
   // the English page says it in English alone.
   const TEXTS = {
     fi: {
-      readingOn: 'Ruudunlukija päällä',
-      readingOff: 'Ruudunlukija pois',
-      soundOn: 'Ääni päällä',
-      soundOff: 'Ääni pois',
       fullScreenFails: 'Koko näyttö ei onnistu tässä selaimessa. Full screen does not work in this browser.',
       saveFailed: 'Tallennus selaimeen ei onnistunut (tila täynnä tai estetty). Saving in the browser failed.',
       noSaves: 'Ei tallennettuja pelejä. No saved games.',
@@ -70,9 +66,13 @@
       keepsNoSaves: 'Tämä selain ei säilytä tallennuksia (yksityinen selaus?). This browser keeps no saves.',
       programFailed: 'Pelin ohjelma ei toimi. Lataa sivu uudelleen. The program failed; reload the page.',
       notLoaded: 'Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.',
-      languageName: 'Kieli: suomi (FI). Vaihda englanniksi (EN)',
+      languageName: 'FI | EN: kieli suomi, vaihda englanniksi',
       switchInGame: 'Kieli vaihtuu, kun sivu avataan uudelleen: peli alkaa alusta, ja tallentamaton eteneminen katoaa. Vaihdetaanko englanniksi?',
       // A recording watched on the page.
+      savesOpened: (count) => 'Tallennukset auki: ' + (count === 1 ? 'yksi tallennettu peli' : count + ' tallennettua peliä') + '. Esc sulkee.',
+      savesClosed: 'Tallennukset suljettu.',
+      galleryOpened: 'Katso peli: sivun omat tallenteet ja tallenne levyltä. Esc sulkee.',
+      galleryClosed: 'Katso peli suljettu.',
       replayInGame: 'Tallenteen katsominen lopettaa tämän pelin: tallentamaton eteneminen katoaa. Katsotaanko tallenne?',
       replayStarts: (name, waits) => 'Toistetaan tallenne ' + name + ', ' + waits + ' odotusta. Välilyönti: tauko tai jatka, nuoli oikealle: yksi odotus eteenpäin, plus ja miinus: nopeus, Home: alkuun.',
       replayPaused: 'Tauko.',
@@ -98,10 +98,6 @@
       ],
     },
     en: {
-      readingOn: 'Screen reader on',
-      readingOff: 'Screen reader off',
-      soundOn: 'Sound on',
-      soundOff: 'Sound off',
       fullScreenFails: 'Full screen does not work in this browser.',
       saveFailed: 'Saving in the browser failed (storage full or blocked).',
       noSaves: 'No saved games.',
@@ -120,8 +116,12 @@
       keepsNoSaves: 'This browser keeps no saves (private browsing?).',
       programFailed: 'The program failed; reload the page.',
       notLoaded: 'The program vorka.js could not be loaded.',
-      languageName: 'Language: English (EN). Switch to Finnish (FI)',
+      languageName: 'FI | EN: language English, switch to Finnish',
       switchInGame: 'The language changes when the page opens again: the game starts over, and progress not saved is lost. Switch to Finnish?',
+      savesOpened: (count) => 'Saved games open: ' + (count === 1 ? 'one saved game' : count + ' saved games') + '. Esc closes them.',
+      savesClosed: 'Saved games closed.',
+      galleryOpened: 'Watch a game: the page\'s own recordings, and one from your disk. Esc closes it.',
+      galleryClosed: 'Watch a game closed.',
       replayInGame: 'Watching a recording ends this game: progress not saved is lost. Watch the recording?',
       replayStarts: (name, waits) => 'Playing the recording ' + name + ', ' + waits + ' waits. Space: pause or go on, right arrow: one wait forward, plus and minus: speed, Home: back to the start.',
       replayPaused: 'Paused.',
@@ -152,6 +152,16 @@
   // index.html is written in Finnish; every other page puts its own words
   // in: [element, attribute (or null for the text), words], and its hint.
   const ENGLISH_PAGE = [
+    ['h1', null, 'VORKA, a text adventure'],
+    ['#reading-toggle', null, 'Screen reader'],
+    ['#reading-toggle', 'title', "Screen reader text on or off: the game's text is read as it comes"],
+    ['#language', 'title', 'Language: Finnish or English'],
+    ['#fullscreen', 'title', 'The game full screen (Alt+Enter)'],
+    ['#mute', null, 'Mute'],
+    ['#mute', 'title', "The game's sound off or back on"],
+    ['#saves-button', 'title', 'Saved games: download one or bring one from your disk'],
+    ['#upload', 'title', 'Bring a saved game (.VSF) from your disk'],
+    ['#keyboard', 'aria-label', 'Typing for the game'],
     ['#screen', 'aria-label', "The VORKA game: type your answer and press Enter; the game's text is read aloud"],
     ['#reading', 'aria-label', "The game's text"],
     ['#again', null, 'Play again'],
@@ -163,9 +173,9 @@
     ['#keys-move [data-key="ArrowDown"]', 'aria-label', 'down'],
     ['#keys-move [data-key="ArrowRight"]', 'aria-label', 'right'],
     ['#keys-move [data-key="-"]', 'aria-label', 'minus'],
-    ['#keys-move [data-key=" "]', 'aria-label', 'space'],
+    ['#keys-move [data-key=" "]', 'aria-label', 'Space'],
     ['#keys-move [data-key=" "]', null, 'Space'],
-    ['#show-keyboard', 'aria-label', 'type with the keyboard'],
+    ['#show-keyboard', 'aria-label', 'Type with the keyboard'],
     ['#show-keyboard', null, '\u2328 Type'],
     ['#keys-type', 'aria-label', 'Digits and Enter'],
     ['#controls', 'aria-label', 'Page controls'],
@@ -174,8 +184,10 @@
     ['#saves', 'aria-label', 'Saved games'],
     ['#saves p', null, "Saved games stay in this browser. They are the same 64-byte .VSF files as the terminal game's."],
     ['#upload', null, 'Bring a save from your disk\u2026'],
-    ['#replay-open', null, 'Watch a recording\u2026'],
-    ['#replay-open', 'title', 'Open a recording of a game (.vrec) from your disk and watch it'],
+    ['#replay-open', null, 'Watch a game'],
+    ['#replay-open', 'title', 'Watch a recorded game: one of the page\'s own, or a recording from your disk'],
+    ['#replay-from-disk', null, 'Open a recording from your disk\u2026'],
+    ['#replay-from-disk', 'title', 'Open a recording of a game (.vrec) from your disk and watch it'],
     ['#replay-controls', 'aria-label', 'Replay'],
     ['#replay-pause', null, 'Pause'],
     ['#replay-slower', null, 'Slower'],
@@ -239,7 +251,7 @@
     const other = LANGUAGES[(LANGUAGES.indexOf(language) + 1) % LANGUAGES.length];
     const inGame = window.vorkaPage.keys.playing() && !window.vorkaPage.screen.failed();
     if (inGame && !window.confirm(T.switchInGame)) {
-      languageSwitch.blur();
+      document.getElementById('screen').focus({ preventScroll: true });  // back on the game
       return;
     }
     let kept = false;

@@ -55,7 +55,7 @@
   let againWaiting = null;
   again.addEventListener('click', () => {
     if (!keys.ended()) return;
-    again.blur();
+    screen.backToGame();
     againAsked = true;
     if (againWaiting) {
       const resolve = againWaiting;

@@ -92,9 +92,9 @@ class Language(web_page.PageTest, unittest.TestCase):
     def test_the_browser_s_first_language_picks_the_game_s_language(self):
         cases = [
             # (the browser's languages, the game's language, the reading's button)
-            ("en-US,en", "en", "Screen reader on"),
-            ("fi", "fi", "Ruudunlukija päällä"),
-            ("sv-FI,en", "fi", "Ruudunlukija päällä"),  # only the first one counts
+            ("en-US,en", "en", "Screen reader"),
+            ("fi", "fi", "Ruudunlukija"),
+            ("sv-FI,en", "fi", "Ruudunlukija"),  # only the first one counts
         ]
         for languages, code, reading in cases:
             with self.subTest(languages=languages):
@@ -123,7 +123,7 @@ class Language(web_page.PageTest, unittest.TestCase):
                 for text, other in zip(fi[1:], en[1:]) if text == other and not NEUTRAL.fullmatch(text)]
         self.assertEqual(left, [], "Finnish words on the English page")
         english = {w[0]: w[1] for w in words["en-US"]}
-        self.assertEqual((english["mute"], english["LI"]), ("Sound off", "No saved games."))
+        self.assertEqual((english["mute"], english["LI"]), ("Mute", "No saved games."))
 
     def test_the_switch_changes_the_language_and_the_choice_outlasts_a_reload(self):
         from selenium.webdriver.common.keys import Keys
@@ -132,7 +132,7 @@ class Language(web_page.PageTest, unittest.TestCase):
         p.wait_for(PROMPT["fi"])
         p.click("language")  # at the name prompt nothing is lost: no question
         self.wait_language("en")
-        self.assertEqual(self.shown(), ["en", "en", "Screen reader on"])
+        self.assertEqual(self.shown(), ["en", "en", "Screen reader"])
         p.driver.refresh()
         self.wait_language("en")
         # Back by the keyboard: the second stop of Tab.

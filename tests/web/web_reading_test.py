@@ -172,7 +172,7 @@ class Reading(web_page.PageTest, unittest.TestCase):
         names = [n.get("name", {}).get("value", "") for n in buttons]
         self.assertTrue(names, "no buttons in the tree")
         self.assertNotIn("", names)
-        self.assertIn("Ruudunlukija päällä", names)
+        self.assertIn("Ruudunlukija", names)
         # The picture is no image without words: the game's screen is named.
         canvas = [n for n in nodes if n.get("role", {}).get("value") == "application"]
         self.assertEqual(len(canvas), 1)

@@ -176,14 +176,14 @@ class Replay(web_page.PageTest, unittest.TestCase):
             with self.subTest(language=language):
                 p = self.open_page(url_suffix="?lang=" + language)
                 p.wait_ready()
-                offered = p.js("return Array.from(document.querySelectorAll('#gallery button'),"
+                offered = p.js("return Array.from(document.querySelectorAll('#gallery-list button'),"
                                " (b) => [b.dataset.recording, b.offsetParent !== null])")
                 self.assertEqual(len(offered), 5)
                 self.assertEqual(offered[0], [first, True])
                 for recording, _ in offered:
                     self.assertTrue(os.path.exists(os.path.join(self.server.folder, "recordings", recording)), recording)
                     self.assertEqual(recording.startswith("en_"), language == "en", recording)
-                p.js("document.querySelector('#gallery button').click()")
+                p.js("document.querySelector('#gallery-list button').click()")
                 state = self.wait_shown()
                 self.assertGreater(state["waits"], 500, "the whole game is played")
                 self.assertTrue(p.js("return document.getElementById('gallery').hidden"), "the gallery stays over a replay")
