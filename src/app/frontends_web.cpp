@@ -59,7 +59,8 @@ int RunWebPage(const Options& options, Session& session, std::string&) {
         std::string replay = device.TakeReplay();  // one the page's address names
         for (;;) {
             std::string said;
-            const int status = replay.empty() ? session.Run(device, said) : Replay(options, session.GameLanguage(), replay, device, said);
+            const int status = replay.empty() ? session.Run(device, said)
+                                              : Replay(options, session.GameLanguage(), replay, device, said);
             // A recording opened during a game or a replay ends it and plays at once.
             replay = device.TakeReplay();
             if (!replay.empty()) continue;
