@@ -31,8 +31,9 @@ private:
 // that is refused is refused as on the command line, with the same words.
 int Replay(const Options& pageOptions, Language pageLanguage, const std::string& path, WebDevice& device,
            std::string& said) {
+    // The replay speaks as the game it replays spoke; a refusal is told in
+    // the page's language, as the command line's --lang tells it.
     Options options = pageOptions;
-    options.language.reset();  // a replay speaks as the game it replays spoke
     options.replay = path;
     options.replaySpeed = 1;
     auto opened = Session::Open(options);

@@ -68,9 +68,15 @@ def last_screen(path):
     return digests[-1]
 
 
-def check(path):
-    """What --replay --check says of the recording: (status, stdout, stderr)."""
-    done = subprocess.run([os.environ["VORKA_PLAIN_GAME"], "--replay", path, "--check"],
+def check(path, language=None):
+    """What --replay --check says of the recording: (status, stdout, stderr);
+    in `language` ("fi") as the environment names it, else as it comes."""
+    env = dict(os.environ)
+    if language:
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LANG"] = {"fi": "fi_FI.UTF-8", "en": "en_GB.UTF-8"}[language]
+    done = subprocess.run([os.environ["VORKA_PLAIN_GAME"], "--replay", path, "--check"], env=env,
                           capture_output=True, text=True, timeout=120, cwd=tempfile.gettempdir())
     return done.returncode, done.stdout, done.stderr
 
@@ -263,16 +269,19 @@ class Replay(web_page.PageTest, unittest.TestCase):
                 path = os.path.join(folder, name)
                 with open(path, "w", encoding="ascii") as f:
                     f.write(text)
-                status, _, said = check(path)
+                status, _, said = check(path, language="fi")  # the page's language
                 self.assertEqual(status, 2, said)
-                if name == "data.vrec":  # the data file is named by its path here and there
-                    reason = said.strip().split(" is not the one ", 1)[1]
-                else:
-                    reason = said.strip().split(path + ", ", 1)[1]
-                    self.assertRegex(reason, r"^line \d+: ")
+                said = said.strip()
                 p.driver.find_element("id", "replay-file").send_keys(path)
-                shown = p.wait_message(re.escape(reason), timeout=15)
-                self.assertIn("tallennetta ei voi toistaa (the recording cannot be replayed)", shown)
+                here = "/replays/" + name
+                if name == "data.vrec":  # the data file is named by its path here and there
+                    lead, reason = said.split(" is not the one ", 1)
+                    shown = p.wait_message(re.escape(reason), timeout=15)
+                    self.assertTrue(shown.startswith(lead.split(path)[0] + here + ": the data file "), shown)
+                else:
+                    self.assertRegex(said, re.escape(path) + r", line \d+: ")
+                    p.wait_message(re.escape(said.replace(path, here)), timeout=15)
+                    self.assertEqual(p.message(), said.replace(path, here))
                 self.assertFalse(self.state()["shown"])
                 p.driver.find_element("id", "again").click()
                 p.wait_for("Anna etu- tai kutsumanimesi")
