@@ -4,7 +4,7 @@
     python3 bench/bench_table.py [--build build] [--web build-web/web]
 
 - CPU while the game waits at the lobby prompt (10 s), and the bytes one lobby
-  redraw writes to the terminal, the start-up time to the first drawn screen
+  redraw writes to the terminal (256 colours and eight), the start-up time to the first drawn screen
   and the peak memory: bench/lobby_bench.py in a pseudo-terminal.
 - The door game's frame period and CPU at the starting speed and after five
   "+": door_game_bench (real clock, nothing shown).
@@ -13,8 +13,8 @@
   screen compared.
 - vorka --plain on pipes: CPU while it waits at the lobby prompt, and CPU and
   bytes a second in the door game: bench/plain_bench.py.
-- The bytes the door game writes to a real terminal per frame: the real
-  binary in tmux, from a prepared saved game through the keypad, the login,
+- The bytes the door game writes to a real terminal per frame, as an xterm
+  of 256 colours and as one of eight: the real binary in tmux, from a prepared saved game through the keypad, the login,
   the modem and the door menu into the game; tmux's pipe-pane records every
   byte, the game's own "Aika:" counter tells the frames.
 - The web page, when it is built (emcmake cmake -S . -B build-web): the bytes
@@ -47,8 +47,8 @@ def prepared_save(folder):
     vorka_tmux.write_save(folder, "Bench", code=KEYPAD_CODE, **vorka_tmux.LOCK_CARD_PLAYER)
 
 
-def door_game_bytes(binary, seconds=5.0):
-    game = vorka_tmux.Session(binary, "bench-door", prepare=prepared_save, args=("--mute",))
+def door_game_bytes(binary, term, seconds=5.0):
+    game = vorka_tmux.Session(binary, "bench-door", prepare=prepared_save, args=("--mute",), env={"TERM": term})
     try:
         walks.name_to_lobby(game, "Bench", lambda: game.keys("Space"), loaded=True)
         game.line("2")
@@ -122,7 +122,9 @@ def main():
             name, value = line.split(":", 1)
             rows.append((name.strip(), value.strip()))
 
-    rows.append(("door game, bytes to the terminal per frame", f"{door_game_bytes(binary):.0f} bytes"))
+    for term in ("xterm-256color", "xterm"):
+        rows.append((f"door game, bytes to the terminal per frame, TERM={term}",
+                     f"{door_game_bytes(binary, term):.0f} bytes"))
 
     web = os.path.abspath(args.web)
     if os.path.exists(os.path.join(web, "index.html")):

@@ -4,7 +4,8 @@
 Starts build/game/vorka in a fresh folder, types a name, passes the title and
 the introduction, then leaves the game at the lobby prompt for a while and
 reads the CPU time it used from /proc. Then it types a choice that redraws the
-lobby and counts the bytes the game wrote to the terminal for that redraw.
+lobby and counts the bytes the game wrote to the terminal for that redraw, as
+an xterm of 256 colours and again as the plain xterm of eight.
 
     python3 bench/lobby_bench.py [--binary build/game/vorka] [--seconds 10]
 """
@@ -71,15 +72,42 @@ def first_screen(fd, timeout=10):
     return float("nan")
 
 
-def start(binary, folder):
+def start(binary, folder, term):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
-        os.environ["TERM"] = "xterm-256color"
+        os.environ["TERM"] = term
         os.environ["LANG"] = "C.UTF-8"
         os.execv(binary, [binary, "--mute"])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     return pid, fd
+
+
+def to_lobby(fd):
+    for keys in (b"Benchmark\r", b" ", b" "):
+        os.write(fd, keys)
+        read_for(fd, 2)
+
+
+def redraw_bytes(fd):
+    os.write(fd, b"x\r")  # no destination: the lobby redraws itself
+    return len(read_for(fd, 3))
+
+
+def other_terminal_redraw(binary, term):
+    """The bytes of one lobby redraw when the terminal is another."""
+    folder = tempfile.mkdtemp(prefix="vorka-bench-")
+    shutil.copy(os.path.join(os.path.dirname(binary), "MAIN.DAT"), folder)
+    pid, fd = start(binary, folder, term)
+    try:
+        first_screen(fd)
+        read_for(fd, 1)
+        to_lobby(fd)
+        return redraw_bytes(fd)
+    finally:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -91,21 +119,19 @@ def main():
     binary = os.path.abspath(args.binary)
     folder = tempfile.mkdtemp(prefix="vorka-bench-")
     shutil.copy(os.path.join(os.path.dirname(binary), "MAIN.DAT"), folder)
-    pid, fd = start(binary, folder)
+    pid, fd = start(binary, folder, "xterm-256color")
     try:
         startup = first_screen(fd)  # from the fork to the name prompt on the terminal
         read_for(fd, 1)
-        for keys in (b"Benchmark\r", b" ", b" "):
-            os.write(fd, keys)
-            read_for(fd, 2)
+        to_lobby(fd)
         before = cpu_seconds(pid)
         read_for(fd, args.seconds)  # the lobby waits for a choice
         idle = cpu_seconds(pid) - before
-        os.write(fd, b"x\r")  # no destination: the lobby redraws itself
-        redraw = read_for(fd, 3)
+        redraw = redraw_bytes(fd)
         print(f"start-up to the first drawn screen: {startup * 1000:.0f} ms")
         print(f"idle at the lobby prompt: {idle:.3f} s CPU in {args.seconds:.0f} s")
-        print(f"one lobby redraw: {len(redraw)} bytes to the terminal")
+        print(f"one lobby redraw, TERM=xterm-256color: {redraw} bytes to the terminal")
+        print(f"one lobby redraw, TERM=xterm: {other_terminal_redraw(binary, 'xterm')} bytes to the terminal")
         print(f"peak memory: {peak_memory_kib(pid) / 1024:.1f} MiB")
         return 0 if idle < 0.05 else 1
     finally:

@@ -37,6 +37,11 @@ using tty::TermColour;
 // answers at once, one over a slow link within a fraction of this.
 constexpr int kCharsetAnswerMs = 300;
 
+// A cursor that would stand somewhere for less than this before the game goes
+// on is not sent there: the door game puts it beside the player for a
+// millisecond of every frame, and no one sees a cursor that briefly.
+constexpr std::int64_t kGlimpseMicros = 10000;
+
 void AddLeaveCapability(const char* name) {
     const char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
@@ -56,6 +61,10 @@ struct CursesDevice::Impl {
     tty::TerminalColours colours;
     std::array<TermColour, 16> map{};  // the terminal colours of the palette shown
     int cursorShown = -1;
+    // What Present drew into the library's screen and the terminal has not
+    // been sent yet: cells, or only the cursor's place.
+    bool pending = false;
+    bool pendingCells = false;
 
     bool haveFrame = false;
     bool graphics = false;
@@ -122,6 +131,8 @@ struct CursesDevice::Impl {
     }
 
     void Refresh() {
+        pending = false;
+        pendingCells = false;
         if (colours.PairsRanOut()) {
             // More colour pairs than the terminal has: start over with the ones
             // this screen needs.
@@ -153,6 +164,16 @@ struct CursesDevice::Impl {
             return;
         }
         DrawAll();
+        Refresh();
+    }
+
+    // Sends what Present drew before a wait, unless it is only the cursor's
+    // move and the wait is over before anyone could see the cursor there.
+    void SendBefore(std::int64_t timeoutMicros, WaitKind kind) {
+        if (!pending || tooSmall) return;
+        const bool glimpse = (kind == WaitKind::Time || kind == WaitKind::Poll) && timeoutMicros >= 0 &&
+                             timeoutMicros < kGlimpseMicros;
+        if (!pendingCells && glimpse) return;
         Refresh();
     }
 
@@ -334,8 +355,10 @@ void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed)
     }
 
     if (d.tooSmall) return;
+    d.pending = true;
     if (reshaped) {
         d.DrawAll();
+        d.pendingCells = true;
     } else {
         for (int r = 0; r < shownRows; ++r) {
             int c = 0;
@@ -347,15 +370,16 @@ void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed)
                 const int start = c;
                 while (c < kColumns && dirty[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)]) ++c;
                 d.DrawSpan(r, start, c - start);
+                d.pendingCells = true;
             }
         }
     }
-    d.Refresh();
 }
 
-std::optional<Input> CursesDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
+std::optional<Input> CursesDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Impl& d = *impl_;
     if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
+    d.SendBefore(timeoutMicros, kind);
     const std::int64_t deadline = SteadyMicros() + std::max<std::int64_t>(timeoutMicros, 0);
     for (;;) {
         d.ReadKeys();
@@ -383,6 +407,7 @@ void CursesDevice::StartTone(double, int) {
 
 void CursesDevice::Beep() {
     if (impl_->options.mute || impl_->ended || !tty::TerminalHeld()) return;
+    if (impl_->pending && !impl_->tooSmall) impl_->Refresh();
     beep();
 }
 

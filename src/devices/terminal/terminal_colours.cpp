@@ -49,7 +49,6 @@ TerminalColours::TerminalColours() { redefined_.fill(-1); }
 void TerminalColours::Start() {
     if (!has_colors()) return;
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     // Inside a multiplexer a redefined colour would reach the outer
     // terminal's palette, or nowhere.
     const bool multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
@@ -63,6 +62,12 @@ void TerminalColours::Start() {
         model_ = ColourModel::Xterm256;
     else
         model_ = ColourModel::Sixteen;
+    // Pair 0 is what the library goes back to after every refresh and what
+    // it erases with: made the game's own grey on black, a screen of text in
+    // the usual colours is written with no change of colour at all.
+    defaultFg_ = MapColour(7, kStandardPalette[7], model_).colour;
+    defaultBg_ = MapColour(0, kStandardPalette[0], model_).colour;
+    assume_default_colors(defaultFg_, defaultBg_);
 }
 
 std::array<TermColour, 16> TerminalColours::MapPalette(const std::array<std::uint8_t, 16>& egaValues) {
@@ -91,7 +96,7 @@ void TerminalColours::ResetRedefinedColours() {
 
 int TerminalColours::PairFor(int fg, int bg) {
     if (model_ == ColourModel::Mono) return 0;
-    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;  // pair 0, set up as white on black
+    if (fg == defaultFg_ && bg == defaultBg_) return 0;
     const std::int64_t key = (std::int64_t{fg} << 32) | static_cast<std::uint32_t>(bg);
     if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     if (nextPair_ >= COLOR_PAIRS) {

@@ -54,8 +54,9 @@ public:
     // Gives the redefined terminal colours their usual values back.
     void ResetRedefinedColours();
 
-    // The colour pair of fg on bg, made when first asked for; pair 0 (white
-    // on black) when the terminal has no pair left.
+    // The colour pair of fg on bg, made when first asked for; pair 0 (grey
+    // on black, as the terminal shows colours 7 and 0) for those colours and
+    // when the terminal has no pair left.
     int PairFor(int fg, int bg);
     bool PairsRanOut() const { return pairsRanOut_; }
 
@@ -75,6 +76,8 @@ private:
     std::array<int, 16> redefined_{};  // the EGA value put into entry kRedefinedBase + c, or -1
     std::unordered_map<std::int64_t, int> pairs_;
     int nextPair_ = 1;
+    int defaultFg_ = 7;  // pair 0's colours
+    int defaultBg_ = 0;
     bool pairsRanOut_ = false;
 };
 
