@@ -14,10 +14,12 @@ what=${1:-}
 play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev zlib1g-dev fonts-pc)
 # The package checks (tools/check-install.sh) need git and the freedesktop
 # and AppStream validators besides what the tests use; the spelling of the
-# texts is checked with Voikko.
+# texts is checked with Voikko. The terminal emulators' tests need the
+# emulators, sway (with grim and wtype) for foot, and a font they all have.
 package=(dpkg-dev debhelper lintian)
 test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
+      xterm sakura kitty alacritty foot sway grim wtype fonts-dejavu-core
       git desktop-file-utils appstream python3-libvoikko voikko-fi
       chromium chromium-driver python3-selenium npm)
 web=(emscripten brotli)
