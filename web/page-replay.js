@@ -220,6 +220,7 @@
   $('replay-open').addEventListener('click', () => {
     galleryByItself = false;
     galleryPanel.toggle();
+    if (galleryPanel.isOpen()) keepGallery();
     screen.backToGame();
   });
   $('replay-from-disk').addEventListener('click', () => $('replay-file').click());
@@ -241,9 +242,19 @@
     openFile(file);
   });
 
-  // The games the page carries, in its language: offered at the start and
-  // between games, fetched only when picked (the page's worker keeps them
-  // for offline visits once the first screen is there).
+  // The games the page carries, in its language. None is fetched with the
+  // page: when the player first opens them or picks one, they are fetched
+  // one after another, and the page's worker keeps them for offline visits.
+  let galleryKept = false;
+  async function keepGallery() {
+    if (galleryKept || !('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+    galleryKept = true;
+    for (const [file] of T.gallery) {
+      try {
+        await (await fetch(GALLERY_FOLDER + file, { credentials: 'same-origin', redirect: 'error' })).arrayBuffer();
+      } catch (e) { /* offline, or gone: the next visit tries again */ }
+    }
+  }
   const galleryList = $('gallery-list');
   for (const [file, title] of T.gallery) {
     const item = document.createElement('li');
@@ -253,6 +264,7 @@
     button.dataset.recording = file;
     button.addEventListener('click', async () => {
       screen.backToGame();
+      keepGallery();
       const bytes = await fetchRecording(GALLERY_FOLDER + file);
       if (bytes) play(file, bytes);
     });

@@ -58,7 +58,8 @@ def page_files(folder):
     for top, _, names in os.walk(folder):
         for name in names:
             path = os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
-            if path != WORKER and not path.endswith((".gz", ".br")):
+            # The games to watch are kept when first asked for (web_replay_test).
+            if path != WORKER and not path.endswith((".gz", ".br")) and not path.startswith("recordings/"):
                 with open(os.path.join(top, name), "rb") as f:
                     files[path] = f.read()
     return files

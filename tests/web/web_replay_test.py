@@ -196,6 +196,43 @@ class Replay(web_page.PageTest, unittest.TestCase):
                 p.close()
                 self.server.close()
 
+    def test_the_games_to_watch_wait_for_the_player_then_stay_for_offline(self):
+        asked = []
+
+        class Logged(web_page.QuietHandler):
+            def do_GET(self):
+                asked.append(self.path)
+                super().do_GET()
+
+        self.server = web_page.Server(web_page.WEB_DIR, handler=Logged)
+        self.addCleanup(self.server.close)
+        p = self.page = web_page.Page(self.server.url)
+        self.addCleanup(p.close)
+        p.wait_ready()
+        deadline = time.monotonic() + 20
+        while not p.js("return !!navigator.serviceWorker.controller"):
+            self.assertLess(time.monotonic(), deadline, "the worker never took the page")
+            time.sleep(0.1)
+        time.sleep(1.0)  # the worker's first work is over
+        self.assertEqual([a for a in asked if ".vrec" in a], [], "recordings came with the page")
+        # The player opens the games (the desktop's start showed them open by itself).
+        p.click("replay-open")
+        if p.js("return document.getElementById('gallery').hidden"):
+            p.click("replay-open")
+        files = p.js("return Array.from(document.querySelectorAll('#gallery-list button'), (b) => b.dataset.recording)")
+        deadline = time.monotonic() + 20
+        while sorted(set(a.rsplit("/", 1)[-1] for a in asked if ".vrec" in a)) != sorted(files):
+            self.assertLess(time.monotonic(), deadline, "the games were never fetched: %r" % asked)
+            time.sleep(0.1)
+        time.sleep(0.5)
+        self.server.close()  # no server, no network
+        p.driver.refresh()
+        p.wait_ready()
+        p.js("document.querySelector('#gallery-list button[data-recording=\"death_heroin.vrec\"]').click()")
+        self.wait_shown()
+        self.fastest()
+        self.assertEndsOnItsLastScreen("death_heroin.vrec", "fi")
+
     def test_pause_step_speed_and_back_to_the_start(self):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page(prepare=with_recordings("door_game.vrec"), url_suffix="?replay=door_game.vrec")
