@@ -244,10 +244,11 @@ def cell_pixels(x0, y0, cell_w, cell_h, row, column):
 class XDisplay:
     """An Xvfb of the test's own, with no window manager; keys by XTEST."""
 
-    def __init__(self, scratch):
+    def __init__(self, scratch, screen=SCREEN):
         need("Xvfb", "xdotool", "xwd")
+        self.screen = screen
         read, write = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
                                         "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -275,7 +276,7 @@ class XDisplay:
         for window in found:
             shape = self.run("xdotool", "getwindowgeometry", "--shell", window).decode()
             values = dict(line.split("=", 1) for line in shape.split() if "=" in line)
-            if (int(values["WIDTH"]), int(values["HEIGHT"])) != SCREEN:  # not one that covers the screen
+            if (int(values["WIDTH"]), int(values["HEIGHT"])) != self.screen:  # not one that covers the screen
                 sizes.append((int(values["WIDTH"]) * int(values["HEIGHT"]), window, values))
         if not sizes:
             raise AssertionError("the terminal's window is not shown")
@@ -308,18 +309,20 @@ class WaylandDisplay:
     """A headless sway (software rendering, no input devices of its own);
     keys through the virtual keyboard (wtype), screenshots by grim."""
 
-    def __init__(self, scratch):
+    def __init__(self, scratch, scale=1, config="", screen=SCREEN):
         need("sway", "wtype", "grim")
+        outer, scratch = scratch, tempfile.mkdtemp(prefix="sway-", dir=scratch)
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(scratch, "sway.config")
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]}\n")
+            f.write(f"output HEADLESS-1 resolution {screen[0]}x{screen[1]} scale {scale}\n{config}")
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
             # sway will not run as root: the compositor runs as nobody, the
             # terminal and the game as ourselves (the socket lets us in).
-            os.chmod(scratch, 0o755)
+            for folder in (outer, scratch):
+                os.chmod(folder, 0o755)
             os.chown(runtime, 65534, 65534)
             command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *command]
         self.env = {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-vorka"}

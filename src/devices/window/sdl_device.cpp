@@ -5,6 +5,11 @@
 #include "devices/window/sdl_device.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if VORKA_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +42,33 @@ namespace {
 
 Input KeyInput(std::string_view key) { return Input{Input::Kind::Key, std::string(key), 0}; }
 
+// Whether the window stands on an X display with no window manager that
+// says it is there (a kiosk, a bare Xvfb). Nobody would carry out SDL's
+// request for full screen: SDL would take the window for full screen, draw
+// for a size it does not have, and the picture would be lost.
+bool OnBareX(SDL_Window* window) {
+#if VORKA_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool said = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &count, &after, &data) == Success &&
+                      data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return !said;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace
 
 struct SdlDevice::Impl {
@@ -50,6 +82,8 @@ struct SdlDevice::Impl {
     bool textureStale = true;
     std::uint64_t frames = 0;
     std::deque<std::string> pendingKeys;
+    bool covering = false;  // full screen made by covering the display (no window manager)
+    SDL_Rect windowed{};    // where the window stood before
 
     ~Impl() {
         if (texture) SDL_DestroyTexture(texture);
@@ -118,7 +152,34 @@ struct SdlDevice::Impl {
 
     void ToggleFullScreen() {
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (covering || (!full && OnBareX(window))) {
+            ToggleCovering();
+            return;
+        }
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // Full screen where no window manager makes it: the window itself, its
+    // frame off, moved and sized to cover its display, and back to where
+    // and how large it was. With nobody in between the X server does both.
+    void ToggleCovering() {
+        if (!covering) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) return;
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            covering = true;
+        } else {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            covering = false;
+        }
+        SDL_RaiseWindow(window);
+        Draw();
     }
 
     std::optional<Input> Translate(const SDL_Event& event) {
