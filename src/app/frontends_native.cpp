@@ -8,6 +8,7 @@
 
 #include "app/options.hpp"
 #include "app/session.hpp"
+#include "base/stop_signals.hpp"
 #include "devices/lines/plain_device.hpp"
 #include "devices/terminal/curses_device.hpp"
 #include "devices/terminal/terminal_guard.hpp"
@@ -70,6 +71,9 @@ int RunTerminal(const Options& options, Session& session, std::string& message) 
 }
 
 int RunPlain(const Options& options, Session& session, std::string& message) {
+    // A signal from outside quits the game at its next wait, so that a
+    // recording gets its end line; main then ends the program by it.
+    StopSignals stop;
     PlainDevice lines(PlainOptions{.mute = options.mute, .language = session.GameLanguage()});
     return session.Run(lines, message, [&] { lines.Finish(); });
 }

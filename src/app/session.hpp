@@ -75,7 +75,8 @@ public:
     // makes it kExitNotWritten.
     int Close(int status, std::string& message);
 
-    // A replay stopped by SIGINT, SIGTERM or SIGHUP, its folder gone: the
+    // A game stopped by a signal from outside (SIGINT, SIGTERM, SIGPIPE ...),
+    // its replay folder gone and its recording ended: the
     // program ends as that signal asked. Nothing otherwise.
     static void EndAsStopSignalAsked();
 

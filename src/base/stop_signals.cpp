@@ -3,13 +3,29 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <iterator>
+
 namespace vorka {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Sent from outside, each ending the program by default: a key (Ctrl-C,
+// Ctrl-\), a closed terminal, kill, a reader that went away (SIGPIPE), a
+// timer or a limit.
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                            SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+                            SIGPOLL,
+#endif
+#ifdef SIGPWR
+                            SIGPWR,
+#endif
+};
+constexpr int kCount = static_cast<int>(std::size(kSignals));
 volatile sig_atomic_t gCaught = 0;
-struct sigaction gBefore[3]{};
+struct sigaction gBefore[kCount]{};
+bool gNoted[kCount]{};
+int gDepth = 0;
 
 void Note(int sig) {
     if (gCaught == 0) gCaught = sig;
@@ -18,23 +34,36 @@ void Note(int sig) {
 }  // namespace
 
 StopSignals::StopSignals() {
+    if (gDepth++ > 0) return;
     struct sigaction noted {};
     sigemptyset(&noted.sa_mask);
     noted.sa_handler = Note;
-    noted.sa_flags = SA_RESETHAND;  // the second one ends the program
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         sigaction(kSignals[i], nullptr, &gBefore[i]);
         // A signal the shell ignores (nohup, a background job) stays ignored.
-        if (gBefore[i].sa_handler == SIG_IGN) continue;
-        sigaction(kSignals[i], &noted, nullptr);
+        gNoted[i] = gBefore[i].sa_handler != SIG_IGN;
+        // The second one ends the program; but every write to a reader that
+        // has gone brings another SIGPIPE, and those are no one's insisting.
+        noted.sa_flags = kSignals[i] == SIGPIPE ? 0 : SA_RESETHAND;
+        if (gNoted[i]) sigaction(kSignals[i], &noted, nullptr);
     }
 }
 
 StopSignals::~StopSignals() {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &gBefore[i], nullptr);
+    if (--gDepth > 0) return;
+    for (int i = 0; i < kCount; ++i) {
+        if (gNoted[i]) sigaction(kSignals[i], &gBefore[i], nullptr);
+        gNoted[i] = false;
+    }
 }
 
 int StopSignals::Caught() { return gCaught; }
+
+bool StopSignals::Noting(int sig) {
+    for (int i = 0; i < kCount; ++i)
+        if (kSignals[i] == sig) return gDepth > 0 && gNoted[i];
+    return false;
+}
 
 void StopSignals::EndAsCaught() {
     if (gCaught != 0) EndBySignal(gCaught);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "devices/lines/plain_keys.hpp"
+#include "base/stop_signals.hpp"
 #include "base/system_clock.hpp"
 #include "base/cp437.hpp"
 
@@ -46,8 +47,8 @@ void PlainDevice::Write(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const ssize_t n = ::write(options_.output, text.data() + at, text.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the reader has gone; the game goes on to its end
+        if (n < 0 && errno == EINTR && StopSignals::Caught() == 0) continue;
+        if (n <= 0) return;  // the reader has gone (or the game is asked to stop); the game goes on to its end
         at += static_cast<std::size_t>(n);
     }
 }
@@ -194,7 +195,7 @@ void PlainDevice::Idle(std::int64_t timeoutMicros) {
     for (;;) {
         WriteRunning();
         const std::int64_t now = SteadyMicros();
-        if (now >= deadline) return;
+        if (now >= deadline || StopSignals::Caught() != 0) return;
         std::int64_t until = deadline;
         if (screen_.Changed()) until = std::min(until, std::max(now, lastWritten_ + kRunningInterval));
         ::poll(nullptr, 0, static_cast<int>(std::max<std::int64_t>(1, (until - now + 999) / 1000)));
@@ -202,6 +203,10 @@ void PlainDevice::Idle(std::int64_t timeoutMicros) {
 }
 
 std::optional<Input> PlainDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+    // Ctrl-C, a closed terminal, kill, a reader gone: the game quits as it
+    // would in the terminal (a recording gets its end line), and the
+    // program then ends by the signal.
+    if (const int sig = StopSignals::Caught(); sig != 0) return Input{Input::Kind::Quit, {}, 128 + sig};
     if (finished_) return Input{Input::Kind::Quit, {}, 0};
     switch (kind) {
         case WaitKind::Key:

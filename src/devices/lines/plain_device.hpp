@@ -21,6 +21,9 @@
 // is echoed after its prompt, as a terminal would have shown it. The end of
 // the input is the end of the game (as a closed window, exit status 0).
 //
+// Signals: while the program notes the signals from outside (StopSignals),
+// one that came quits the game at its next wait with 128 + the signal.
+//
 // Sound: tones are silent; the beep is the line "[piippaus]" ("[beep]" in
 // English; none when mute).
 #pragma once

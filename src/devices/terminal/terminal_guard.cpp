@@ -171,6 +171,10 @@ void ArmGuard() {
         // An ignored signal stays ignored (nohup, a job started in the
         // background), but a fault of the program can never be ignored.
         if (LeftIgnored(sig) && !IsInstructionFault(sig)) continue;
+        // A replay notes the other signals from outside itself, so that its
+        // folder goes before the program ends: the replay stops at its next
+        // wait, and the terminal is given back the usual way.
+        if (!isQuit && StopSignals::Noting(sig)) continue;
         sigaction(sig, isQuit ? &quit : &fatal, nullptr);
     }
     struct sigaction resize {};

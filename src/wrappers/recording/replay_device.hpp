@@ -84,7 +84,7 @@ public:
     // that change nothing past the bound, or lines that changed since they
     // were first read): what to say; empty when it did not.
     const std::string& Refusal() const { return refusal_; }
-    // The signal (SIGINT, SIGTERM, SIGHUP) that stopped the replay; 0: none.
+    // The signal (SIGINT, SIGTERM, SIGPIPE ...) that stopped the replay; 0: none.
     int StopSignal() const { return stopSignal_; }
 
 private:
