@@ -186,7 +186,9 @@ std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(Rec
     const bool temporary = wanted.empty();
     bool made = temporary;
     if (temporary) {
-        const fs::path temp = fs::temp_directory_path(ec);
+        // Made whole: the replay enters the folder, and a relative TMPDIR
+        // would then name another one.
+        const fs::path temp = FullPath(fs::temp_directory_path(ec));
         if (ec) return "cannot find a folder for temporary files";
         RemoveStale(temp);
         std::string pattern =
