@@ -128,7 +128,9 @@ std::string ShownPath(const fs::path& path) {
 bool IsPlayerFile(std::string_view name) {
     if (name == kBestScoreFile) return true;
     const std::string_view extension = kSaveExtension;
-    if (name.size() <= extension.size()) return false;
+    // The game never names a save with a dot first (SaveFileName), so it
+    // never loads a hidden file either.
+    if (name.size() <= extension.size() || name.front() == '.') return false;
     const std::string_view tail = name.substr(name.size() - extension.size());
     for (std::size_t i = 0; i < tail.size(); ++i)
         if ((tail[i] >= 'a' && tail[i] <= 'z' ? static_cast<char>(tail[i] - 'a' + 'A') : tail[i]) != extension[i])

@@ -40,7 +40,8 @@ inline constexpr std::string_view kSaveExtension = ".VSF";
 inline constexpr std::string_view kBestScoreFile = "TOPONE.DAT";
 
 // Whether a file of a folder is one of the player's: the best score, or a
-// save (its extension in any case, as the game finds saves).
+// save (its extension in any case, as the game finds saves; never a hidden
+// file, which the game neither writes nor loads).
 bool IsPlayerFile(std::string_view name);
 
 // The read-only data of an installed game, relative to the folder above the

@@ -284,6 +284,19 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
              t.replace(t.find("lang fi\n"), 8, "lang sv\n");
              return Reseal(t);
          }(), 4, "expected 'lang'"},
+        // Only the names a recorder writes: the game's data files, the saves
+        // and the best score. Anything else would land in the replay's folder.
+        {"data of another name", [&] {
+             std::string t = text;
+             t.insert(t.find("lang fi\n") + 8, "data EVIL.DAT 0 cbf29ce484222325 carried\n");
+             return Reseal(t);
+         }(), 5, "EVIL.DAT is none of the game's data files"},
+        {"a hidden file", Reseal(text.substr(0, events - 7) + "file .hidden 0 cbf29ce484222325\n" +
+                                 text.substr(events - 7)), eventsLine, ".hidden is no saved game"},
+        {"a script", Reseal(text.substr(0, events - 7) + "file evil.sh 0 cbf29ce484222325\n" +
+                            text.substr(events - 7)), eventsLine, "evil.sh is no saved game"},
+        {"a hidden save", Reseal(text.substr(0, events - 7) + "file .x.VSF 0 cbf29ce484222325\n" +
+                                 text.substr(events - 7)), eventsLine, ".x.VSF is no saved game"},
         {"a second language", [&] {
              std::string t = text;
              t.insert(t.find("lang fi\n"), "lang en\n");

@@ -146,6 +146,7 @@ TEST(IsPlayerFile, SavesInAnyCaseAndTheBestScore) {
         {"Matti.VSF", true}, {"matti.vsf", true}, {"Ä.Vsf", true},     {"TOPONE.DAT", true},
         {".VSF", false},     {"VSF", false},      {"a.VSF.bak", false}, {"MAIN.DAT", false},
         {"topone.dat", false},  // the door game writes and reads it by this one name
+        {".Matti.VSF", false},  // no save of the game's is hidden
     };
     for (const auto& [name, player] : cases) EXPECT_EQ(IsPlayerFile(name), player) << name;
 }

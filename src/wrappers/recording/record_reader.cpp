@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "base/file_places.hpp"
 #include "base/game_files.hpp"
 
 namespace vorka::recording {
@@ -200,6 +201,15 @@ bool SafeFileName(std::string_view name) {
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+// Only the names a recorder writes: the game's data files, and the player's
+// saves and best score. Whatever else a line names would be placed in the
+// replay's folder (and kept with --replay-dir) for nobody.
+bool DataFileName(std::string_view name) {
+    return std::find(kDataFiles.begin(), kDataFiles.end(), name) != kDataFiles.end();
+}
+
+bool PlayerFileName(std::string_view name) { return SafeFileName(name) && IsPlayerFile(name); }
+
 }  // namespace
 
 Reader::Reader(std::string_view text) : lines_(std::make_unique<Lines>(text)) {}
@@ -309,6 +319,8 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
             DataFile data;
             const auto name = words.size() >= 3 ? Unescape(words[1]) : std::nullopt;
             if (!name || !SafeFileName(*name)) return refuse(at, "a data line names a file");
+            if (!DataFileName(*name))
+                return refuse(at, EscapeBytes(*name) + " is none of the game's data files (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)");
             if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
             data.name = *name;
             if (words.size() == 3 && words[2] == "missing") {
@@ -338,6 +350,8 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
             const auto hash = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
             if (!name || !SafeFileName(*name) || !size || !hash)
                 return refuse(at, "a file line gives a name, the size and the digest");
+            if (!PlayerFileName(*name))
+                return refuse(at, EscapeBytes(*name) + " is no saved game (NAME.VSF) nor the best score (TOPONE.DAT)");
             if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
             if (*size > kMaxKeptFileBytes) return refuse(at, "a kept file is at most 1 MiB");
             KeptFile file{*name, {}};
