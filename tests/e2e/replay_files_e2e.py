@@ -186,7 +186,9 @@ class ReplayFiles(unittest.TestCase):
         live = os.path.join(self.tmp, "vorka-replay-%d-AbCdEf" % os.getpid())
         for folder in (stale, live):
             os.makedirs(folder)
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        # Every signal from outside that ends a program, not only the three
+        # a terminal sends: Ctrl-\\, kill -USR1, a reader that went away.
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGPIPE):
             for args in (["--check"], ["--plain", "--replay-speed", "1"]):
                 with self.subTest(signal=sig, args=args):
                     game = subprocess.Popen([self.binary, "--replay", self.recording] + args, cwd=self.here,
@@ -201,6 +203,79 @@ class ReplayFiles(unittest.TestCase):
                     self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(stale))
         self.assertTrue(os.path.exists(live))
+
+    def test_a_replay_into_a_pipe_that_closes_leaves_no_folder(self):
+        # `vorka --replay X --plain | head -1`: the reader goes after a line.
+        game = subprocess.Popen([self.binary, "--replay", self.recording, "--plain", "--replay-speed", "1"],
+                                cwd=self.here, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        folder = self.wait_for_folder(game.pid)
+        game.stdout.readline()
+        game.stdout.close()
+        self.assertEqual(game.wait(timeout=10), -signal.SIGPIPE)
+        self.assertFalse(os.path.exists(folder))
+        self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_a_plain_game_stopped_by_a_signal_leaves_a_whole_recording(self):
+        # As the terminal does: the game quits at its next wait with 128 + the
+        # signal, the recording gets its end line, and the program then ends
+        # by the signal.
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE):
+            with self.subTest(signal=sig):
+                recording = os.path.join(self.here, "stopped.vrec")
+                game = subprocess.Popen([self.binary, "--plain", "--mute", "--record", recording], cwd=self.bin,
+                                        env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+                game.stdin.write(b"Matti\n")
+                game.stdin.flush()
+                self.read_until(game.stdout, b"[n\xc3\xa4pp\xc3\xa4in] ")
+                game.send_signal(sig)
+                self.assertEqual(game.wait(timeout=10), -sig)
+                game.stdin.close()
+                game.stdout.close()
+                self.assertEqual(self.lines_of(recording)[-1].split(" ")[:2], ["end", str(128 + sig)])
+                check = self.run_game(["--replay", recording, "--check"])
+                self.assertIn("replays as recorded", check.stdout)
+                self.assertIn("exit status %d" % (128 + sig), check.stdout)
+        # The reader goes away for real: the next line written finds no one.
+        recording = os.path.join(self.here, "piped.vrec")
+        game = subprocess.Popen([self.binary, "--plain", "--mute", "--record", recording], cwd=self.bin,
+                                env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.read_until(game.stdout, b":")
+        game.stdout.close()
+        game.stdin.write(b"Matti\n\n\n")
+        game.stdin.close()
+        self.assertEqual(game.wait(timeout=10), -signal.SIGPIPE)
+        self.assertTrue(self.lines_of(recording)[-1].startswith("end 141 "), self.lines_of(recording)[-1])
+        self.run_game(["--replay", recording, "--check"])
+
+    def test_a_relative_or_long_tmpdir_replays(self):
+        long_tmp = os.path.join(self.top, "t" * 60, "u" * 60, "v" * 60)
+        os.makedirs(long_tmp)
+        for tmpdir, cwd in (("tmp", self.top), ("./tmp/", self.top), ("../tmp", self.here), (long_tmp, self.here)):
+            with self.subTest(tmpdir=tmpdir):
+                env = dict(self.env, TMPDIR=tmpdir)
+                for args in (["--check"], ["--plain"]):
+                    run = subprocess.run([self.binary, "--replay", self.recording] + args, cwd=cwd, env=env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                         text=True, timeout=60)
+                    self.assertEqual(run.returncode, 0, run.stdout[-2000:] + run.stderr)
+                    self.assertNotIn("vorka-replay-", run.stdout + run.stderr)
+                self.assertEqual(os.listdir(self.tmp), [])
+                self.assertEqual(os.listdir(long_tmp), [])
+
+    def lines_of(self, path):
+        with open(path) as f:
+            return f.read().splitlines()
+
+    def read_until(self, stream, cue):
+        seen = b""
+        while not seen.endswith(cue):
+            byte = stream.read(1)
+            if not byte:
+                self.fail("the game ended before %r: %r" % (cue, seen[-300:]))
+            seen += byte
+        return seen
 
     def dead_pid(self):
         gone = subprocess.Popen(["true"])
