@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -127,6 +128,14 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
 
     bool transcriptMade = false;
     if (!options.transcript.empty()) {
+        // Appended to in place: a file under two names would change under both.
+        struct stat there {};
+        if (::lstat(options.transcript.c_str(), &there) == 0 && S_ISREG(there.st_mode) && there.st_nlink > 1)
+            return SessionFailure{
+                kExitRefused,
+                "vorka: " + Told(Fill("{1} on myös toisen nimen takana (kova linkki), joten siihen ei kirjoiteta"_cl,
+                                      {options.transcript}),
+                                 session->told_)};
         transcriptMade = ProbeRegular(options.transcript, Links::Refuse) == OpenFailure::Missing;
         session->transcript_ = std::make_unique<OutputFile>(options.transcript, OutputFile::Mode::Append);
         if (!session->transcript_->IsOpen())
@@ -191,9 +200,10 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
         InputFile old(path, Links::Refuse, recording::kMagic.size());
         std::string start(recording::kMagic.size(), '\0');
         start.resize(old.Read(std::span(reinterpret_cast<std::uint8_t*>(start.data()), start.size())));
-        if (old.IsOpen() && start != recording::kMagic)
+        // An empty file holds nothing to lose: what a recording that was
+        // killed before its first line leaves.
+        if (old.IsOpen() && start != recording::kMagic && !(start.empty() && old.Size() == 0))
             return SessionFailure{kExitRefused, NotOverwritten(path, told_)};
-        recordReplaces_ = true;
     }
     // The saves and the best score the game could read, from the folders it
     // reads them from, so that a replay starts with the same ones.
@@ -224,20 +234,28 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
                  ReplaySteering* steering) {
     if (!options_.record.empty()) {
         // Opened only now that the frontend is there: a terminal that cannot
-        // be used leaves an older recording as it was.
+        // be used leaves an older recording as it was. Written beside it and
+        // renamed over it at the end, so that the old one (or a file under
+        // another name of it) changes only for a whole recording; the name
+        // is locked meanwhile against a second game recording into it.
         const std::string& path = options_.record;
-        record_ = std::make_unique<OutputFile>(path, OutputFile::Mode::Keep);
+        record_ = std::make_unique<OutputFile>(path, OutputFile::Mode::Replace);
         if (!record_->IsOpen()) {
-            message = CannotWrite(kRecordingFile, path, *record_, told_);
+            message = record_->Busy()
+                          ? "vorka: " +
+                                Told(Fill("{1} on jo toisen pelin tallennettavana, joten tätä peliä ei tallenneta"_cl,
+                                          {path}),
+                                     told_)
+                          : CannotWrite(kRecordingFile, path, *record_, told_);
             record_.reset();
             return kExitRefused;
         }
-        if (recordReplaces_ && record_->Start(recording::kMagic.size()) != recording::kMagic) {
+        const std::string start = record_->Start(recording::kMagic.size());
+        if (!start.empty() && start != recording::kMagic) {
             message = NotOverwritten(path, told_);
             record_.reset();
             return kExitRefused;
         }
-        record_->Truncate();
         RecordDevice recorder(frontend, *record_, recordHeader_);
         const int status = PlayWithTranscript(recorder, message, lastScreen);
         recorder.Finish(status);

@@ -94,7 +94,6 @@ private:
     std::unique_ptr<OutputFile> transcript_;
     std::unique_ptr<OutputFile> record_;
     recording::Header recordHeader_;
-    bool recordReplaces_ = false;  // an older recording stands under the name
     std::unique_ptr<StopSignals> stopSignals_;
     std::unique_ptr<recording::RecordingFile> replay_;
     std::unique_ptr<recording::ReplayFolder> replayFolder_;

@@ -1,7 +1,11 @@
 #include "base/output_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <cstdint>
@@ -9,12 +13,17 @@
 #include <span>
 
 #include "base/file_calls.hpp"
+#include "base/replace_file.hpp"
 
 namespace vorka {
 
 namespace fs = std::filesystem;
 
 OutputFile::OutputFile(const fs::path& path, Mode mode, unsigned permissions) {
+    if (mode == Mode::Replace) {
+        OpenReplacement(path, permissions);
+        return;
+    }
     // O_NONBLOCK: a named pipe without a reader is refused at once (ENXIO)
     // instead of waiting for one; with a reader it opens, and the look
     // after the opening refuses it.
@@ -36,7 +45,89 @@ OutputFile::OutputFile(const fs::path& path, Mode mode, unsigned permissions) {
     fd_ = opened.fd;
 }
 
-OutputFile::~OutputFile() { Close(); }
+// The name first, as Keep opens it (a regular file or a new one, no link,
+// no pipe), locked; then the temporary beside it, made new.
+void OutputFile::OpenReplacement(const fs::path& path, unsigned permissions) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_RDONLY;
+    // A few tries: a writer that finished may have renamed its file over the
+    // one just opened, which then stands under the name no more.
+    for (int attempt = 0; attempt < 5 && nameFd_ < 0; ++attempt) {
+        RegularOpen opened = OpenRegular(path, kFlags | O_CREAT | O_EXCL, permissions);
+        madeName_ = opened.fd >= 0;
+        if (opened.fd < 0 && opened.error == EEXIST) opened = OpenRegular(path, kFlags);
+        if (opened.fd < 0) {
+            if (opened.error == ENOENT) continue;  // gone between the two opens
+            failure_ = opened.error == 0 ? OpenFailure::NotRegular : FailureOf(opened.error);
+            error_ = opened.error;
+            return;
+        }
+        if (::flock(opened.fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(opened.fd);
+            busy_ = error == EWOULDBLOCK;
+            failure_ = OpenFailure::Unreadable;
+            error_ = error;
+            return;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(opened.fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            nameFd_ = opened.fd;
+            break;
+        }
+        ::close(opened.fd);
+    }
+    if (nameFd_ < 0) {
+        failure_ = OpenFailure::Unreadable;
+        error_ = EAGAIN;
+        return;
+    }
+    name_ = path;
+    RemoveLeftTemporaries(path);
+    temporary_ = TemporaryName(path, static_cast<long>(::getpid()));
+    const RegularOpen temporary = OpenRegular(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+    if (temporary.fd < 0) {
+        failure_ = FailureOf(temporary.error);
+        error_ = temporary.error;
+        temporary_.clear();
+        Abandon();
+        return;
+    }
+    // The new file reads as the old one did: its mode narrowed to the old's.
+    struct stat old {};
+    struct stat made {};
+    if (!madeName_ && ::fstat(nameFd_, &old) == 0 && ::fstat(temporary.fd, &made) == 0)
+        ::fchmod(temporary.fd, made.st_mode & old.st_mode & 07777);
+    fd_ = temporary.fd;
+}
+
+// Leaves the name as it was found: the temporary goes, and the empty file
+// the opening made under the name, when it is still that one.
+void OutputFile::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    if (nameFd_ < 0) return;
+    struct stat held {};
+    struct stat named {};
+    if (madeName_ && ::fstat(nameFd_, &held) == 0 && held.st_size == 0 && ::lstat(name_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlink(name_.c_str());
+    ::close(nameFd_);
+    nameFd_ = -1;
+}
+
+OutputFile::~OutputFile() {
+    if (nameFd_ >= 0) {
+        Abandon();  // a replacement never closed is not one
+        return;
+    }
+    Close();
+}
 
 bool OutputFile::Note(int error) {
     if (error_ == 0) error_ = error;
@@ -45,9 +136,10 @@ bool OutputFile::Note(int error) {
 
 std::string OutputFile::Start(std::size_t bytes) {
     std::string start(bytes, '\0');
-    if (fd_ < 0) return {};
+    const int from = nameFd_ >= 0 ? nameFd_ : fd_;
+    if (from < 0) return {};
     ssize_t n;
-    do n = ::pread(fd_, start.data(), bytes, 0);
+    do n = ::pread(from, start.data(), bytes, 0);
     while (n < 0 && errno == EINTR);
     start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return start;
@@ -77,8 +169,18 @@ bool OutputFile::Flush() {
 bool OutputFile::Close() {
     if (fd_ < 0) return error_ == 0;
     Flush();
+    if (nameFd_ >= 0 && error_ == 0 && ::fsync(fd_) != 0) Note(errno);
     if (::close(fd_) != 0 && errno != EINTR) Note(errno);  // EINTR: the file is closed all the same
     fd_ = -1;
+    if (nameFd_ >= 0) {
+        // Whole: the new file takes the name; else nothing is left of it.
+        if (error_ == 0 && std::rename(temporary_.c_str(), name_.c_str()) != 0) Note(errno);
+        if (error_ == 0) {
+            temporary_.clear();
+            madeName_ = false;
+        }
+        Abandon();
+    }
     return error_ == 0;
 }
 

@@ -21,6 +21,14 @@ public:
         Append,  // at the end of what is there (made when missing)
         Keep,    // what is there stays until Truncate() (made when missing)
         New,     // made now; anything under the name is a failure
+        // Written under a temporary name beside the file and renamed over
+        // it by Close() when every byte was written, so that the file, or
+        // another name of it (a hard link), changes only then and only
+        // whole. The name is locked meanwhile: a second writer is refused
+        // (Busy()). Without Close(), and when a write failed, nothing is
+        // left: the temporary goes, and so does the empty file the opening
+        // made under the name.
+        Replace,
     };
     OutputFile(const std::filesystem::path& path, Mode mode, unsigned permissions = 0666);
     ~OutputFile();
@@ -29,7 +37,10 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     OpenFailure Failure() const { return failure_; }
-    // The first bytes of the file (Keep), for a look at what it holds.
+    // Replace: another writer holds the name (the opening failed).
+    bool Busy() const { return busy_; }
+    // The first bytes of the file (Keep; Replace: of the file being
+    // replaced), for a look at what it holds.
     std::string Start(std::size_t bytes);
     bool Truncate();
 
@@ -43,7 +54,16 @@ public:
 
 private:
     bool Note(int error);
+    void OpenReplacement(const std::filesystem::path& path, unsigned permissions);
+    void Abandon();
     int fd_ = -1;
+    // Replace: the file under the name (held open for its lock), the
+    // temporary written instead, and whether the opening made the file.
+    int nameFd_ = -1;
+    std::filesystem::path name_;
+    std::filesystem::path temporary_;
+    bool madeName_ = false;
+    bool busy_ = false;
     OpenFailure failure_ = OpenFailure::None;
     int error_ = 0;
     std::string buffer_;

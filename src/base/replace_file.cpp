@@ -105,6 +105,10 @@ fs::path TemporaryName(const fs::path& target, long pid) {
     return FolderOf(target) / ("." + target.filename().string() + ".tmp" + std::to_string(pid));
 }
 
+void RemoveLeftTemporaries(const fs::path& target) {
+    RemoveStaleTemporaries(FolderOf(target), target.filename().string());
+}
+
 bool MakeFolders(const fs::path& folder) {
     fs::path made;
     for (const fs::path& part : folder) {

@@ -27,6 +27,8 @@ bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
 
 // The temporary name a replacement of target is written under by process pid.
 std::filesystem::path TemporaryName(const std::filesystem::path& target, long pid);
+// Removes the temporaries of target that a killed earlier run left behind.
+void RemoveLeftTemporaries(const std::filesystem::path& target);
 
 // Makes a folder and its missing parents with mode 0700; true when it is
 // there (made now or before) as a folder.

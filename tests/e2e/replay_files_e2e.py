@@ -61,6 +61,7 @@ class ReplayFiles(unittest.TestCase):
         shutil.copy(BINARY, self.binary)
         for name in vorka_tmux.DATA_FILES:
             shutil.copy(os.path.join(os.path.dirname(BINARY), name), self.bin)
+        shutil.copytree(os.path.join(os.path.dirname(BINARY), "en"), os.path.join(self.bin, "en"))
         self.home = os.path.join(self.top, "home")
         self.here = os.path.join(self.top, "here")
         self.tmp = os.path.join(self.top, "tmp")
@@ -174,6 +175,19 @@ class ReplayFiles(unittest.TestCase):
         run = self.run_game(["--plain", "--mute", "--record", "r.vrec"], stdin=SAVE_AND_QUIT,
                             cwd=self.bin, status=74, limit=300)
         self.assertIn("the recording r.vrec could not be written whole", run.stderr)
+        # Nothing is left of it, nor of an older recording's replacement:
+        # the older one stays as it was, and the name takes a recording again.
+        old = os.path.join(self.bin, "old.vrec")
+        shutil.copy(self.recording, old)
+        for name, left in (("r.vrec", None), ("old.vrec", self.digest(old))):
+            with self.subTest(name=name):
+                self.run_game(["--plain", "--mute", "--record", name], stdin=SAVE_AND_QUIT, cwd=self.bin,
+                              status=74, limit=300)
+                path = os.path.join(self.bin, name)
+                self.assertEqual(self.digest(path) if os.path.exists(path) else None, left)
+                self.assertEqual([n for n in os.listdir(self.bin) if n.startswith(".")], [])
+                self.run_game(["--plain", "--mute", "--record", name], stdin=SAVE_AND_QUIT, cwd=self.bin)
+                self.run_game(["--replay", path, "--check"])
         # The verdict of a check is its point: one that cannot be written is told.
         with open("/dev/full", "w") as full:
             check = subprocess.run([self.binary, "--replay", self.recording, "--check"], cwd=self.here, env=self.env,
@@ -263,6 +277,57 @@ class ReplayFiles(unittest.TestCase):
                     self.assertNotIn("vorka-replay-", run.stdout + run.stderr)
                 self.assertEqual(os.listdir(self.tmp), [])
                 self.assertEqual(os.listdir(long_tmp), [])
+
+    def test_a_recording_or_transcript_never_changes_a_file_under_another_name(self):
+        # A hard link: the recording is written anew and renamed over its
+        # name, so the other name keeps the older recording; a transcript,
+        # appended to in place, is refused.
+        for option, status in (("--record", 0), ("--transcript", 2)):
+            with self.subTest(option=option):
+                name = os.path.join(self.here, "linked" + option)
+                other = os.path.join(self.top, "other" + option)
+                shutil.copy(self.recording, name)
+                os.link(name, other)
+                before = self.digest(other)
+                run = self.run_game(["--plain", "--mute", "--lang", "en", option, name], cwd=self.bin,
+                                    stdin=SAVE_AND_QUIT, status=status)
+                self.assertEqual(self.digest(other), before)
+                if status:
+                    self.assertIn(name + " is also reached by another name (a hard link), so it is not written",
+                                  run.stderr)
+                else:
+                    self.assertNotEqual(self.digest(name), before)
+                    self.run_game(["--replay", name, "--check"])
+
+    def test_an_empty_file_takes_a_recording(self):
+        # What a recording killed before its first line leaves.
+        empty = self.write("empty.vrec", "")
+        self.run_game(["--plain", "--mute", "--record", empty], cwd=self.bin, stdin=SAVE_AND_QUIT)
+        self.assertIn("replays as recorded", self.run_game(["--replay", empty, "--check"]).stdout)
+
+    def test_a_second_game_recording_into_the_same_file_is_refused(self):
+        shared = os.path.join(self.here, "shared.vrec")
+        first = subprocess.Popen([self.binary, "--plain", "--mute", "--record", shared], cwd=self.bin, env=self.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.read_until(first.stdout, b":")
+        for lang, says in (("fi", " on jo toisen pelin tallennettavana, joten tätä peliä ei tallenneta"),
+                           ("en", " is being recorded by another game already, so this game is not recorded")):
+            with self.subTest(lang=lang):
+                second = self.run_game(["--plain", "--mute", "--lang", lang, "--record", shared], cwd=self.bin,
+                                       stdin=SAVE_AND_QUIT, status=2)
+                self.assertIn(shared + says, second.stderr)
+        first.stdin.write(SAVE_AND_QUIT[len("Matti\n") - 6:].encode())
+        first.stdin.close()
+        first.stdout.read()
+        first.stdout.close()
+        self.assertEqual(first.wait(timeout=20), 0)
+        lines = self.lines_of(shared)
+        self.assertEqual([line for line in lines if line.startswith("end ")], [lines[-1]])
+        self.assertIn("replays as recorded", self.run_game(["--replay", shared, "--check"]).stdout)
+
+    def digest(self, path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
 
     def lines_of(self, path):
         with open(path) as f:
