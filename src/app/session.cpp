@@ -214,7 +214,8 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     auto header =
         recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut,
                                language_);
-    if (auto* error = std::get_if<std::string>(&header)) return Refused("peliä ei tallenneta"_cl, told_, *error);
+    if (auto* error = std::get_if<std::string>(&header))
+        return Refused("peliä ei tallenneta"_cl, told_, path + ": " + *error);
     for (const std::string& line : leftOut)
         Say(stderr, "vorka: " + Told("tallenteesta jää pois"_cl, told_) + ": " + line + "\n");
     recordHeader_ = std::get<recording::Header>(std::move(header));

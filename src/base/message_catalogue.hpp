@@ -373,6 +373,10 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"tallenteesta jää pois", "left out of the recording"},
     {"{1} toistuu kuten tallennettiin: {2} odotusta, {3} ruutua, paluuarvo {4}",
      "{1} replays as recorded: {2} waits, {3} screens, exit status {4}"},
+    {"kansion {1} tallennukset ja ennätys tekisivät tallenteesta {2} MiB:n jo ennen ensimmäistä näppäintä, ja "
+     "toisto lukee enintään {3} MiB:n tallenteen (pelille jätetään {4} MiB); siirrä osa tallennuksista muualle",
+     "the saves and the best score in {1} would make the recording {2} MiB before the first key, and a replay "
+     "reads a recording of at most {3} MiB (room is kept for the game's {4} MiB); move some of the saves elsewhere"},
     {"toisto keskeytyi", "the replay was stopped"},
     {"tarkistuksen tulosta ei voitu kirjoittaa", "the check's report could not be written"},
     // --help: the usage's lead, what the game is, each option's lines (the

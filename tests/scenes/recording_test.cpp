@@ -84,7 +84,7 @@ protected:
     Recordings() {
         previous_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "vorka-recording-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        folder_ = fs::absolute(mkdtemp(pattern.data()));
         for (std::string_view name : kData) fs::copy_file(fs::path(VORKA_GAME_DIR) / name, folder_ / name);
         fs::current_path(folder_);
     }
@@ -319,6 +319,42 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cut.vrec, line " + std::to_string(lines) + ": "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("replays as recorded"), std::string::npos) << run.output;
+}
+
+TEST_F(Recordings, TheRecorderWritesNoHeaderLargerThanAReplayReads) {
+    // Saves of 1 MiB each (the most one carries): the header takes about
+    // 2 MiB for each in hex, and half of the reader's 64 MiB is the most it
+    // may take, so that the game's waits have the rest.
+    struct Case {
+        int saves;
+        bool recorded;
+    };
+    for (const Case c : {Case{14, true}, Case{16, false}, Case{40, false}}) {
+        for (int i = 0; i < 40; ++i) fs::remove(folder_ / ("P" + std::to_string(i) + ".VSF"));
+        for (int i = 0; i < c.saves; ++i) WriteFile("P" + std::to_string(i) + ".VSF", std::string(1 << 20, '\x01'));
+        for (Language language : {Language::Finnish, Language::English}) {
+            auto header = recording::GatherStart("1.2.0", kData, IsSave, false, {}, nullptr, language);
+            ASSERT_EQ(std::holds_alternative<recording::Header>(header), c.recorded) << c.saves;
+            if (!c.recorded) {
+                const std::string& said = std::get<std::string>(header);
+                EXPECT_NE(said.find(language == Language::English ? "a replay reads a recording of at most 64 MiB"
+                                                                  : "toisto lukee enintään 64 MiB:n tallenteen"),
+                          std::string::npos) << said;
+                EXPECT_NE(said.find(folder_.string()), std::string::npos) << said;
+                continue;
+            }
+            const std::string lines = recording::HeaderLines(std::get<recording::Header>(header));
+            EXPECT_LE(lines.size(), recording::kMaxHeaderBytes);
+            EXPECT_EQ(Parsed(lines + recording::EndLine(0, 0, recording::Fnv1a64(lines))).header.files.size(),
+                      static_cast<std::size_t>(c.saves));
+        }
+    }
+    // The binary refuses at the start, names the recording, and writes nothing.
+    const Outcome refused = Vorka("--plain --record big.vrec < /dev/null");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("big.vrec: kansion " + folder_.string() + " tallennukset"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists("big.vrec"));
 }
 
 TEST_F(Recordings, ARecordingNamesItsLanguageAndOneWithoutTheLineIsFinnish) {

@@ -52,6 +52,9 @@ inline constexpr std::size_t kBytesPerHexLine = 64;
 // or time a replay takes. The longest line a recorder writes is a data line
 // with a long name; a name is one a file system can hold.
 inline constexpr std::uint64_t kMaxRecordingBytes = std::uint64_t{64} << 20;
+// The recorder keeps the header (the data files and the player's files it
+// carries) to half of that, so that the game's waits have the other half.
+inline constexpr std::uint64_t kMaxHeaderBytes = kMaxRecordingBytes / 2;
 inline constexpr std::size_t kMaxLineBytes = 4096;
 inline constexpr std::size_t kMaxNameBytes = 255;
 // Ten million waits are days of the door game at its pace; a recording that

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "base/game_files.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka::recording {
 
@@ -39,6 +40,27 @@ std::optional<std::string> ReadWhole(const fs::path& path, Links links, std::siz
     return bytes;
 }
 
+// The bytes a carried file takes in the header: its line, and its bytes in
+// hex, kBytesPerHexLine to an `x` line.
+std::uint64_t CarriedBytes(std::string_view name, std::uint64_t size) {
+    const std::uint64_t lines = (size + kBytesPerHexLine - 1) / kBytesPerHexLine;
+    return name.size() + 48 + 2 * size + 3 * lines;
+}
+
+std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
+
+// The player's files would make a recording no replay reads: said in the
+// game's language, for the player, with what to do about it.
+std::string TooLarge(Language language, std::uint64_t bytes, const fs::path& where) {
+    fs::path folder = FullPath(where);
+    if (folder.filename().empty() && folder.has_parent_path()) folder = folder.parent_path();
+    return Told(Fill("kansion {1} tallennukset ja ennätys tekisivät tallenteesta {2} MiB:n jo ennen ensimmäistä "
+                     "näppäintä, ja toisto lukee enintään {3} MiB:n tallenteen (pelille jätetään {4} MiB); siirrä osa "
+                     "tallennuksista muualle"_cl,
+                     {folder.string(), MiB(bytes), MiB(kMaxRecordingBytes), MiB(kMaxRecordingBytes - kMaxHeaderBytes)}),
+                language);
+}
+
 std::string Said(const std::string& path, OpenFailure failure, Links links) {
     if (failure == OpenFailure::Missing) return path + ": no such recording";
     const std::string_view what = WhatStandsAt(path, links);
@@ -55,6 +77,9 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
     Header header;
     header.game = std::string(game);
     header.language = language;
+    // What the header takes, held to the reader's bound before any bytes
+    // are read: a recording no replay reads is never written.
+    std::uint64_t headerBytes = HeaderLines(header).size();
     for (std::string_view name : dataNames) {
         DataFile data;
         data.name = std::string(name);
@@ -67,6 +92,7 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
             data.size = bytes->size();
             data.hash = Fnv1a64(*bytes);
             if (carryData) data.bytes = *bytes;
+            headerBytes += carryData ? CarriedBytes(name, data.size) : name.size() + 48;
         }
         header.data.push_back(std::move(data));
     }
@@ -86,6 +112,11 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         // What the game would load, opened as it opens a save: a link, a
         // folder or a pipe under the name is no save of the player's.
         const OpenFailure failure = ProbeRegular(path, Links::Refuse);
+        std::error_code sizing;
+        const std::uintmax_t size = fs::file_size(path, sizing);
+        if (failure == OpenFailure::None && !sizing && size <= kMaxKeptFileBytes &&
+            headerBytes + CarriedBytes(name, size) > kMaxHeaderBytes)
+            return TooLarge(language, headerBytes + CarriedBytes(name, size), path.parent_path());
         const auto bytes = failure == OpenFailure::None ? ReadWhole(path, Links::Refuse, kMaxKeptFileBytes) : std::nullopt;
         if (!bytes) {
             if (leftOut) {
@@ -95,6 +126,8 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
             }
             continue;
         }
+        headerBytes += CarriedBytes(name, bytes->size());
+        if (headerBytes > kMaxHeaderBytes) return TooLarge(language, headerBytes, path.parent_path());
         header.files.push_back(KeptFile{name, *bytes});
     }
     return header;

@@ -33,8 +33,9 @@ namespace vorka::recording {
 // game opens them (a save through a link is none). A folder that is not
 // there holds nothing. A player's file that cannot be read or is too large
 // to carry is left out, with a line in leftOut; an error text when a data
-// file cannot be read. With carryData the data files go into the recording
-// whole.
+// file cannot be read, or when the header would pass kMaxHeaderBytes (said
+// in the language, for the player: a recording no replay would read). With
+// carryData the data files go into the recording whole.
 std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
                                               bool carryData = false,
