@@ -11,6 +11,7 @@
 
 #include "base/cp437.hpp"
 #include "base/game_files.hpp"
+#include "base/replace_file.hpp"
 #include "core/game_state.hpp"
 #include "core/saved_games.hpp"
 #include "core/text_cipher.hpp"
@@ -91,9 +92,15 @@ int Show(std::span<const std::string> args, std::ostream& out, std::ostream& mes
         messages << "vorka-data: " << path << " has " << got << " bytes; a save has " << kStateBytes << '\n';
         return kToolFailed;
     }
-    if (file.Size() > kStateBytes)
-        messages << "vorka-data: " << path << " has " << file.Size() - kStateBytes
-                 << " bytes past the record (saving keeps them)\n";
+    if (file.Size() > kStateBytes) {
+        // The game keeps at most kKeptTailLimit of them when it saves again.
+        const std::uint64_t past = file.Size() - kStateBytes;
+        messages << "vorka-data: " << path << " has " << past << " bytes past the record (saving keeps ";
+        if (past <= kKeptTailLimit)
+            messages << "them)\n";
+        else
+            messages << "the first " << kKeptTailLimit << " of them)\n";
+    }
 
     const GameState state = Decode(record);
     // Cp437ToUtf8 shows control bytes as their glyphs: a damaged file
@@ -112,16 +119,32 @@ std::string RandomCode() {
     return code;
 }
 
+constexpr std::string_view kMakeUsage =
+    "usage: vorka-data save make [--dir <folder>] [--] <name> [field=value ...] [code=<code>]\n"
+    "  a new player's save with the fields given (vorka-data save show names them)\n";
+
 int Make(std::span<const std::string> args, std::ostream& out, std::ostream& messages) {
     std::filesystem::path folder = ".";
     std::size_t at = 0;
-    if (at < args.size() && args[at] == "--dir") {
+    // The options come first; "--" ends them, for a name that begins with "-".
+    for (; at < args.size() && args[at].starts_with("-"); ++at) {
+        if (args[at] == "--") {
+            ++at;
+            break;
+        }
+        if (args[at] == "--help" || args[at] == "-h") {
+            out << kMakeUsage;
+            return kToolDone;
+        }
+        if (args[at] != "--dir") {
+            messages << "vorka-data save make: unknown option " << args[at] << "\n" << kMakeUsage;
+            return kToolUsage;
+        }
         if (at + 1 >= args.size()) {
             messages << "vorka-data save make: --dir needs a folder\n";
             return kToolUsage;
         }
-        folder = args[at + 1];
-        at += 2;
+        folder = args[++at];
     }
     if (at >= args.size()) {
         messages << "vorka-data save make: the player's name is missing\n";
@@ -180,8 +203,18 @@ int Make(std::span<const std::string> args, std::ostream& out, std::ostream& mes
             return kToolUsage;
         }
     }
+    // What the game would call damaged is no save to make.
+    if (state.lives < kFewestSavedLives) {
+        messages << "vorka-data save make: lives is " << kFewestSavedLives
+                 << " or more (a save with no lives left is one the game calls damaged): " << state.lives << '\n';
+        return kToolUsage;
+    }
     TextCipher(code, 1);
     SetKeypadCode(state, code);
+    if (Impossible(state)) {
+        messages << "vorka-data save make: the game would call this save damaged\n";
+        return kToolUsage;
+    }
 
     const std::filesystem::path target = folder / SaveFileName(*name);
     const auto record = Encode(state);

@@ -120,7 +120,7 @@ constexpr Command kCommands[] = {
     {"decipher", "decipher [--out <file>] <file>\n      an enciphered file back as its UTF-8 source (standard output)",
      DecipherCommand},
     {"save", "save show <file>\n      a saved game's fields, one field=value a line, the keypad code deciphered\n"
-             "  vorka-data save make [--dir <folder>] <name> [field=value ...] [code=<code>]\n"
+             "  vorka-data save make [--dir <folder>] [--] <name> [field=value ...] [code=<code>]\n"
              "      a new player's save with the fields given (see save show for their names)",
      SaveCommand},
 };

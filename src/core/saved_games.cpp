@@ -49,11 +49,10 @@ std::string Fold(std::string_view utf8) {
 
 std::string ShownName(const fs::path& path) { return ScreenText(ShownPath(path)); }
 
-// Values no game can reach: no lives left (the game ends at 0), or a name
-// that was never typed (blank, or with control bytes the keyboard never
-// delivers). Whatever the game itself saved passes.
+}  // namespace
+
 bool Impossible(const GameState& state) {
-    if (state.lives < 1) return true;
+    if (state.lives < kFewestSavedLives) return true;
     bool blank = true;
     for (const char c : state.playerName) {
         if (static_cast<unsigned char>(c) < 32) return true;
@@ -61,6 +60,8 @@ bool Impossible(const GameState& state) {
     }
     return blank;
 }
+
+namespace {
 
 // The save folder first, then the folders saves are also found in.
 std::optional<fs::path> FindLoadable(const FilePlaces& places, std::string_view fileName) {

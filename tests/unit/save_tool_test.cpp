@@ -69,9 +69,12 @@ TEST_F(SaveTool, ShowGivesBackEveryFieldMakeWasGiven) {
         "infected", "busTickets", "officeKey", "disks", "card", "screwdriver", "gunpowder", "fuse10A",
         "marker", "lives", "heroin", "idPapers", "wires", "cashBoxEmptied", "computerCrashed", "condoms",
         "orangeSlips", "logo", "fuse5A", "sheathKnife", "money", "toyRat", "tobacco", "knife", "killerOnDisk"};
+    // Every field its own value, negative ones too; lives as a game has them.
+    const auto value = [&counters](std::size_t i) {
+        return counters[i] == "lives" ? std::string("7") : std::to_string(static_cast<int>(i) * 1000 - 12000);
+    };
     std::vector<std::string> args = {"Äijä", "code=9876"};
-    for (std::size_t i = 0; i < counters.size(); ++i)
-        args.push_back(counters[i] + "=" + std::to_string(static_cast<int>(i) * 1000 - 12000));
+    for (std::size_t i = 0; i < counters.size(); ++i) args.push_back(counters[i] + "=" + value(i));
     const std::string path = Make(args);
     EXPECT_EQ(path, Path("Äijä.VSF"));
 
@@ -80,7 +83,7 @@ TEST_F(SaveTool, ShowGivesBackEveryFieldMakeWasGiven) {
     EXPECT_EQ(shown.at("name"), "Äijä");
     EXPECT_EQ(shown.at("code"), "9876");
     for (std::size_t i = 0; i < counters.size(); ++i)
-        EXPECT_EQ(shown.at(counters[i]), std::to_string(static_cast<int>(i) * 1000 - 12000)) << counters[i];
+        EXPECT_EQ(shown.at(counters[i]), value(i)) << counters[i];
     // The order is the record's.
     EXPECT_EQ(out_.str().substr(0, out_.str().find("busTickets")), "name=Äijä\ncode=9876\ninfected=-12000\n");
 }
@@ -127,6 +130,13 @@ const RefusedCase kRefused[] = {
     {"empty value", {"Matti", "money="}, "money is a whole number"},
     {"short code", {"Matti", "code=123"}, "a code is 4 of the keys 123456789#0*"},
     {"code with a letter", {"Matti", "code=12A4"}, "a code is 4"},
+    // What the game would call damaged, said with the field's name.
+    {"no lives", {"Matti", "lives=0"}, "lives is 1 or more (a save with no lives left is one the game calls damaged): 0"},
+    {"lives below none", {"Matti", "lives=-5"}, "lives is 1 or more"},
+    // Options are options, never a player's name.
+    {"an unknown option", {"--force", "Matti"}, "unknown option --force"},
+    {"a short unknown option", {"-x"}, "unknown option -x"},
+    {"options end, no name", {"--"}, "name is missing"},
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -149,6 +159,37 @@ std::string RefusedName(const ::testing::TestParamInfo<RefusedCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveMakeRefuses, ::testing::ValuesIn(kRefused), RefusedName);
+
+TEST_F(SaveTool, MakeAnswersHelpAndTakesANameAfterTheOptionsEnd) {
+    for (const char* help : {"--help", "-h"}) {
+        out_.str("");
+        EXPECT_EQ(Run({"save", "make", "--dir", dir_.string(), help}), kToolDone) << help;
+        EXPECT_THAT(out_.str(), HasSubstr("usage: vorka-data save make [--dir <folder>]")) << help;
+        EXPECT_EQ(FilesInDir(), 0u) << help;
+    }
+    out_.str("");
+    EXPECT_EQ(Make({"--", "-Matti"}), Path("-Matti.VSF"));
+}
+
+TEST_F(SaveTool, ShowSaysHowManyBytesPastTheRecordSavingKeeps) {
+    struct Case {
+        std::size_t past;
+        const char* says;
+    };
+    const Case cases[] = {
+        {6, "6 bytes past the record (saving keeps them)"},
+        {65536, "65536 bytes past the record (saving keeps them)"},
+        {65537, "65537 bytes past the record (saving keeps the first 65536 of them)"},
+        {1000000, "1000000 bytes past the record (saving keeps the first 65536 of them)"},
+    };
+    const std::string record = Read(Make({"Pitka"}));
+    for (const Case& c : cases) {
+        messages_.str("");
+        out_.str("");
+        Shown(Put("Pitka.VSF", record + std::string(c.past, 'x')));
+        EXPECT_THAT(messages_.str(), HasSubstr(c.says));
+    }
+}
 
 TEST_F(SaveTool, ShowRefusesWhatIsNoSave) {
     EXPECT_EQ(Run({"save", "show", Put("Lyhyt.VSF", std::string(40, '\0'))}), kToolFailed);
