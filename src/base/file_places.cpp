@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/game_files.hpp"
@@ -62,7 +63,11 @@ fs::path UserSaveFolder(const FileSearch& search) {
     return fs::path(search.home) / ".local/share" / kSaveFolderName;
 }
 
-FileLookup LocateGameFiles(const FileSearch& search, Language language) {
+namespace {
+
+// The data of one language: the first candidate folder with its MAIN.DAT,
+// and the saves beside it (or in the user's folder for an installed game).
+FileLookup LocateLanguage(const FileSearch& search, Language language) {
     struct Candidate {
         fs::path folder;  // as the game will open it
         fs::path shown;   // as the player reads it
@@ -97,6 +102,29 @@ FileLookup LocateGameFiles(const FileSearch& search, Language language) {
         }
         return lookup;
     }
+    return lookup;
+}
+
+}  // namespace
+
+FileLookup LocateGameFiles(const FileSearch& search, Language language) {
+    FileLookup lookup = LocateLanguage(search, language);
+    if (!lookup.found || LanguageFolder(language).empty()) return lookup;
+    // One player, one set of saves: whichever folder a language's data
+    // comes from, the saves go where the Finnish game keeps them, and the
+    // ones beside this language's data are found too.
+    const FileLookup finnish = LocateLanguage(search, kOriginalLanguage);
+    if (!finnish.found || finnish.places.saveFolder == lookup.places.saveFolder) return lookup;
+    std::vector<fs::path> also = finnish.places.alsoLoadFrom;
+    const auto add = [&](const fs::path& folder) {
+        if (!folder.empty() && folder != finnish.places.saveFolder &&
+            std::find(also.begin(), also.end(), folder) == also.end())
+            also.push_back(folder);
+    };
+    add(lookup.places.saveFolder);
+    for (const fs::path& folder : lookup.places.alsoLoadFrom) add(folder);
+    lookup.places.saveFolder = finnish.places.saveFolder;
+    lookup.places.alsoLoadFrom = std::move(also);
     return lookup;
 }
 

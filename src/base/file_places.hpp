@@ -80,7 +80,9 @@ struct FileLookup {
 };
 // The English data files sit in en/ below each of these folders, under the
 // same names; the saves and the best score stay where the Finnish game keeps
-// them, so that both languages play the same saved games.
+// them, so that both languages play the same saved games, also when the
+// English data comes from another folder than the Finnish (the saves beside
+// the English data are then found as well).
 FileLookup LocateGameFiles(const FileSearch& search, Language language = kOriginalLanguage);
 
 // Where this process finds a data file: in the data folder LocateGameFiles

@@ -79,6 +79,55 @@ TEST_F(FilePlacesTest, EachLayoutFindsItsDataAndSaveFolder) {
     }
 }
 
+// Both languages keep one set of saves: where the Finnish game keeps them,
+// whichever folder each language's data comes from.
+TEST_F(FilePlacesTest, BothLanguagesSaveInOnePlaceWhereverTheirDataIs) {
+    struct Case {
+        const char* what;
+        std::vector<fs::path> finnishIn;
+        std::vector<fs::path> englishIn;
+        fs::path binary;
+        fs::path englishData;
+        fs::path saves;
+        std::vector<fs::path> englishAlsoLoads;
+    };
+    const fs::path installed = "usr/share/games/vorka";
+    const std::vector<Case> cases = {
+        {"both here", {"here"}, {"here"}, "build/game/vorka", "./en", ".", {}},
+        {"Finnish here, English beside the binary", {"here", "build/game"}, {"build/game"}, "build/game/vorka",
+         "build/game/en", ".", {"build/game"}},
+        {"Finnish here, English installed", {"here", installed}, {installed}, "usr/games/vorka", installed / "en",
+         ".", {"home/matti/.local/share/vorka"}},
+        {"English here only, Finnish beside the binary", {"build/game"}, {"here", "build/game"}, "build/game/vorka",
+         "./en", "build/game", {"."}},
+        {"only the English anywhere", {}, {"build/game"}, "build/game/vorka", "build/game/en", "build/game", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"here", "build/game", "usr/share/games/vorka"}) {
+            fs::remove_all(root / f / "en");
+            for (std::string_view name : kDataFiles) fs::remove(root / f / std::string(name));
+        }
+        for (const fs::path& f : c.finnishIn) Data(root / f);
+        for (const fs::path& f : c.englishIn) {
+            fs::create_directories(root / f / "en");
+            Data(root / f / "en");
+        }
+        const auto at = [&](const fs::path& p) { return p.string().starts_with(".") ? p : root / p; };
+        const FileLookup english = LocateGameFiles(Search(root / c.binary), Language::English);
+        ASSERT_TRUE(english.found) << english.Report();
+        EXPECT_EQ(english.places.dataFolder, at(c.englishData));
+        EXPECT_EQ(english.places.saveFolder, at(c.saves));
+        std::vector<fs::path> also;
+        for (const fs::path& p : c.englishAlsoLoads) also.push_back(at(p));
+        EXPECT_EQ(english.places.alsoLoadFrom, also);
+        if (c.finnishIn.empty()) continue;
+        const FileLookup finnish = LocateGameFiles(Search(root / c.binary), Language::Finnish);
+        ASSERT_TRUE(finnish.found) << finnish.Report();
+        EXPECT_EQ(finnish.places.saveFolder, english.places.saveFolder);
+    }
+}
+
 // MAIN.DAT picks the folder: the picture and quiz files are looked for
 // beside it, and a folder that has only them is passed by.
 TEST_F(FilePlacesTest, TheFirstFolderWithTheScreenScriptIsTheDataFolder) {
