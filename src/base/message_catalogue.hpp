@@ -267,6 +267,7 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"kaksisataa markkaa juuri eilen!", "markka only yesterday!"},
     {"Etkä lähettänyt, joten YOU MUST ...", "No you didn't, so YOU MUST ..."},
     {"Kuvatiedostoa VSTRA-1.DAT ei löydy, joten kuvia ei nyt näytetä.", "The picture file VSTRA-1.DAT is missing, so there are no pictures today."},
+    {"loppui kesken kuvan", "ended inside picture"},  // STOP: VSTRA-1.DAT ... 3
     {"Pultsarin tietoja...", "The wino's info..."},
     {"Mitä haluut tietää", "What d'you wanna know"},
     {"No se on tuota...", "Well, it's, erm..."},

@@ -43,11 +43,10 @@ void Bar(Console& console) {
 }
 
 [[noreturn]] void FileEndedEarly(Console& console, int picture) {
-    // Plain ASCII: the same words are printed again on the restored terminal.
-    const std::string file(kPictureFile);
-    const std::string number = std::to_string(picture);
-    console.StopProgram("STOP: " + file + " loppui kesken kuvan " + number + " (" + file + " ended inside picture " +
-                        number + ")");
+    // In the game's language and plain ASCII: the same words are printed
+    // again on the restored terminal.
+    console.StopProgram("STOP: " + std::string(kPictureFile) + " " + std::string(console.Text("loppui kesken kuvan"_t)) +
+                        " " + std::to_string(picture));
 }
 
 }  // namespace

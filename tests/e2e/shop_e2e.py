@@ -157,7 +157,7 @@ class DamagedPictureFile(unittest.TestCase):
         g.wait_for(SHOP_PROMPT)
         g.line("8")
         self.assertEqual(g.wait_exit(), 1)
-        shown = g.wait_for(r"STOP: VSTRA-1\.DAT loppui kesken kuvan ([1-6]) \(VSTRA-1\.DAT ended inside picture \1\)")
+        shown = g.wait_for(r"(?m)STOP: VSTRA-1\.DAT loppui kesken kuvan [1-6] *$")
         self.assertRegex(shown, r"(?m)^█{80}$")
         stty = g.stty()
         self.assertRegex(stty, r"(?<!-)\becho\b")

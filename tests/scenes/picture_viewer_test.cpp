@@ -133,8 +133,15 @@ TEST_F(PictureScene, AFileThatEndsEarlyStopsTheProgram) {
          {kBar, "kakkonen", "toinen rivi"}, "2"},
         {"an empty file", {}, 0.0f, {kBar}, "1"},
     };
+    // One line of the screen, in the game's language (the English game
+    // reads its own short file, with the same report but in English).
+    const std::pair<Language, std::string> languages[] = {{Language::Finnish, " loppui kesken kuvan "},
+                                                          {Language::English, " ended inside picture "}};
+    for (const auto& [language, says] : languages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(LanguageCode(language)));
+        console.SetLanguage(language);
         WriteFile(c.lines);
         game.random.Queue({c.draw});
         int status = -1;
@@ -146,9 +153,7 @@ TEST_F(PictureScene, AFileThatEndsEarlyStopsTheProgram) {
             report = end.message;
         }
         EXPECT_EQ(status, 1);
-        // One line of the screen, Finnish first.
-        EXPECT_EQ(report, "STOP: VSTRA-1.DAT loppui kesken kuvan " + c.picture + " (VSTRA-1.DAT ended inside picture " +
-                              c.picture + ")");
+        EXPECT_EQ(report, "STOP: VSTRA-1.DAT" + says + c.picture);
         EXPECT_LE(report.size(), 80u);
         for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Row(static_cast<int>(i) + 1), c.rows[i]);
         const int after = static_cast<int>(c.rows.size()) + 1;
