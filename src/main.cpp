@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string message;
     try {
-        status = frontend.run(options, session, message);
+        status = options.asciicast.empty() ? frontend.run(options, session, message)
+                                           : RunAsciicast(options, session, message);
     } catch (const std::exception& e) {  // the device restored the terminal (or closed the window) on its way out
         status = kExitCannotRun;
         message = std::string("vorka: ") + e.what();

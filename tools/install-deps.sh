@@ -17,7 +17,8 @@ play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-de
 # texts is checked with Voikko. The terminal emulators' tests need the
 # emulators, sway (with grim and wtype) for foot, and a font they all have.
 package=(dpkg-dev debhelper lintian)
-test=(libgtest-dev tmux python3 locales ncurses-term clang libclang-rt-14-dev
+# asciinema plays the replays written as asciicasts back in a terminal.
+test=(libgtest-dev tmux asciinema python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
       xterm sakura kitty alacritty foot sway grim wtype fonts-dejavu-core
       git desktop-file-utils appstream python3-libvoikko voikko-fi

@@ -39,4 +39,8 @@ struct Frontend {
 // This build's table.
 std::span<const Frontend> Frontends();
 
+// --asciicast FILE: the replay played on no screen, written into FILE as
+// the terminal would have shown it; the exit status, as a frontend's run.
+int RunAsciicast(const Options& options, Session& session, std::string& message);
+
 }  // namespace vorka::app

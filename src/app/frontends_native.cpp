@@ -8,6 +8,7 @@
 
 #include "app/options.hpp"
 #include "app/session.hpp"
+#include "devices/terminal/asciicast_device.hpp"
 #include "base/stop_signals.hpp"
 #include "devices/lines/plain_device.hpp"
 #include "devices/terminal/curses_device.hpp"
@@ -111,5 +112,12 @@ const Frontend kFrontends[] = {
 }  // namespace
 
 std::span<const Frontend> Frontends() { return kFrontends; }
+
+int RunAsciicast(const Options&, Session& session, std::string& message) {
+    AsciicastDevice cast(*session.AsciicastFile());
+    const int status = session.Run(cast, message);
+    cast.Finish();
+    return status;  // the file is closed, and told of, with the session
+}
 
 }  // namespace vorka::app

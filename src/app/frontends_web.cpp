@@ -82,4 +82,7 @@ const Frontend kFrontends[] = {
 
 std::span<const Frontend> Frontends() { return kFrontends; }
 
+// The page takes no command line.
+int RunAsciicast(const Options&, Session&, std::string&) { return kExitRefused; }
+
 }  // namespace vorka::app

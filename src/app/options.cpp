@@ -32,6 +32,7 @@ enum Code : int {
     kReplayDir,
     kCheck,
     kLang,
+    kAsciicast,
     kFrontendCode = 512,
 };
 
@@ -52,6 +53,7 @@ constexpr Named kNamed[] = {
     {"replay-dir", true, kReplayDir},
     {"check", false, kCheck},
     {"lang", true, kLang},
+    {"asciicast", true, kAsciicast},
 };
 
 Refusal Refuse(Phrase said, bool withHelp = false) { return Refusal{std::move(said), withHelp, std::nullopt}; }
@@ -146,6 +148,11 @@ std::optional<Refusal> Mismatch(const Options& options, std::span<const Frontend
         return Refuse("--record-data käy vain valitsimen --record FILE kanssa"_cl);
     if (options.replay.empty() && (options.check || options.replaySpeed || !options.replayDir.empty()))
         return Refuse("--check, --replay-speed ja --replay-dir käyvät vain valitsimen --replay FILE kanssa"_cl);
+    if (!options.asciicast.empty() && options.replay.empty())
+        return Refuse("--asciicast käy vain valitsimen --replay FILE kanssa"_cl);
+    if (!options.asciicast.empty() && (options.check || options.frontend != 0))
+        return Refuse(Fill("--asciicast ja {1} eivät käy yhdessä: --asciicast toistaa ilman näyttöä"_cl,
+                           {options.check ? std::string_view("--check") : frontends[options.frontend].option}));
     if (options.check && options.frontend != 0)
         return Refuse(Fill("--check ja {1} eivät käy yhdessä: --check toistaa ilman näyttöä"_cl,
                            {frontends[options.frontend].option}));
@@ -215,6 +222,7 @@ std::variant<Options, Refusal> Parse(std::span<const std::string> args, std::spa
             case kReplay: options.replay = value; break;
             case kReplayDir: options.replayDir = value; break;
             case kCheck: options.check = true; break;
+            case kAsciicast: options.asciicast = value; break;
             case kLang:
                 options.language = LanguageFromCode(value);
                 if (!options.language)
@@ -287,6 +295,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--check",
      "toistossa: ei näyttöä; vertaa jokaista ruutua tallenteen\n"
      "ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)"_cl},
+    {"--asciicast FILE",
+     "toistossa: kirjoita toisto tiedostoon FILE asciicast-\n"
+     "muodossa (asciinema ja muut soittimet), ilman näyttöä,\n"
+     "tallennetuin ajoin (--replay-speed N: N-kertaisella vauhdilla)"_cl},
     {"-h, --help", "tämä ohje"_cl, " / "},
     {"--version", "versio"_cl, " / "},
 };
@@ -333,7 +345,7 @@ std::string HelpText(std::span<const Frontend> frontends, std::optional<Language
         const std::string indent(8, ' ');  // under "vorka", as every lead is 8 columns wide
         usage += lead + "vorka " + choice + "[--lang " + codes + "] [--mute] [--transcript FILE]\n" + indent +
                  "vorka " + choice + "[--mute] --record FILE [--record-data]\n" + indent +
-                 "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check]\n" + indent +
+                 "vorka --replay FILE [--replay-speed N] [--replay-dir DIR] [--check | --asciicast FILE]\n" + indent +
                  "vorka [-h | --help] [--version]\n";
     };
     if (language) {

@@ -51,6 +51,7 @@ struct Options {
     std::optional<double> replaySpeed;
     std::string replayDir;
     bool check = false;
+    std::string asciicast;     // --asciicast FILE: the replay written as an asciicast; empty: none
     // --lang fi|en; without it the environment decides (LanguageFromEnvironment),
     // and a replay speaks the language it was recorded in.
     std::optional<Language> language;

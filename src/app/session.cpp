@@ -73,6 +73,8 @@ constexpr WrittenFile kTranscriptFile{"tekstilokia {1} ei voi kirjoittaa"_cl,
                                       "tekstilokia {1} ei voitu kirjoittaa kokonaan"_cl};
 constexpr WrittenFile kRecordingFile{"tallennetta {1} ei voi kirjoittaa"_cl,
                                      "tallennetta {1} ei voitu kirjoittaa kokonaan"_cl};
+constexpr WrittenFile kAsciicastFile{"asciicastia {1} ei voi kirjoittaa"_cl,
+                                     "asciicastia {1} ei voitu kirjoittaa kokonaan"_cl};
 
 // Why a file the program writes cannot be opened: what stands there, or the
 // system's words.
@@ -125,6 +127,14 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
                                                     Told(Fill("--transcript ja {1} osoittavat samaan tiedostoon"_cl, {name}),
                                                          session->told_) +
                                                     ": " + options.transcript};
+    const std::pair<const std::string*, std::string_view> castOthers[] = {
+        {&options.replay, "--replay"}, {&options.transcript, "--transcript"}};
+    for (const auto& [other, name] : castOthers)
+        if (!options.asciicast.empty() && !other->empty() && SameFile(options.asciicast, *other))
+            return SessionFailure{kExitRefused, "vorka: " +
+                                                    Told(Fill("--asciicast ja {1} osoittavat samaan tiedostoon"_cl, {name}),
+                                                         session->told_) +
+                                                    ": " + options.asciicast};
 
     bool transcriptMade = false;
     if (!options.transcript.empty()) {
@@ -148,6 +158,22 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
         if (transcriptMade) ::unlink(options.transcript.c_str());
         return failure;
     };
+    if (!options.asciicast.empty()) {
+        // Written beside FILE and renamed over it when whole: a cast that
+        // could not be written leaves nothing, an older one stays as it was.
+        session->cast_ = std::make_unique<OutputFile>(options.asciicast, OutputFile::Mode::Replace);
+        if (!session->cast_->IsOpen()) {
+            const SessionFailure failure{
+                kExitRefused, session->cast_->Busy()
+                                  ? "vorka: " + Told(Fill("{1} on jo toisen vorkan kirjoitettavana, joten siihen "
+                                                          "ei kirjoiteta"_cl,
+                                                          {options.asciicast}),
+                                                     session->told_)
+                                  : CannotWrite(kAsciicastFile, options.asciicast, *session->cast_, session->told_)};
+            session->cast_.reset();
+            return refuse(failure);
+        }
+    }
     if (!options.replay.empty()) {
         if (auto failed = session->LoadReplay(); auto* failure = std::get_if<SessionFailure>(&failed))
             return refuse(*failure);
@@ -263,7 +289,9 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         return status;
     }
     if (replay_) {
-        ReplayDevice replayer(replay_->Replay(), replay_->Waits(), &frontend, options_.replaySpeed.value_or(0));
+        // An asciicast keeps the recorded pace, on its own clock.
+        const double speed = options_.replaySpeed.value_or(options_.asciicast.empty() ? 0 : 1);
+        ReplayDevice replayer(replay_->Replay(), replay_->Waits(), &frontend, speed);
         replayer.Steer(steering);
         const int status = PlayWithTranscript(replayer, message, lastScreen);
         replayAgrees_ = replayer.Agrees(status);
@@ -327,6 +355,7 @@ int Session::Written(int status, std::string& message) {
         file.reset();
     };
     tell(record_, kRecordingFile, options_.record);
+    tell(cast_, kAsciicastFile, options_.asciicast);
     tell(transcript_, kTranscriptFile, options_.transcript);
     return status;
 }

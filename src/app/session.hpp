@@ -65,6 +65,10 @@ public:
     // recording. The frontend's device says its own marks in it.
     Language GameLanguage() const { return language_; }
 
+    // --asciicast FILE, opened with the session (before a replay enters its
+    // folder); null without the option. Closed and told of by Close().
+    OutputFile* AsciicastFile() const { return cast_.get(); }
+
     // --check: the replay without a screen, its verdict on the standard
     // output; the exit status.
     int Check();
@@ -93,6 +97,7 @@ private:
     FilePlaces places_;          // where the data was found and the saves go
     std::unique_ptr<OutputFile> transcript_;
     std::unique_ptr<OutputFile> record_;
+    std::unique_ptr<OutputFile> cast_;
     recording::Header recordHeader_;
     std::unique_ptr<StopSignals> stopSignals_;
     std::unique_ptr<recording::RecordingFile> replay_;

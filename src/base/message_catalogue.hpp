@@ -339,6 +339,9 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "--check, --replay-speed and --replay-dir go with --replay FILE"},
     {"--check ja {1} eivät käy yhdessä: --check toistaa ilman näyttöä",
      "--check and {1} cannot be used together: --check replays without a screen"},
+    {"--asciicast käy vain valitsimen --replay FILE kanssa", "--asciicast goes with --replay FILE"},
+    {"--asciicast ja {1} eivät käy yhdessä: --asciicast toistaa ilman näyttöä",
+     "--asciicast and {1} cannot be used together: --asciicast replays without a screen"},
     {"--check ja --replay-speed eivät käy yhdessä: --check toistaa täydellä vauhdilla",
      "--check and --replay-speed cannot be used together: --check replays at full speed"},
     {"--lang ei käy valitsimen --replay kanssa: toisto puhuu tallenteen kieltä",
@@ -356,12 +359,17 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"ei tavallinen tiedosto", "not a regular file"},
     {"ei voi lukea", "cannot be read"},
     {"--transcript ja {1} osoittavat samaan tiedostoon", "--transcript and {1} name the same file"},
+    {"--asciicast ja {1} osoittavat samaan tiedostoon", "--asciicast and {1} name the same file"},
     {"tallennetta ei voi toistaa", "the recording cannot be replayed"},
     {"peliä ei tallenneta", "not recording"},
     {"tekstilokia {1} ei voi kirjoittaa", "cannot write the transcript {1}"},
     {"tallennetta {1} ei voi kirjoittaa", "cannot write the recording {1}"},
     {"tekstilokia {1} ei voitu kirjoittaa kokonaan", "the transcript {1} could not be written whole"},
     {"tallennetta {1} ei voitu kirjoittaa kokonaan", "the recording {1} could not be written whole"},
+    {"asciicastia {1} ei voi kirjoittaa", "cannot write the asciicast {1}"},
+    {"asciicastia {1} ei voitu kirjoittaa kokonaan", "the asciicast {1} could not be written whole"},
+    {"{1} on jo toisen vorkan kirjoitettavana, joten siihen ei kirjoiteta",
+     "{1} is being written by another vorka already, so it is not written"},
     {"{1} on jo olemassa eikä ole tallenne, joten sitä ei korvata",
      "{1} exists and is not a recording; not overwritten"},
     {"{1} on jo toisen pelin tallennettavana, joten tätä peliä ei tallenneta",
@@ -438,6 +446,12 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "ruutuun ja kerro ensimmäinen eroava (paluuarvo 1)",
      "with --replay: no screen; compare every screen with the\n"
      "recording's, report the first that differs (exit status 1)"},
+    {"toistossa: kirjoita toisto tiedostoon FILE asciicast-\n"
+     "muodossa (asciinema ja muut soittimet), ilman näyttöä,\n"
+     "tallennetuin ajoin (--replay-speed N: N-kertaisella vauhdilla)",
+     "with --replay: write the replay into FILE as an asciicast\n"
+     "(asciinema and other players), without a screen, at the\n"
+     "recorded times (--replay-speed N: at N times the pace)"},
     {"tämä ohje", "this text"},
     {"versio", "the version"},
     {"Paluuarvo: 0 peli päättyi jollakin omista tavoistaan; 1 kuvankatselin\n"

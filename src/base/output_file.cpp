@@ -83,9 +83,13 @@ void OutputFile::OpenReplacement(const fs::path& path, unsigned permissions) {
         error_ = EAGAIN;
         return;
     }
-    name_ = path;
-    RemoveLeftTemporaries(path);
-    temporary_ = TemporaryName(path, static_cast<long>(::getpid()));
+    // Whole paths: the rename at the end must find them wherever the
+    // program has gone since (a replay enters its own folder).
+    std::error_code ec;
+    name_ = fs::absolute(path, ec);
+    if (ec) name_ = path;
+    RemoveLeftTemporaries(name_);
+    temporary_ = TemporaryName(name_, static_cast<long>(::getpid()));
     const RegularOpen temporary = OpenRegular(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
     if (temporary.fd < 0) {
         failure_ = FailureOf(temporary.error);

@@ -81,6 +81,11 @@ TEST(ParseOptions, ReadsEachSpelling) {
              o.replay = "g";
              o.check = true;
          })},
+        {{"--replay", "g", "--asciicast", "g.cast", "--replay-speed", "2"}, Asked([](Options& o) {
+             o.replay = "g";
+             o.asciicast = "g.cast";
+             o.replaySpeed = 2;
+         })},
         {{"--replay-speed=0", "--replay", "g"}, Asked([](Options& o) {
              o.replay = "g";
              o.replaySpeed = 0;
@@ -180,6 +185,16 @@ TEST(ParseOptions, RefusesWithTheReason) {
         {{"--replay-dir", "d"}, replayOnly},
         {{"--replay", "g", "--check", "--plain"}, noScreen},
         {{"--replay", "g", "--check", "--replay-speed", "1"}, fullSpeed},
+        {{"--asciicast", "c"},
+         {Said("--asciicast käy vain valitsimen --replay FILE kanssa", "--asciicast goes with --replay FILE"), false}},
+        {{"--replay", "g", "--asciicast", "c", "--check"},
+         {Said("--asciicast ja --check eivät käy yhdessä: --asciicast toistaa ilman näyttöä",
+               "--asciicast and --check cannot be used together: --asciicast replays without a screen"),
+          false}},
+        {{"--replay", "g", "--plain", "--asciicast", "c"},
+         {Said("--asciicast ja --plain eivät käy yhdessä: --asciicast toistaa ilman näyttöä",
+               "--asciicast and --plain cannot be used together: --asciicast replays without a screen"),
+          false}},
         // A frontend this build does not have says why.
         {{"--lang", "sv"}, {Said("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)"), true}},
         {{"--lang", "EN"}, {Said("--lang: fi (suomi) tai en (englanti)", "--lang: fi (Finnish) or en (English)"), true}},

@@ -86,12 +86,34 @@ std::vector<std::wstring> TooSmallLines(int columns, int lines, bool utf8) {
     return result;
 }
 
-std::string LastScreenText(std::span<const Look> looks, ColourModel model,
-                           const std::array<std::uint8_t, 16>& palette, bool utf8) {
+std::array<TermColour, 16> PrintedColours(ColourModel model, const std::array<std::uint8_t, 16>& palette) {
     const ColourModel printModel = model == ColourModel::Redefine ? ColourModel::Xterm256 : model;
     std::array<TermColour, 16> printMap{};
     for (int c = 0; c < 16; ++c)
         printMap[static_cast<std::size_t>(c)] = MapColour(c, palette[static_cast<std::size_t>(c)] & 63, printModel);
+    return printMap;
+}
+
+std::string LookSgr(const Look& look, const std::array<TermColour, 16>& printMap, ColourModel model) {
+    const ColourModel printModel = model == ColourModel::Redefine ? ColourModel::Xterm256 : model;
+    std::string sgr = "0";
+    if (model != ColourModel::Mono) {
+        const TermColour fg = printMap[static_cast<std::size_t>(look.fg)];
+        const TermColour bg = printMap[static_cast<std::size_t>(look.bg)];
+        if (fg.bold) sgr += ";1";
+        sgr += ";" + SgrColour(fg.colour, false, printModel) + ";" +
+               SgrColour(model == ColourModel::Eight ? bg.colour & 7 : bg.colour, true, printModel);
+    } else {
+        if (look.fg >= 8) sgr += ";1";
+        if (look.bg != 0) sgr += ";7";
+    }
+    if (look.blink) sgr += ";5";
+    return sgr;
+}
+
+std::string LastScreenText(std::span<const Look> looks, ColourModel model,
+                           const std::array<std::uint8_t, 16>& palette, bool utf8) {
+    const std::array<TermColour, 16> printMap = PrintedColours(model, palette);
     auto at = [&](int r, int c) -> const Look& {
         return looks[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)];
     };
@@ -108,18 +130,7 @@ std::string LastScreenText(std::span<const Look> looks, ColourModel model,
         std::string current;
         for (int c = 0; c < end; ++c) {
             const Look& look = at(r, c);
-            std::string sgr = "0";
-            if (model != ColourModel::Mono) {
-                const TermColour fg = printMap[static_cast<std::size_t>(look.fg)];
-                const TermColour bg = printMap[static_cast<std::size_t>(look.bg)];
-                if (fg.bold) sgr += ";1";
-                sgr += ";" + SgrColour(fg.colour, false, printModel) + ";" +
-                       SgrColour(model == ColourModel::Eight ? bg.colour & 7 : bg.colour, true, printModel);
-            } else {
-                if (look.fg >= 8) sgr += ";1";
-                if (look.bg != 0) sgr += ";7";
-            }
-            if (look.blink) sgr += ";5";
+            const std::string sgr = LookSgr(look, printMap, model);
             if (sgr != current) {
                 out += "\x1b[" + sgr + "m";
                 current = sgr;

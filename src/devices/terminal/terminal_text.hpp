@@ -34,6 +34,13 @@ Look LookOf(const Cell& cell, int disc, bool graphics, bool utf8);
 // Finnish and then English, broken into lines at blanks to fit its width.
 std::vector<std::wstring> TooSmallLines(int columns, int lines, bool utf8);
 
+// The terminal colours of the palette as a printed screen shows them: a
+// redefined colour is given back when the program ends, so the model's
+// nearest standing colour stands for it.
+std::array<TermColour, 16> PrintedColours(ColourModel model, const std::array<std::uint8_t, 16>& palette);
+// The SGR parameters ("0;1;38;5;231;40") of a look in those colours.
+std::string LookSgr(const Look& look, const std::array<TermColour, 16>& printMap, ColourModel model);
+
 // The looks of the shown rows (80 a row) as text with SGR colours, one line
 // a row, without the blank end of a row and the blank rows at the bottom.
 // Colours are the ones the terminal shows without redefinition, since a
