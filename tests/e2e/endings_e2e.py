@@ -176,11 +176,17 @@ class MissingLabel(Ending):
                              + r"\S*MAIN\.DAT" + squeezed(english[" puuttuu nimiö "], "GYMINTRO", game_saved) + "$")
             shown = self.game.screen()
         else:
+            # The path of MAIN.DAT is the session's folder's, as long as the
+            # machine's TMPDIR makes it: its lines may break anywhere, even
+            # inside a word, so they are read without their blanks and breaks.
             first = "Vakava virhe"
-            shown = self.go("5", r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan\n"
-                                 r"Pelisi on tallennettu\nTiedostosta \S*MAIN\.DAT puuttuu nimiö\s+GYMINTRO *\n"
-                                 r"\(The file \S*MAIN\.DAT\s+lacks\s+the\s+label\s+GYMINTRO\) *\n"
-                                 r"Peli tallennettu nimelle Matti *$)")
+            shown = self.go("5", r"(?m:^Peli tallennettu nimelle Matti *$)")
+            self.assertRegex(re.sub(r"\s+", "", shown),
+                             r"Vakavavirhetiedostossa,ohjelmansuorituslopetetaan"
+                             r"Pelisiontallennettu" r"Tiedostosta\S*MAIN\.DATpuuttuunimiöGYMINTRO"
+                             r"\(Thefile\S*MAIN\.DATlacksthelabelGYMINTRO\)" r"PelitallennettunimelleMatti$")
+            self.assertRegex(shown, r"(?m:^Vakava virhe tiedostossa, ohjelman suoritus lopetetaan *\nPelisi on tallennettu *\n"
+                                    r"Tiedostosta )")
         self.assertNotIn("Jumppasali", shown)
         # The two messages blink in bright white.
         coloured = self.game.screen_with_colours()

@@ -19,6 +19,10 @@ import time
 SKIPPED = 77
 DATA_FILES = ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB")
 _sessions = itertools.count()  # each session its own tmux server, even in one script
+# A relative TMPDIR names a folder of the folder the tests start in: the
+# games they start elsewhere get it whole.
+if os.environ.get("TMPDIR") and not os.path.isabs(os.environ["TMPDIR"]):
+    os.environ["TMPDIR"] = os.path.abspath(os.environ["TMPDIR"])
 
 # The language the sessions play in: VORKA_E2E_LANG=en plays the same walks
 # in English. The scripts wait for and look at the Finnish screens; an English
@@ -107,8 +111,11 @@ class Session:
         command = (f"cd {shlex.quote(start_in)} && {setting}{shlex.quote(self.binary)} {' '.join(map(shlex.quote, args))};"
                    f" echo $? > {shlex.quote(self.status_file)}; stty -a > {shlex.quote(self.folder)}/.stty;"
                    f" sleep 600")
+        # The sound library's runtime folder (when the session has no
+        # XDG_RUNTIME_DIR of its own) in the session's folder, not in TMPDIR.
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height),
-                  "-e", "LANG=C.UTF-8", "-e", "TERM=tmux-256color", "sh", "-c", command)
+                  "-e", "LANG=C.UTF-8", "-e", "TERM=tmux-256color", "-e", f"XDG_RUNTIME_DIR={self.folder}",
+                  "sh", "-c", command)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=True,

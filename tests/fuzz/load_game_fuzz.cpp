@@ -12,11 +12,12 @@
 #include "devices/scripted/scripted_device.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vorka::fuzz::ScratchFolder();
-    std::ofstream("Fuzz.VSF", std::ios::binary | std::ios::trunc)
+    const vorka::fuzz::ScratchFolder scratch;
+    std::ofstream(scratch.File("Fuzz.VSF"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     vorka::ScriptedDevice device;
     vorka::Console console(device);
+    console.SetPlaces(scratch.Places());
     vorka::Game game(console);
     game.state = vorka::FreshState();
     const vorka::GameState before = game.state;

@@ -13,15 +13,16 @@
 #include "shop/quiz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vorka::fuzz::ScratchFolder();
+    const vorka::fuzz::ScratchFolder scratch;
     if (size == 0) return 0;
     {
-        std::ofstream("MAIN.DAT", std::ios::binary | std::ios::trunc) << "@LBL:PULTSARIMENU\r\n1\r\n2\r\n@EOF\r\n";
-        std::ofstream out(std::string(vorka::kQuizFile), std::ios::binary | std::ios::trunc);
+        std::ofstream(scratch.File("MAIN.DAT"), std::ios::binary | std::ios::trunc) << "@LBL:PULTSARIMENU\r\n1\r\n2\r\n@EOF\r\n";
+        std::ofstream out(scratch.File(vorka::kQuizFile), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     vorka::ScriptedDevice device;
     vorka::Console console(device);
+    console.SetPlaces(scratch.Places());
     vorka::Game game(console);
     game.state = vorka::FreshState();
     game.random.Queue({static_cast<float>(data[0] % 4) / 4.0f});

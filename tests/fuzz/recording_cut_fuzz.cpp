@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/file_places.hpp"
 #include "wrappers/recording/record_format.hpp"
 
 namespace {
@@ -32,12 +33,14 @@ private:
     std::size_t at_ = 0;
 };
 
-std::string Name(Bytes& bytes, int index) {
-    // Printable and escaped bytes alike, never '/' and never empty.
+// A save's name as a recorder may write it: printable and escaped bytes
+// alike, never '/', never hidden, never empty.
+std::string SaveName(Bytes& bytes, int index) {
     std::string name = bytes.Text(12);
     for (char& c : name)
         if (c == '/' || c == '\0') c = '_';
-    return name + "." + std::to_string(index);
+    if (!name.empty() && name.front() == '.') name.front() = '_';
+    return name + std::to_string(index) + ".VSF";
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         kMicrosPerDay;
     for (int i = 0, n = bytes.Next() % 4; i < n; ++i) {
         DataFile file;
-        file.name = Name(bytes, i);
+        file.name = std::string(vorka::kDataFiles[static_cast<std::size_t>(i)]);
         file.present = bytes.Next() % 3 != 0;
         if (file.present) {
             std::string carried = bytes.Text(150);
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         header.data.push_back(file);
     }
-    for (int i = 0, n = bytes.Next() % 3; i < n; ++i) header.files.push_back(KeptFile{Name(bytes, 10 + i), bytes.Text(100)});
+    for (int i = 0, n = bytes.Next() % 3; i < n; ++i) header.files.push_back(KeptFile{i == 2 ? std::string(vorka::kBestScoreFile) : SaveName(bytes, i), bytes.Text(100)});
 
     std::string text = HeaderLines(header);
     long waits = 0;

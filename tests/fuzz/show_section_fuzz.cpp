@@ -13,16 +13,17 @@
 #include "screen/screen_script.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vorka::fuzz::ScratchFolder();
+    const vorka::fuzz::ScratchFolder scratch;
     // The first line of the input is the label asked for; the rest is the file.
     const std::string input(reinterpret_cast<const char*>(data), size);
     const auto newline = input.find('\n');
     const std::string label = input.substr(0, std::min(newline, std::size_t{16}));
     const std::string file = newline == std::string::npos ? std::string() : input.substr(newline + 1);
-    std::ofstream("MAIN.DAT", std::ios::binary | std::ios::trunc) << file;
+    std::ofstream(scratch.File("MAIN.DAT"), std::ios::binary | std::ios::trunc) << file;
 
     vorka::ScriptedDevice device;
     vorka::Console console(device);
+    console.SetPlaces(scratch.Places());
     device.Type(" ");  // the save's key wait on a missing label
     try {
         vorka::ShowSection(console, label);

@@ -11,6 +11,7 @@ which an English transcript says in English ("[picture]", "[key]", "<right>").
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -52,6 +53,13 @@ def main():
         print("no English recordings")
         return 1
     folder = tempfile.mkdtemp(prefix="vorka-english-")
+    try:
+        return check(binary, recordings, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check(binary, recordings, folder):
     catalogue = os.path.join(folder, "catalogue-fi.txt")
     finnish_file(catalogue, vorka_tmux.catalogue())
     reader = os.path.join(folder, "reader-fi.txt")

@@ -67,7 +67,7 @@ protected:
     DoorScene() {
         previousFolder = fs::current_path();
         std::string templ = (fs::temp_directory_path() / "vorka-door-XXXXXX").string();
-        folder = mkdtemp(templ.data());
+        folder = fs::absolute(mkdtemp(templ.data()));
         fs::current_path(folder);
         game.state = FreshState();
         SetName(game.state, "Testaaja");

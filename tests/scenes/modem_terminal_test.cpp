@@ -32,7 +32,7 @@ protected:
     ModemScene() {
         previousFolder = fs::current_path();
         std::string templ = (fs::temp_directory_path() / "vorka-modem-XXXXXX").string();
-        folder = mkdtemp(templ.data());
+        folder = fs::absolute(mkdtemp(templ.data()));
         fs::current_path(folder);
         // Each section is its own label in brackets.
         WriteLabelScript(folder, {&label::Dirlist0, &label::Dirlist1, &label::Dirlist2, &label::Dirlist3, &label::Mem,

@@ -85,6 +85,9 @@ protected:
         previous_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "vorka-recording-XXXXXX").string();
         folder_ = fs::absolute(mkdtemp(pattern.data()));
+        // The binary runs in the test's folder: a relative TMPDIR would name
+        // another folder there.
+        setenv("TMPDIR", fs::absolute(fs::temp_directory_path()).c_str(), 1);
         for (std::string_view name : kData) fs::copy_file(fs::path(VORKA_GAME_DIR) / name, folder_ / name);
         fs::current_path(folder_);
     }

@@ -389,9 +389,11 @@ TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
     const std::string blocked = (folder / "blocked/vorka/Matti.VSF").string();
     const std::string said = "Peliä ei voitu tallentaa tiedostoon " + blocked + ".";
     const std::string english = "(The game could not be saved to the file " + blocked + ".)";
-    EXPECT_EQ(Row(1) + Row(2), said);  // wrapped at column 80
-    EXPECT_EQ(TextFrom(3, english), english);
-    const int after = 2 + static_cast<int>((english.size() + 79) / 80);  // the English's last row
+    // Wrapped at column 80, on as many rows as the folder's path takes.
+    const int saidRows = static_cast<int>((Utf8ToCp437(said)->size() + 79) / 80);
+    EXPECT_EQ(TextFrom(1, said), said);
+    EXPECT_EQ(TextFrom(1 + saidRows, english), english);
+    const int after = saidRows + static_cast<int>((english.size() + 79) / 80);  // the English's last row
     // The one in the current folder; both halves fit one line.
     EXPECT_EQ(Row(after + 1), "Aiempi tallennus on ennallaan. (Your earlier save is as it was.)");
 
@@ -400,8 +402,8 @@ TEST_F(Scene, SavesGoToTheSaveFolderAndTheCurrentFolderIsStillRead) {
     console.Clear();
     device.Type("x");
     Run([&] { SaveGame(game); });
-    EXPECT_EQ(Row(1) + Row(2), said);
-    EXPECT_EQ(TextFrom(3, english), english);
+    EXPECT_EQ(TextFrom(1, said), said);
+    EXPECT_EQ(TextFrom(1 + saidRows, english), english);
     EXPECT_EQ(Row(after + 1), "");
 }
 

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 Scene::Scene() {
     previousFolder = fs::current_path();
     std::string templ = (fs::temp_directory_path() / "vorka-scene-XXXXXX").string();
-    folder = mkdtemp(templ.data());
+    folder = fs::absolute(mkdtemp(templ.data()));
     fs::copy_file(fs::path(VORKA_GAME_DIR) / "MAIN.DAT", folder / "MAIN.DAT");
     fs::current_path(folder);
     game.state = FreshState();
@@ -63,9 +63,17 @@ std::string Scene::Screen() const {
 
 std::string Scene::TextFrom(int firstRow, std::string_view utf8) const {
     const std::size_t columns = Utf8ToCp437(utf8).value_or(std::string(utf8)).size();
+    // A text runs on from row to row at the 80th column: a row before the
+    // last gets back the trailing blanks Row() leaves out, so that a blank
+    // that fell at a row's end (where the folder's length put it) is there.
+    const int last = firstRow + static_cast<int>((columns + 79) / 80) - 1;
     std::string joined;
-    for (int r = firstRow; r < firstRow + static_cast<int>((columns + 79) / 80) && r <= console.Rows(); ++r)
-        joined += Row(r);
+    for (int r = firstRow; r <= last && r <= console.Rows(); ++r) {
+        const std::string row = Row(r);
+        joined += row;
+        const std::size_t shown = Utf8ToCp437(row).value_or(row).size();
+        if (r < last && shown < 80) joined.append(80 - shown, ' ');
+    }
     return joined;
 }
 

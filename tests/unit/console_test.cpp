@@ -398,7 +398,7 @@ TEST_F(ConsoleTest, OnlyChangedCellsArePresented) {
 }
 
 TEST(FileExists, FalseForDirectoriesAndEmptyNames) {
-    const auto dir = std::filesystem::temp_directory_path() / "vorka-fileexists";
+    const auto dir = std::filesystem::absolute(std::filesystem::temp_directory_path()) / "vorka-fileexists";
     std::filesystem::create_directories(dir);
     const auto file = dir / "a.txt";
     std::ofstream(file) << "x";

@@ -17,10 +17,17 @@ namespace vorka {
 
 class DataToolFixture : public ::testing::Test {
 protected:
+    // A test's name as one folder's name: a parameterised test's has a "/".
+    static std::string FolderName(std::string name) {
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
+
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
+        dir_ = std::filesystem::absolute(std::filesystem::temp_directory_path()) /
                ("vorka-data-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                FolderName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

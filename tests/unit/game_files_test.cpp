@@ -23,7 +23,7 @@ class GameFilesTest : public ::testing::Test {
 protected:
     GameFilesTest() {
         std::string templ = (fs::temp_directory_path() / "vorka-files-XXXXXX").string();
-        folder = mkdtemp(templ.data());
+        folder = fs::absolute(mkdtemp(templ.data()));
     }
     ~GameFilesTest() override {
         std::error_code ec;

@@ -53,7 +53,7 @@ TEST(ReaderWordsTest, KeysAreNamedInTheGamesLanguageAndEitherNameIsRead) {
 // A transcript of a short game: a picture, a key wait answered with an arrow,
 // the beep, and while it sounds a key that has no name (said on its line).
 std::string Transcript(Language language) {
-    const auto path = std::filesystem::temp_directory_path() /
+    const auto path = std::filesystem::absolute(std::filesystem::temp_directory_path()) /
                       ("vorka-reader-words-" + std::to_string(::getpid()) + std::string(LanguageCode(language)) + ".txt");
     std::filesystem::remove(path);
     {

@@ -22,7 +22,7 @@ protected:
     ShowSectionTest() {
         previous = fs::current_path();
         std::string templ = (fs::temp_directory_path() / "vorka-script-XXXXXX").string();
-        folder = mkdtemp(templ.data());
+        folder = fs::absolute(mkdtemp(templ.data()));
         fs::current_path(folder);
         Script(
             "ignored before any label\r\n"
@@ -209,8 +209,11 @@ TEST_F(ShowSectionTest, TheEnglishGameNamesTheMissingLabelInEnglish) {
     EXPECT_THROW(ShowSection(console, "plain"), ProgramEnd);
     ASSERT_EQ(saw.size(), 8u);
     const std::size_t rows = (named.size() + 79) / 80;
+    // The text runs on from row to row at the 80th column, whatever the
+    // folder's length: a row read without its trailing blanks gets them back.
     std::string joined;
-    for (std::size_t r = 2; r < 2 + rows; ++r) joined += saw[r];
+    for (std::size_t r = 2; r < 2 + rows; ++r)
+        joined += saw[r] + (r + 1 < 2 + rows ? std::string(80 - std::min<std::size_t>(80, saw[r].size()), ' ') : "");
     EXPECT_EQ(joined, named);
     EXPECT_EQ(saw[2 + rows], "");
 }

@@ -53,7 +53,7 @@ Sound Analyse(const std::vector<std::int16_t>& samples) {
 class SpeakerTest : public ::testing::Test {
 protected:
     SpeakerTest() {
-        folder_ = std::filesystem::temp_directory_path() / ("vorka-speaker-" + std::to_string(::getpid()) + "-" +
+        folder_ = std::filesystem::absolute(std::filesystem::temp_directory_path()) / ("vorka-speaker-" + std::to_string(::getpid()) + "-" +
                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         recording_ = (folder_ / "speaker.raw").string();

@@ -49,7 +49,7 @@ TEST(VgaFont, BrokenMissingOrWrongFileIsAClearError) {
     ASSERT_GT(bytes.size(), 30000u);
     std::string changed = bytes;
     changed[30000] = static_cast<char>(changed[30000] ^ 0x55);  // inside the glyph outlines
-    const auto dir = std::filesystem::temp_directory_path() / ("vorka-fonts-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::absolute(std::filesystem::temp_directory_path()) / ("vorka-fonts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         std::string name;
