@@ -111,10 +111,12 @@ class Session:
         command = (f"cd {shlex.quote(start_in)} && {setting}{shlex.quote(self.binary)} {' '.join(map(shlex.quote, args))};"
                    f" echo $? > {shlex.quote(self.status_file)}; stty -a > {shlex.quote(self.folder)}/.stty;"
                    f" sleep 600")
-        # The sound library's runtime folder (when the session has no
-        # XDG_RUNTIME_DIR of its own) in the session's folder, not in TMPDIR.
+        # The sound library's runtime folder in a hidden folder of the
+        # session's, not in TMPDIR, where nothing would remove it.
+        runtime = os.path.join(self.folder, ".runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height),
-                  "-e", "LANG=C.UTF-8", "-e", "TERM=tmux-256color", "-e", f"XDG_RUNTIME_DIR={self.folder}",
+                  "-e", "LANG=C.UTF-8", "-e", "TERM=tmux-256color", "-e", f"XDG_RUNTIME_DIR={runtime}",
                   "sh", "-c", command)
 
     def tmux(self, *args):

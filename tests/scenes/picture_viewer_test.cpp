@@ -135,8 +135,8 @@ TEST_F(PictureScene, AFileThatEndsEarlyStopsTheProgram) {
     };
     // One line of the screen, in the game's language (the English game
     // reads its own short file, with the same report but in English).
-    const std::pair<Language, std::string> languages[] = {{Language::Finnish, " loppui kesken kuvan "},
-                                                          {Language::English, " ended inside picture "}};
+    const std::pair<Language, std::string> languages[] = {{LanguageOf("fi"), " loppui kesken kuvan "},
+                                                          {LanguageOf("en"), " ended inside picture "}};
     for (const auto& [language, says] : languages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -335,12 +335,12 @@ TEST_F(Recordings, TheRecorderWritesNoHeaderLargerThanAReplayReads) {
     for (const Case c : {Case{14, true}, Case{16, false}, Case{40, false}}) {
         for (int i = 0; i < 40; ++i) fs::remove(folder_ / ("P" + std::to_string(i) + ".VSF"));
         for (int i = 0; i < c.saves; ++i) WriteFile("P" + std::to_string(i) + ".VSF", std::string(1 << 20, '\x01'));
-        for (Language language : {Language::Finnish, Language::English}) {
+        for (Language language : {LanguageOf("fi"), LanguageOf("en")}) {
             auto header = recording::GatherStart("1.2.0", kData, IsSave, false, {}, nullptr, language);
             ASSERT_EQ(std::holds_alternative<recording::Header>(header), c.recorded) << c.saves;
             if (!c.recorded) {
                 const std::string& said = std::get<std::string>(header);
-                EXPECT_NE(said.find(language == Language::English ? "a replay reads a recording of at most 64 MiB"
+                EXPECT_NE(said.find(language == LanguageOf("en") ? "a replay reads a recording of at most 64 MiB"
                                                                   : "toisto lukee enintään 64 MiB:n tallenteen"),
                           std::string::npos) << said;
                 EXPECT_NE(said.find(folder_.string()), std::string::npos) << said;

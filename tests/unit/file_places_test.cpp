@@ -114,16 +114,16 @@ TEST_F(FilePlacesTest, BothLanguagesSaveInOnePlaceWhereverTheirDataIs) {
             Data(root / f / "en");
         }
         const auto at = [&](const fs::path& p) { return p.string().starts_with(".") ? p : root / p; };
-        const FileLookup english = LocateGameFiles(Search(root / c.binary), Language::English);
-        ASSERT_TRUE(english.found) << english.Report();
+        const FileLookup english = LocateGameFiles(Search(root / c.binary), LanguageOf("en"));
+        ASSERT_TRUE(english.found) << english.Report(std::nullopt);
         EXPECT_EQ(english.places.dataFolder, at(c.englishData));
         EXPECT_EQ(english.places.saveFolder, at(c.saves));
         std::vector<fs::path> also;
         for (const fs::path& p : c.englishAlsoLoads) also.push_back(at(p));
         EXPECT_EQ(english.places.alsoLoadFrom, also);
         if (c.finnishIn.empty()) continue;
-        const FileLookup finnish = LocateGameFiles(Search(root / c.binary), Language::Finnish);
-        ASSERT_TRUE(finnish.found) << finnish.Report();
+        const FileLookup finnish = LocateGameFiles(Search(root / c.binary), LanguageOf("fi"));
+        ASSERT_TRUE(finnish.found) << finnish.Report(std::nullopt);
         EXPECT_EQ(finnish.places.saveFolder, english.places.saveFolder);
     }
 }
