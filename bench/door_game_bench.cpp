@@ -73,7 +73,7 @@ struct Phase {
 // Shows nothing, sleeps for real, and plays the part of the player.
 class BenchDevice : public Device {
 public:
-    void Present(const Frame& frame, std::span<const CellRun>) override {
+    void Present(const Frame& frame) override {
         const std::string help = RowText(frame, 1);
         if (stage_ == Stage::Help && help.rfind("T", 0) == 0 && help.find("peliin") != std::string::npos) {
             keys_.push_back("x");

@@ -166,30 +166,19 @@ void Console::WriteFormatted(std::string_view picture, std::initializer_list<dou
 // --- presenting ---
 
 void Console::Present() {
-    std::vector<CellRun> runs;
     const std::size_t count = static_cast<std::size_t>(rows_) * kColumns;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (cells_[i] == shown_[i]) continue;
-        const int row = static_cast<int>(i / kColumns);
-        const int col = static_cast<int>(i % kColumns);
-        if (!runs.empty() && runs.back().row == row &&
-            runs.back().col + static_cast<int>(runs.back().text.size()) == col &&
-            runs.back().fg == cells_[i].fg && runs.back().bg == cells_[i].bg) {
-            runs.back().text.push_back(static_cast<char>(cells_[i].ch));
-        } else {
-            runs.push_back(CellRun{row, col, cells_[i].fg, cells_[i].bg,
-                                   std::string(1, static_cast<char>(cells_[i].ch))});
-        }
-        shown_[i] = cells_[i];
-    }
+    const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(count);
+    const bool cellsChanged = !std::equal(cells_.begin(), end, shown_.begin());
+    if (cellsChanged) std::copy(cells_.begin(), end, shown_.begin());
     const bool cursorMoved = shownRow_ != row_ || shownCol_ != col_;
-    if (runs.empty() && !pixelsChanged_ && !modeChanged_ && !cursorMoved && shownPalette_ == palette_ &&
+    if (!cellsChanged && !pixelsChanged_ && !modeChanged_ && !cursorMoved && shownPalette_ == palette_ &&
         scrolled_ == 0)
         return;
     Frame frame;
     frame.graphics = graphics_;
     frame.rows = rows_;
     frame.cells = std::span<const Cell>(cells_.data(), count);
+    frame.cellsChanged = cellsChanged;
     if (graphics_) frame.pixels = std::span<const std::uint8_t>(pixels_.Data());
     frame.pixelsChanged = pixelsChanged_;
     frame.modeChanged = modeChanged_;
@@ -199,7 +188,7 @@ void Console::Present() {
     frame.scrolled = scrolled_;
     frame.scrollTop = scrollTop_ - 1;
     frame.scrollBottom = scrollBottom_ - 1;
-    device_.Present(frame, runs);
+    device_.Present(frame);
     scrolled_ = 0;
     pixelsChanged_ = false;
     modeChanged_ = false;

@@ -16,8 +16,8 @@
 //
 // The presented copy. Writing only changes the model. The console keeps a
 // copy of what the device last showed and, when the game is about to wait
-// (a key, a line, a sleep, a pause, a tone), hands the device only the runs
-// of cells that changed since then.
+// (a key, a line, a sleep, a pause, a tone), hands the device the frame,
+// saying whether its cells changed since then.
 //
 // The wait boundaries. Every wait goes through one place, which blocks in the
 // device with a timeout (no spinning) and serves the one pending event the

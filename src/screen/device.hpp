@@ -25,16 +25,6 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// A run of neighbouring cells on one row that share their colours and changed
-// since the last presentation. Rows and columns count from 0 here.
-struct CellRun {
-    int row = 0;
-    int col = 0;
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
-    std::string text;  // code page 437 bytes
-};
-
 inline constexpr int kTextRows = 25;
 inline constexpr int kGraphicsRows = 30;
 inline constexpr int kColumns = 80;
@@ -50,6 +40,7 @@ struct Frame {
     bool graphics = false;     // the 640x480 screen with its 80x30 grid
     int rows = kTextRows;      // 25 in text mode, 30 in graphics mode
     std::span<const Cell> cells;             // rows * 80, row-major
+    bool cellsChanged = false;               // some cell differs from the last presentation
     std::span<const std::uint8_t> pixels;    // 640*480 colour indexes in graphics mode
     bool pixelsChanged = false;              // pixels differ from the last presentation
     bool modeChanged = false;                // text <-> graphics since the last presentation
@@ -131,8 +122,9 @@ class Device {
 public:
     virtual ~Device() = default;
 
-    // Shows the frame; `changed` holds the runs new since the last call (after a resize, redraw all).
-    virtual void Present(const Frame& frame, std::span<const CellRun> changed) = 0;
+    // Shows the frame. The console hands it whole at each wait where something changed; a device keeps what it
+    // last showed and sends its screen only the cells that differ (after a resize, redraws all).
+    virtual void Present(const Frame& frame) = 0;
 
     // Blocks up to timeoutMicros µs (negative: no limit), never spinning, for one input for a wait of
     // `kind`. A device whose clock is coarser rounds up, never down: an early return is a spin.
@@ -157,7 +149,7 @@ class ForwardingDevice : public Device {
 public:
     explicit ForwardingDevice(Device& inner) : inner_(inner) {}
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override { inner_.Present(frame, changed); }
+    void Present(const Frame& frame) override { inner_.Present(frame); }
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
         return inner_.WaitInput(timeoutMicros, kind);
     }

@@ -40,8 +40,8 @@ struct Picture {
 // The scripted device, keeping every changed picture of the graphics screen.
 class WatchingDevice : public ScriptedDevice {
 public:
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        ScriptedDevice::Present(frame, changed);
+    void Present(const Frame& frame) override {
+        ScriptedDevice::Present(frame);
         if (!frame.graphics) return;
         Picture picture{Now(), {}, 0, {frame.cells.begin(), frame.cells.end()}};
         for (std::size_t i = 0; i < kLampX.size(); ++i)

@@ -36,8 +36,8 @@ struct Picture {
 
 class RecordingDevice : public ScriptedDevice {
 public:
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        ScriptedDevice::Present(frame, changed);
+    void Present(const Frame& frame) override {
+        ScriptedDevice::Present(frame);
         pictures.push_back(Picture{Now(), {frame.cells.begin(), frame.cells.end()}});
     }
     // A clock of the day that may run fast against the steady one, as a PC's can.

@@ -376,25 +376,28 @@ TEST_F(ConsoleTest, QuitFromTheDeviceEndsTheProgram) {
     }
 }
 
-TEST_F(ConsoleTest, OnlyChangedCellsArePresented) {
+// The console presents at a wait only when something changed, and says
+// whether the cells did: a device that diffs its own copy skips the rest.
+TEST_F(ConsoleTest, APresentationComesOnlyWhenSomethingChanged) {
     console.Write("hello");
     console.Present();
-    ASSERT_EQ(device.LastRuns().size(), 1u);
-    EXPECT_EQ(device.LastRuns()[0].text, "hello");
+    EXPECT_TRUE(device.LastCellsChanged());
     const int presents = device.Presents();
     console.Locate(1, 1);
-    console.Write("hello");  // the same cells again
+    console.Write("hello");  // the same cells again, the cursor where it was
     console.Locate(1, 6);
     console.Present();
     EXPECT_EQ(device.Presents(), presents);
+    console.Locate(3, 1);  // the cursor alone moves
+    console.Present();
+    EXPECT_EQ(device.Presents(), presents + 1);
+    EXPECT_FALSE(device.LastCellsChanged());
     console.Locate(1, 2);
     console.SetColour(14);
-    console.Write("E");
+    console.Write("e");  // a colour alone changes
     console.Present();
-    ASSERT_EQ(device.LastRuns().size(), 1u);
-    EXPECT_EQ(device.LastRuns()[0].col, 1);
-    EXPECT_EQ(device.LastRuns()[0].text, "E");
-    EXPECT_EQ(device.LastRuns()[0].fg, 14);
+    EXPECT_EQ(device.Presents(), presents + 2);
+    EXPECT_TRUE(device.LastCellsChanged());
 }
 
 TEST(FileExists, FalseForDirectoriesAndEmptyNames) {

@@ -60,8 +60,8 @@ TEST(ReadRowTest, RowsReadAsTheirWords) {
 // The console's own screen, read the way the plain frontend reads it.
 class ReadingDevice : public ScriptedDevice {
 public:
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        ScriptedDevice::Present(frame, changed);
+    void Present(const Frame& frame) override {
+        ScriptedDevice::Present(frame);
         text.Show(frame);
     }
     ScreenText text;

@@ -161,7 +161,7 @@ TEST_F(SpeakerTest, NoCardMeansNoAudioAndNothingOnStderr) {
 class WaitRecorder : public Device {
 public:
     std::vector<std::int64_t> timeouts;
-    void Present(const Frame&, std::span<const CellRun>) override {}
+    void Present(const Frame&) override {}
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind) override {
         timeouts.push_back(timeoutMicros);
         return std::nullopt;

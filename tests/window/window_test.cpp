@@ -133,8 +133,8 @@ public:
     std::function<std::optional<Input>(std::int64_t timeoutMicros)> onWait;  // for waits that may block
     const std::array<std::uint8_t, 16>& Palette() const { return palette_; }
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
-        window_.Present(frame, changed);
+    void Present(const Frame& frame) override {
+        window_.Present(frame);
         palette_ = frame.palette;
         if (afterPresent) afterPresent();
     }

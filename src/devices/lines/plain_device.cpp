@@ -30,7 +30,7 @@ PlainDevice::~PlainDevice() {
     }
 }
 
-void PlainDevice::Present(const Frame& frame, std::span<const CellRun>) {
+void PlainDevice::Present(const Frame& frame) {
     // Text about to go (a screen cleared within its second) is said first.
     if (screen_.WouldLose(frame)) {
         Write(screen_.TakeChanges(false));

@@ -20,10 +20,9 @@ double ScriptedDevice::SecondsSinceMidnight() {
     return std::fmod(midnightOffset_ + static_cast<double>(now_) / 1e6, 86400.0);
 }
 
-void ScriptedDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+void ScriptedDevice::Present(const Frame& frame) {
     ++presents_;
-    runs_ += changed.size();
-    lastRuns_.assign(changed.begin(), changed.end());
+    lastCellsChanged_ = frame.cellsChanged;
     if (frame.graphics) sawGraphics_ = true;
     if (frame.palette != palettes_.back()) palettes_.push_back(frame.palette);
 }

@@ -46,11 +46,11 @@ public:
     // Every palette the device was shown, in order (only changes are kept).
     const std::vector<std::array<std::uint8_t, 16>>& Palettes() const { return palettes_; }
     int Presents() const { return presents_; }
-    std::size_t RunsPresented() const { return runs_; }
-    const std::vector<CellRun>& LastRuns() const { return lastRuns_; }
+    // Whether the cells of the last presentation differed from the one before.
+    bool LastCellsChanged() const { return lastCellsChanged_; }
     bool SawGraphics() const { return sawGraphics_; }
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override;
@@ -71,8 +71,7 @@ private:
     int beeps_ = 0;
     std::vector<std::array<std::uint8_t, 16>> palettes_{kStandardPalette};
     int presents_ = 0;
-    std::size_t runs_ = 0;
-    std::vector<CellRun> lastRuns_;
+    bool lastCellsChanged_ = false;
     bool sawGraphics_ = false;
 };
 

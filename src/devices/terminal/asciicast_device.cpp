@@ -50,7 +50,7 @@ AsciicastDevice::AsciicastDevice(OutputFile& out) : out_(out) {
                ", \"title\": \"VORKA\", \"env\": {\"TERM\": \"xterm-256color\"}}\n");
 }
 
-void AsciicastDevice::Present(const Frame& frame, std::span<const CellRun>) {
+void AsciicastDevice::Present(const Frame& frame) {
     if (frame.graphics && (!haveFrame_ || frame.pixelsChanged || frame.modeChanged || !graphics_))
         discs_ = tty::LitCells(frame.pixels);
     if (!frame.graphics) discs_.clear();

@@ -27,7 +27,7 @@ public:
     // Writes the header at once; `out` (open, empty) stays the caller's.
     explicit AsciicastDevice(OutputFile& out);
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override { return static_cast<double>(now_) / 1e6; }

@@ -304,12 +304,10 @@ void CursesDevice::LeaveLastScreen() {
     d.SayAsciiHint();
 }
 
-void CursesDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
-    // The runs say what changed since the console's last presentation; this
-    // device keeps its own copy of the frame anyway (a resize redraws from
-    // it), and diffing that copy also catches the cells whose palette entry
-    // or graphics disc changed.
-    (void)changed;
+void CursesDevice::Present(const Frame& frame) {
+    // This device keeps its own copy of the frame (a resize redraws from it)
+    // and sends the terminal only the cells that differ from it, the cells
+    // whose palette entry or graphics disc changed among them.
     Impl& d = *impl_;
     if (d.ended || !tty::TerminalHeld()) return;
     const std::size_t count = static_cast<std::size_t>(frame.rows) * kColumns;

@@ -44,7 +44,7 @@ public:
     CursesDevice(const CursesDevice&) = delete;
     CursesDevice& operator=(const CursesDevice&) = delete;
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;

@@ -156,12 +156,12 @@ WebDevice::WebDevice(Language language) : impl_(std::make_unique<Impl>(language)
 
 WebDevice::~WebDevice() = default;
 
-void WebDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+void WebDevice::Present(const Frame& frame) {
     Impl& d = *impl_;
     Impl::Say(d.reading->Present(frame, MonotonicMicros()));
     const bool reshaped = d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
     d.Show();
-    if (reshaped || !changed.empty()) d.SendText();
+    if (reshaped || frame.cellsChanged) d.SendText();
     d.SendModel();
 }
 

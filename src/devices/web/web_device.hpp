@@ -58,7 +58,7 @@ public:
     WebDevice(const WebDevice&) = delete;
     WebDevice& operator=(const WebDevice&) = delete;
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;

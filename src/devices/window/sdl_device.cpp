@@ -323,7 +323,7 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
 
 SdlDevice::~SdlDevice() = default;
 
-void SdlDevice::Present(const Frame& frame, std::span<const CellRun> /*changed*/) {
+void SdlDevice::Present(const Frame& frame) {
     Impl& d = *impl_;
     d.screen.Take(frame, window::BlinkShown(MonotonicMicros()));
     d.NoteChanges();

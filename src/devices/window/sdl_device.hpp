@@ -55,7 +55,7 @@ public:
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;

@@ -30,9 +30,9 @@ void RecordDevice::WritePending() {
     Write(recording::WaitLine(run));
 }
 
-void RecordDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
-    screen_.Update(frame, changed);
-    Inner().Present(frame, changed);
+void RecordDevice::Present(const Frame& frame) {
+    screen_.Update(frame);
+    Inner().Present(frame);
 }
 
 std::optional<Input> RecordDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {

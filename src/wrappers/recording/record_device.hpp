@@ -23,7 +23,7 @@ public:
     // start clock is taken from the wrapped device's time of day.
     RecordDevice(Device& inner, OutputFile& out, recording::Header header);
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }

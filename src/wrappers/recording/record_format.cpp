@@ -57,8 +57,8 @@ double TimeOfDay(std::int64_t clock) {
     return static_cast<double>(clock % kMicrosPerDay) / 1e6;
 }
 
-void ScreenDigest::Update(const Frame& frame, std::span<const CellRun> changed) {
-    const bool same = seen_ && changed.empty() && !frame.pixelsChanged && !frame.modeChanged &&
+void ScreenDigest::Update(const Frame& frame) {
+    const bool same = seen_ && !frame.cellsChanged && !frame.pixelsChanged && !frame.modeChanged &&
                       frame.graphics == graphics_ && frame.cursorRow == cursorRow_ &&
                       frame.cursorCol == cursorCol_ && frame.palette == palette_;
     if (same) return;

@@ -86,7 +86,7 @@ double TimeOfDay(std::int64_t clock);
 class ScreenDigest {
 public:
     // Call with every presentation; cheap when nothing changed.
-    void Update(const Frame& frame, std::span<const CellRun> changed);
+    void Update(const Frame& frame);
     std::uint64_t Current() const { return digest_; }
 
 private:

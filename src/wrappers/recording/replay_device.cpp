@@ -78,11 +78,11 @@ bool ReplayDevice::Pull() {
     return false;
 }
 
-void ReplayDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
-    screen_.Update(frame, changed);
+void ReplayDevice::Present(const Frame& frame) {
+    screen_.Update(frame);
     cells_.assign(frame.cells.begin(), frame.cells.end());
     rows_ = frame.rows;
-    if (display_) display_->Present(frame, changed);
+    if (display_) display_->Present(frame);
 }
 
 std::string ReplayDevice::WaitName(const Wait& wait) const {

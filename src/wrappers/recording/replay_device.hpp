@@ -61,7 +61,7 @@ public:
     ReplayDevice(ReplayStart start, recording::Reader& reader, Device* display, double speed,
                  std::FILE* digests = nullptr);
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }

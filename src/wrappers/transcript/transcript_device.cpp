@@ -22,9 +22,9 @@ void TranscriptDevice::Finish() {
     Write(reading_.Finish());
 }
 
-void TranscriptDevice::Present(const Frame& frame, std::span<const CellRun> changed) {
+void TranscriptDevice::Present(const Frame& frame) {
     Write(reading_.Present(frame, Inner().MonotonicMicros()));
-    Inner().Present(frame, changed);
+    Inner().Present(frame);
 }
 
 std::optional<Input> TranscriptDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {

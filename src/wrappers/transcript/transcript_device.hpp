@@ -26,7 +26,7 @@ public:
     TranscriptDevice(const TranscriptDevice&) = delete;
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
 
-    void Present(const Frame& frame, std::span<const CellRun> changed) override;
+    void Present(const Frame& frame) override;
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     void Beep() override;
 
