@@ -66,6 +66,9 @@
     const FS = Module.FS;
     FS.mkdirTree(FOLDER);
     const path = FOLDER + '/' + shownName;
+    if (current && current.path !== path) {
+      try { FS.unlink(current.path); } catch (e) { /* gone already */ }
+    }
     FS.writeFile(path, bytes);
     current = { path, name: shownName };
     asked = path;

@@ -46,7 +46,7 @@ class Access(web_page.PageTest, unittest.TestCase):
     def axe(self, where):
         p = self.page
         p.driver.set_script_timeout(120)
-        p.driver.execute_cdp_cmd("Runtime.evaluate", {"expression": self.axe_source})
+        p.js(self.axe_source)  # it puts itself in window.axe
         found = p.driver.execute_async_script(RUN_AXE)
         self.assertEqual(found, [], "axe-core on %s" % where)
 
