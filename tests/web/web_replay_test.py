@@ -136,7 +136,8 @@ class Replay(web_page.PageTest, unittest.TestCase):
     def fastest(self):
         from selenium.webdriver.common.keys import Keys
         self.steer(*([Keys.ARROW_UP] * 8))
-        self.wait_state(lambda s: s["speed"] == 0, "went as fast as it goes", 5)
+        # (A short recording may be over before the last key.)
+        self.wait_state(lambda s: s["speed"] == 0 or not s["shown"], "went as fast as it goes", 5)
 
     def assertEndsOnItsLastScreen(self, name, language):
         """The replay runs to its end, which the page calls the end of a
