@@ -2,8 +2,9 @@
 """The built game in a real terminal emulator, on a display of the test's
 own: an X server (Xvfb) with no window manager for the X terminals, a
 headless Wayland compositor (sway) for the Wayland one. A player types a
-name, reaches the lobby, walks to the door game, steers it with an arrow
-key, leaves it and quits from the game menu.
+name (with a slip taken back by Backspace), reaches the lobby, answers it
+an ä, walks to the door game, steers it with an arrow key, leaves it and
+quits from the game menu.
 
 What the emulator shows is read from screenshots: the lobby's green menu
 frame, its brown doors drawn with the line characters, and the menu's
@@ -296,7 +297,7 @@ class XDisplay:
         self.run("xdotool", "type", "--delay", "40", text)
 
     def key(self, name):
-        self.run("xdotool", "key", {"space": "space", "Return": "Return", "Right": "Right"}[name])
+        self.run("xdotool", "key", name)
 
     def screenshot(self):
         return from_xwd(self.run("xwd", "-root", "-silent"))
@@ -492,7 +493,11 @@ def main():
             said = open(os.path.join(scratch, "emulator.log"), "rb").read().decode("utf-8", "replace")
             sys.exit(f"FAIL: the game never started in {emulator}: {said[-1500:]}")
         display.take_keyboard()
-        player.line(NAME)
+        # A slip taken back: only a Backspace that arrives as one leaves
+        # the name of the save.
+        player.text(NAME[:-1] + "x")
+        display.key("BackSpace")
+        player.line(NAME[-1])
         player.wait_for(r"Peli avattu")
         time.sleep(0.3)  # the load's message throws away what is typed before it
         player.press()
@@ -575,6 +580,10 @@ def wait_for_picture(display, looks_right, what, timeout=20.0):
 def walk_on(display, player, emulator, colours, shots):
     """From the lobby to the door game, one arrow there, and the way back
     to the game menu's quit."""
+    # A letter of the game's own, typed in UTF-8: no place of the lobby,
+    # which asks again.
+    player.line("ä")
+    player.wait_for(r" ?ä\nMinne haluat mennä\?")  # the line it answered, and the question again
     player.line("2")
     player.wait_for(r"SecPad 110-A4")
     # The keypad, the login and the modem as every walk goes; the door
