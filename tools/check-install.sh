@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # A new player's first hour, checked on this machine: the README's play
 # command exactly as written, in a clean clone, with the game asked only for
-# its version; then the README's install command, which builds the Debian
-# package from debian/ and installs it: the package's files, lintian (no
-# error, no warning, no hardening tag), an ordinary user who plays from the
+# its version, and the binary it built (optimised, stripped); then the
+# README's install command, which builds the Debian package from debian/
+# (running its tests) and installs it: the package's files, lintian (no
+# error, warning or information tag), hardening-check, the autopkgtest on the
+# installed package (its null runner), an ordinary user who plays from the
 # home folder to the lobby in a real terminal (tmux) and saves, and apt-get
-# remove.
+# remove. Then a release as a packager makes one (tools/release.sh): the
+# tarball twice with the same bytes, and the source package built from it.
+# The package also builds with DEB_BUILD_OPTIONS="nocheck noopt".
 #
 # It installs and removes a package and adds and deletes a user, so it runs
 # as root on a machine meant for it (CI runs it after tools/check.sh).
@@ -59,6 +63,11 @@ version=$(sed -n 's/^project(vorka VERSION \([0-9.]*\).*/\1/p' "$work/clone/CMak
 said=$(cd "$work/clone" && bash -c "$command --version" | tail -n 1)
 [ "$said" = "vorka $version" ] || fail "the game said '$said', not 'vorka $version'"
 echo "$said"
+# What a player gets is optimised and has no debug information or symbols.
+built=$work/clone/build/game/vorka
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/clone/build/CMakeCache.txt" || fail "the play command's build is no Release build"
+! readelf -S "$built" | grep -qE '\.debug_|\.symtab' || fail "$built has debug information or symbols"
+echo "build/game/vorka: a Release build, stripped, $(stat -c %s "$built") bytes"
 
 step "the README's install command in the clean clone"
 install_command=$(readme_command "## Install")
@@ -80,37 +89,50 @@ fi
 installed_here=1
 (cd "$work/clone" && DEBIAN_FRONTEND=noninteractive bash -c "$install_command" >"$work/install.log" 2>&1) ||
   { tail -n 40 "$work/install.log"; fail "the install command failed"; }
-deb="$work/vorka_${version}_$(dpkg --print-architecture).deb"
-changes="$work/vorka_${version}_$(dpkg --print-architecture).changes"
+debian_version=$(dpkg-parsechangelog -l "$work/clone/debian/changelog" -S Version)
+deb="$work/vorka_${debian_version}_$(dpkg --print-architecture).deb"
+changes="$work/vorka_${debian_version}_$(dpkg --print-architecture).changes"
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work"/*.deb 2>/dev/null)"
-[ -f "$work/vorka-dbgsym_${version}_$(dpkg --print-architecture).deb" ] || fail "no debug symbols package"
+[ -f "$work/vorka-dbgsym_${debian_version}_$(dpkg --print-architecture).deb" ] || fail "no debug symbols package"
+grep -q "tests passed, 0 tests failed" "$work/install.log" || fail "the package build ran no tests"
+grep -o '[0-9]*% tests passed, 0 tests failed out of [0-9]*' "$work/install.log" | sed 's/^/the package build: /'
+
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Section\|Version\):/ \1:/p'
 for wanted in ./usr/games/vorka ./usr/share/games/vorka/MAIN.DAT ./usr/share/games/vorka/VSTRA-1.DAT \
     ./usr/share/games/vorka/VSTRA-1.TAB ./usr/share/games/vorka/en/MAIN.DAT \
     ./usr/share/games/vorka/en/VSTRA-1.DAT ./usr/share/games/vorka/en/VSTRA-1.TAB ./usr/share/man/man6/vorka.6.gz \
     ./usr/share/applications/fi.vorka.Vorka.desktop ./usr/share/metainfo/fi.vorka.Vorka.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/vorka.png ./usr/share/icons/hicolor/256x256/apps/vorka.png \
-    ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz \
-    ./usr/share/doc/vorka/recording-format.md; do
+    ./usr/share/doc/vorka/copyright ./usr/share/doc/vorka/changelog.gz ./usr/share/doc/vorka/changelog.Debian.gz \
+    ./usr/share/doc/vorka/README.md ./usr/share/doc/vorka/files.md \
+    ./usr/share/doc/vorka/recording-and-plain.md ./usr/share/doc/vorka/recording-format.md; do
   dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -qxF "$wanted" || fail "the package lacks $wanted"
 done
 dpkg-deb --field "$deb" Depends | grep -qw fonts-pc || fail "the package does not depend on fonts-pc"
 zcat /usr/share/man/man6/vorka.6.gz | grep -qF /usr/share/doc/vorka/recording-format.md ||
   fail "the manual page does not name /usr/share/doc/vorka/recording-format.md"
 
-step "lintian -I --pedantic"
-said=$(lintian -I --pedantic --fail-on error,warning "$changes" 2>&1) && clean=1 || clean=
-said=$(printf '%s\n' "$said" | grep -v 'running with root privileges is not recommended' || true)
+step "lintian -EvIL +pedantic"
+said=$(lintian -EvIL +pedantic --fail-on error,warning,info "$changes" 2>&1) && clean=1 || clean=
+said=$(printf '%s\n' "$said" | grep -v 'running with root privileges is not recommended' | grep -v '^N: ' || true)
 [ -z "$said" ] || printf '%s\n' "$said"
-[ -n "$clean" ] || fail "lintian found errors or warnings"
+[ -n "$clean" ] || fail "lintian found errors, warnings or information tags"
 ! printf '%s\n' "$said" | grep -q 'hardening-' || fail "lintian found the build without a hardening flag"
-echo "no errors, no warnings, no hardening tags"
+echo "no errors, no warnings, no information tags, no hardening tags"
 
 step "the installed game"
 dpkg -s vorka >/dev/null 2>&1 || fail "vorka is not installed"
 said=$(/usr/games/vorka --version)
 [ "$said" = "vorka $version" ] || fail "/usr/games/vorka --version said '$said'"
 echo "$said"
+
+step "hardening-check /usr/games/vorka"
+hardening-check /usr/games/vorka || fail "hardening-check found a protection missing"
+
+step "the autopkgtest on the installed package"
+autopkgtest "$deb" "$work/clone" -- null >"$work/autopkgtest.log" 2>&1 ||
+  { tail -n 40 "$work/autopkgtest.log"; fail "the autopkgtest failed"; }
+grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP)' "$work/autopkgtest.log"
 
 step "an ordinary user plays from the home folder to the lobby and saves"
 useradd --create-home --shell /bin/bash "$player"
@@ -172,5 +194,36 @@ for gone in /usr/games/vorka /usr/share/games/vorka /usr/share/doc/vorka /usr/sh
   [ ! -e "$gone" ] || fail "$gone is left after removing the package"
 done
 echo "removed; nothing of it is left"
+
+step "the package built with DEB_BUILD_OPTIONS=\"nocheck noopt\""
+(cd "$work/clone" && DEB_BUILD_OPTIONS="nocheck noopt${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
+  dpkg-buildpackage -b -us -uc >"$work/noopt.log" 2>&1) || { tail -n 40 "$work/noopt.log"; fail "it did not build"; }
+! grep -q "tests passed" "$work/noopt.log" || fail "nocheck ran the tests"
+grep -q -- ' -O0 ' "$work/noopt.log" || fail "noopt did not build without optimisation"
+echo "built, without tests and without optimisation"
+
+step "a release: tools/release.sh from a tag, twice"
+git -C "$work/clone" tag -f "v$version" >/dev/null
+(cd "$work/clone" && bash tools/release.sh --source-only "$version" "$work/release-a") >/dev/null
+# Another umask, time zone, locale and folder: the same bytes.
+(cd "$work/clone" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=fi_FI.UTF-8 \
+  bash tools/release.sh --source-only "$version" "$work/release-b") >/dev/null
+cmp "$work/release-a/vorka-$version.tar.gz" "$work/release-b/vorka-$version.tar.gz" ||
+  fail "two runs of tools/release.sh gave different tarballs"
+echo "the same tarball twice: $(cut -d' ' -f1 "$work/release-a/vorka-$version.tar.gz.sha256")"
+(cd "$work/clone" && bash tools/release.sh "$version" "$work/release") >"$work/release.log" 2>&1 ||
+  { tail -n 40 "$work/release.log"; fail "tools/release.sh failed"; }
+sed -n '/^lintian/,/^\//p' "$work/release.log" | grep -v '^/'
+for made in "vorka-$version.tar.gz" "vorka-$version.tar.gz.sha256" "vorka-web-$version.tar.gz" \
+    "vorka_$version.orig.tar.gz" "vorka_$debian_version.dsc" "vorka_$debian_version.debian.tar.xz" \
+    "vorka_${debian_version}_$(dpkg --print-architecture).deb"; do
+  [ -s "$work/release/$made" ] || fail "the release has no $made"
+done
+cmp "$work/release/vorka-$version.tar.gz" "$work/release/vorka_$version.orig.tar.gz" ||
+  fail "the orig tarball is not the release tarball"
+(cd "$work/release" && sha256sum -c "vorka-$version.tar.gz.sha256")
+tar -tzf "$work/release/vorka-web-$version.tar.gz" | grep -qx "vorka-web-$version/index.html" ||
+  fail "the web page's archive has no index.html"
+echo "the release: tarball, sum, web page, source and binary packages"
 echo
 echo "install check passed"

@@ -12,11 +12,14 @@
 set -euo pipefail
 what=${1:-}
 play=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libfreetype-dev zlib1g-dev fonts-pc)
-# The package checks (tools/check-install.sh) need git and the freedesktop
-# and AppStream validators besides what the tests use; the spelling of the
-# texts is checked with Voikko. The terminal emulators' tests need the
-# emulators, sway (with grim and wtype) for foot, and a font they all have.
-package=(dpkg-dev debhelper lintian)
+# The package build runs the tests that need no terminal (GoogleTest, Python,
+# the locales they play under); its checks (tools/check-install.sh,
+# tools/release.sh) need hardening-check, autopkgtest, git and the
+# freedesktop and AppStream validators besides what the tests use; the
+# spelling of the texts is checked with Voikko. The terminal emulators' tests
+# need the emulators, sway (with grim and wtype) for foot, and a font they
+# all have.
+package=(dpkg-dev debhelper lintian devscripts autopkgtest libgtest-dev locales python3)
 # asciinema plays the replays written as asciicasts back in a terminal.
 test=(libgtest-dev tmux asciinema python3 locales ncurses-term clang libclang-rt-14-dev
       xvfb xauth xdotool x11-apps
