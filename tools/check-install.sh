@@ -66,7 +66,8 @@ echo "$said"
 # What a player gets is optimised and has no debug information or symbols.
 built=$work/clone/build/game/vorka
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/clone/build/CMakeCache.txt" || fail "the play command's build is no Release build"
-! readelf -S "$built" | grep -qE '\.debug_|\.symtab' || fail "$built has debug information or symbols"
+sections=$(readelf -S "$built")
+! printf '%s\n' "$sections" | grep -qE '\.debug_|\.symtab' || fail "$built has debug information or symbols"
 echo "build/game/vorka: a Release build, stripped, $(stat -c %s "$built") bytes"
 
 step "the README's install command in the clean clone"
@@ -132,7 +133,7 @@ hardening-check /usr/games/vorka || fail "hardening-check found a protection mis
 step "the autopkgtest on the installed package"
 autopkgtest "$deb" "$work/clone" -- null >"$work/autopkgtest.log" 2>&1 ||
   { tail -n 40 "$work/autopkgtest.log"; fail "the autopkgtest failed"; }
-grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP)' "$work/autopkgtest.log"
+sed -n '/@@@@ summary/,$p' "$work/autopkgtest.log" | grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP)' 
 
 step "an ordinary user plays from the home folder to the lobby and saves"
 useradd --create-home --shell /bin/bash "$player"
@@ -222,8 +223,8 @@ done
 cmp "$work/release/vorka-$version.tar.gz" "$work/release/vorka_$version.orig.tar.gz" ||
   fail "the orig tarball is not the release tarball"
 (cd "$work/release" && sha256sum -c "vorka-$version.tar.gz.sha256")
-tar -tzf "$work/release/vorka-web-$version.tar.gz" | grep -qx "vorka-web-$version/index.html" ||
-  fail "the web page's archive has no index.html"
+page=$(tar -tzf "$work/release/vorka-web-$version.tar.gz")
+printf '%s\n' "$page" | grep -qx "vorka-web-$version/index.html" || fail "the web page's archive has no index.html"
 echo "the release: tarball, sum, web page, source and binary packages"
 echo
 echo "install check passed"
