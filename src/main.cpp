@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto parsed = ParseOptions(args, frontends);
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        const std::string help = refusal->withHelp ? "\n" + HelpText(frontends, TellingLanguage(refusal->language)) : "";
-        Say(stderr, RefusalText(*refusal) + "\n" + help);
+        Say(stderr, RefusalText(*refusal) + "\n");
         return kExitRefused;
     }
     const Options& options = std::get<Options>(parsed);
@@ -49,6 +48,9 @@ int main(int argc, char** argv) {
     try {
         status = options.asciicast.empty() ? frontend.run(options, session, message)
                                            : RunAsciicast(options, session, message);
+    } catch (const vorka::PhraseError& e) {  // a terminal or window the game cannot use, in the player's words
+        status = kExitCannotRun;
+        message = "vorka: " + vorka::Told(e.Said(), TellingLanguage(options.language));
     } catch (const std::exception& e) {  // the device restored the terminal (or closed the window) on its way out
         status = kExitCannotRun;
         message = std::string("vorka: ") + e.what();

@@ -60,6 +60,13 @@ Refusal Refuse(Phrase said, bool withHelp = false) { return Refusal{std::move(sa
 
 Refusal Unknown(std::string_view arg) { return Refuse(Fill("tuntematon valitsin: {1}"_cl, {arg}), true); }
 
+// "--re is ambiguous: --record, --record-data, ..."
+Refusal Ambiguous(std::string_view given, const std::vector<std::string>& candidates) {
+    std::string listed;
+    for (const std::string& candidate : candidates) listed += (listed.empty() ? "" : ", ") + candidate;
+    return Refuse(Fill("{1} on monitulkintainen: {2}"_cl, {given, listed}), true);
+}
+
 Refusal NeedsValue(const std::string& option) { return Refuse(Fill("{1} tarvitsee arvon"_cl, {option}), true); }
 
 Refusal NotTogether(std::string_view one, std::string_view other) {
@@ -133,6 +140,21 @@ struct OptionTable {
         longs.push_back(option{nullptr, 0, nullptr, 0});
     }
 
+    // The long options a word starting with "--" abbreviates ("--re":
+    // --record, --record-data, --replay ...), in the table's order; none
+    // for a word that names one exactly.
+    std::vector<std::string> Abbreviated(std::string_view word) const {
+        std::vector<std::string> found;
+        if (!word.starts_with("--") || word.size() == 2) return found;
+        std::string_view start = word.substr(2);
+        start = start.substr(0, start.find('='));
+        for (const std::string& name : names) {
+            if (name == start) return {};
+            if (name.starts_with(start)) found.push_back("--" + name);
+        }
+        return found;
+    }
+
     // "--record" for the code of --record.
     std::string Shown(int code) const {
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -191,7 +213,10 @@ std::variant<Options, Refusal> Parse(std::span<const std::string> args, std::spa
         if (code == '?') {
             if (optopt != 0 && table.Shown(optopt).starts_with("--"))
                 return Refuse(Fill("{1} ei hyväksy arvoa"_cl, {table.Shown(optopt)}), true);
-            return Unknown(words[static_cast<std::size_t>(at)]);
+            const std::string& word = words[static_cast<std::size_t>(at)];
+            if (const auto candidates = table.Abbreviated(word); candidates.size() > 1)
+                return Ambiguous(word.substr(0, word.find('=')), candidates);
+            return Unknown(word);
         }
         if (code == kHelp) {
             options.ask = Options::Ask::Help;
@@ -256,7 +281,10 @@ std::optional<Language> TellingLanguage(std::optional<Language> asked) {
 }
 
 std::string RefusalText(const Refusal& refusal) {
-    return "vorka: " + Told(refusal.message, TellingLanguage(refusal.language));
+    const std::optional<Language> language = TellingLanguage(refusal.language);
+    std::string text = "vorka: " + Told(refusal.message, language);
+    if (refusal.withHelp) text += "\n" + Told("Ohje: vorka --help"_cl, language);
+    return text;
 }
 
 namespace {

@@ -61,7 +61,7 @@ struct Options {
 
 struct Refusal {
     Phrase message;            // for the player, without the "vorka: " and the final line break
-    bool withHelp = false;   // the help text follows, after an empty line
+    bool withHelp = false;   // a second line points at --help
     std::optional<Language> language;  // --lang, when it was read before the refusal
 
     bool operator==(const Refusal&) const = default;
@@ -76,7 +76,8 @@ std::variant<Options, Refusal> ParseOptions(std::span<const std::string> args, s
 // --lang, else the one the environment names, else none (every language).
 std::optional<Language> TellingLanguage(std::optional<Language> asked);
 
-// "vorka: ...", in the language --lang or the environment gives.
+// "vorka: ...", in the language --lang or the environment gives, and the
+// line that points at --help when the refusal asks for it.
 std::string RefusalText(const Refusal& refusal);
 
 // --help: the usage lines and the options, the frontends' from their rows,

@@ -54,13 +54,18 @@ int Play(Device& device, const FilePlaces& places, Language language, std::strin
 }
 
 // The recording's own reasons are for whoever reads the file format, so
-// they stay in English after the lead.
+// they stay in English after the lead; what is wrong with the file itself
+// (missing, a folder, unreadable) is said in the player's language.
 SessionFailure Refused(const Phrase& lead, std::optional<Language> told, const std::string& reason) {
     return SessionFailure{kExitRefused, "vorka: " + Told(lead, told) + ": " + reason};
 }
 
 SessionFailure NotReplayed(std::optional<Language> told, const std::string& reason) {
     return Refused("tallennetta ei voi toistaa"_cl, told, reason);
+}
+
+SessionFailure NotReplayed(std::optional<Language> told, const Phrase& reason) {
+    return SessionFailure{kExitRefused, "vorka: " + Told(Phrase("tallennetta ei voi toistaa"_cl) + ": " + reason, told)};
 }
 
 // A file the program writes: the transcript or the recording, with what is
@@ -194,7 +199,7 @@ std::variant<std::unique_ptr<Session>, SessionFailure> Session::Open(const Optio
 std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
     const std::string& path = options_.replay;
     auto opened = recording::RecordingFile::Open(path);
-    if (auto* error = std::get_if<std::string>(&opened)) return NotReplayed(told_, *error);
+    if (auto* error = std::get_if<Phrase>(&opened)) return NotReplayed(told_, *error);
     replay_ = std::move(std::get<std::unique_ptr<recording::RecordingFile>>(opened));
     const recording::Header& header = replay_->Start();
     language_ = header.language;  // a replay speaks as the game it replays spoke

@@ -13,6 +13,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,17 @@ std::string Told(const Phrase& said, std::optional<Language> language, std::stri
 // In the language; with none, every language's text one after another,
 // joined by between ("\n" for paragraphs, " / " for a word or two).
 std::string ToldInTurn(const Phrase& said, std::optional<Language> language, std::string_view between);
+
+// A failure told in the catalogue's words, such as a terminal the game cannot
+// use: main() tells it in the player's language; what() is every language's
+// text, for whoever catches it as any other exception.
+class PhraseError : public std::runtime_error {
+public:
+    explicit PhraseError(const Phrase& said) : std::runtime_error(Told(said, std::nullopt)), said_(said) {}
+    const Phrase& Said() const { return said_; }
+
+private:
+    Phrase said_;
+};
 
 }  // namespace vorka

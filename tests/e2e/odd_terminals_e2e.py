@@ -66,10 +66,35 @@ class OddTerminals(unittest.TestCase):
             shown = " ".join(game.tmux("capture-pane", "-p", "-J", "-S", "-").split())
             self.assertIn("vorka: pääte TERM=dumb ei osaa siirtää kohdistinta", shown)
             self.assertIn("(the terminal TERM=dumb cannot move the cursor", shown)
+            # Each half says what to use instead.
+            self.assertEqual(shown.count("TERM=xterm-256color"), 2, shown)
             self.assertNotIn("Anna etu-", shown)
             assert_sane(self, game.stty())
         finally:
             game.close()
+
+    def test_a_terminal_message_speaks_the_players_language(self):
+        cases = [
+            ({"TERM": "dumb", "LANG": "en_GB.UTF-8"},
+             "vorka: the terminal TERM=dumb cannot move the cursor, so the game cannot be shown on it; "
+             "use for example TERM=xterm-256color"),
+            ({"TERM": "no-such-terminal", "LANG": "fi_FI.UTF-8"},
+             "vorka: päätetyyppiä TERM=no-such-terminal ei tunneta, tarkista TERM"),
+            # No TERM at all is said as such, not as an unknown empty name.
+            ({"TERM": ""},
+             "vorka: TERM ei ole asetettu, joten päätettä ei tunneta; aseta esimerkiksi TERM=xterm-256color "
+             "(TERM is not set, so the terminal is unknown; set it, for example TERM=xterm-256color)"),
+        ]
+        for env, says in cases:
+            with self.subTest(env=env):
+                game = vorka_tmux.Session(BINARY, "term-words", width=200, env=env)
+                try:
+                    self.assertEqual(game.wait_exit(), 70)
+                    shown = " ".join(game.tmux("capture-pane", "-p", "-J", "-S", "-").split())
+                    self.assertIn(says, shown)
+                    self.assertNotIn("(" if "LANG" in env else "is unknown)", shown)
+                finally:
+                    game.close()
 
     def test_a_name_typed_in_the_c_locale_keeps_its_letters(self):
         # Latin-1 bytes and UTF-8 bytes alike; the save's name shows what arrived.

@@ -152,6 +152,23 @@ class ReplayFiles(unittest.TestCase):
                 self.assertIn(says, run.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.here, "same.txt")))
 
+    def test_a_recording_that_is_not_there_is_told_in_the_players_language(self):
+        os.makedirs(os.path.join(self.here, "folder"))
+        lead = {"fi": "vorka: tallennetta ei voi toistaa: ", "en": "vorka: the recording cannot be replayed: "}
+        cases = [
+            ("fi_FI.UTF-8", ["nope.vrec"], "nope.vrec: tallennetta ei ole"),
+            ("en_GB.UTF-8", ["nope.vrec"], "nope.vrec: no such recording"),
+            ("fi_FI.UTF-8", ["folder"], "folder ei ole tavallinen tiedosto eikä siis tallenne"),
+            ("en_GB.UTF-8", ["folder", "--check"], "folder is a folder, not a recording"),
+        ]
+        for lang, args, says in cases:
+            with self.subTest(lang=lang, args=args):
+                env = dict(self.env, LANG=lang, LANGUAGE="", LC_ALL="", LC_MESSAGES="")
+                run = subprocess.run([self.binary, "--replay"] + args, cwd=self.here, env=env, text=True,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, lead[lang[:2]] + says + "\n")
+
     def test_the_recorder_carries_no_linked_or_unreadable_save(self):
         secret = os.path.join(self.top, "private.key")
         with open(secret, "w") as f:

@@ -65,12 +65,23 @@ class Usage(unittest.TestCase):
                 self.assertRegex(synopsis, rf"(?<![\w-]){re.escape(option)}(?![\w-])")
                 self.assertRegex(options, rf"(?<![\w-]){re.escape(option)}(?![\w-])")
 
-    def test_an_unknown_option_is_refused_with_the_usage(self):
+    def test_an_unknown_option_is_refused_in_two_lines(self):
+        # What was wrong, and where the options are: not the whole help.
+        env = dict(os.environ, LANG="C.UTF-8", LANGUAGE="", LC_ALL="", LC_MESSAGES="")
         run = subprocess.run([BINARY, "--no-such-option"], capture_output=True, text=True, timeout=10,
-                             stdin=subprocess.DEVNULL)
+                             stdin=subprocess.DEVNULL, env=env)
         self.assertEqual(run.returncode, 2)
-        self.assertIn("unknown option: --no-such-option", run.stderr)
-        self.assertIn("Usage:", run.stderr)
+        self.assertEqual(run.stderr.splitlines(), [
+            "vorka: tuntematon valitsin: --no-such-option (unknown option: --no-such-option)",
+            "Ohje: vorka --help (Help: vorka --help)"])
+        self.assertEqual(run.stdout, "")
+        env["LANG"] = "en_GB.UTF-8"
+        run = subprocess.run([BINARY, "--re"], capture_output=True, text=True, timeout=10,
+                             stdin=subprocess.DEVNULL, env=env)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(run.stderr.splitlines(), [
+            "vorka: --re is ambiguous: --record, --record-data, --replay, --replay-speed, --replay-dir",
+            "Help: vorka --help"])
 
     def test_a_value_may_follow_an_equals_sign(self):
         recordings = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings")

@@ -58,6 +58,10 @@ TEST(ParseOptions, ReadsEachSpelling) {
     const Case cases[] = {
         {{}, Options{}},
         {{"--record=game.vrec"}, Asked([](Options& o) { o.record = "game.vrec"; })},
+        // A start that only one long name has is that name; a whole name is
+        // itself, though longer names start with it.
+        {{"--pl", "--m"}, Asked([](Options& o) { o.frontend = kPlainRow; o.mute = true; })},
+        {{"--replay", "g", "--replay-d=d"}, Asked([](Options& o) { o.replay = "g"; o.replayDir = "d"; })},
         {{"--record", "game.vrec"}, Asked([](Options& o) { o.record = "game.vrec"; })},
         // A value is the next word, whatever it looks like.
         {{"--record", "--mute"}, Asked([](Options& o) { o.record = "--mute"; })},
@@ -129,6 +133,9 @@ TEST(ParseOptions, RefusesWithTheReason) {
     const auto unknown = [](const std::string& word) {
         return Said("tuntematon valitsin: " + word, "unknown option: " + word);
     };
+    const auto ambiguous = [](const std::string& word, const std::string& names) {
+        return Said(word + " on monitulkintainen: " + names, word + " is ambiguous: " + names);
+    };
     const auto needs = [](const std::string& option) {
         return Wanted{Said(option + " tarvitsee arvon", option + " needs a value"), true};
     };
@@ -160,7 +167,11 @@ TEST(ParseOptions, RefusesWithTheReason) {
         {{"--mute", "extra"}, {unknown("extra"), true}},
         {{"--", "--help"}, {unknown("--help"), true}},
         {{"-"}, {unknown("-"), true}},
-        {{"--re"}, {unknown("--re"), true}},  // record? replay?
+        // A start that several long names share names them all.
+        {{"--re"}, {ambiguous("--re", "--record, --record-data, --replay, --replay-speed, --replay-dir"), true}},
+        {{"--rec=a.vrec"}, {ambiguous("--rec", "--record, --record-data"), true}},
+        {{"--replay-", "x"}, {ambiguous("--replay-", "--replay-speed, --replay-dir"), true}},
+        {{"--records"}, {unknown("--records"), true}},
         {{"--bogus", "--help"}, {unknown("--bogus"), true}},
         // Values missing, empty or not wanted.
         {{"--record"}, needs("--record")},
@@ -237,6 +248,18 @@ TEST(ParseOptions, ReadsAgainFromTheStart) {
     const auto parsed = Parse({"--plain"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     EXPECT_EQ(std::get<Options>(parsed).frontend, kPlainRow);
+}
+
+// A refusal is one line, and a second that points at --help when the words
+// typed were wrong; each in the language asked for, or in all before one is.
+TEST(RefusalText, PointsAtTheHelpInTheLanguageAsked) {
+    const auto text = [](const std::vector<std::string>& args) { return RefusalText(std::get<Refusal>(Parse(args))); };
+    EXPECT_EQ(text({"--lang", "en", "--bogus"}), "vorka: unknown option: --bogus\nHelp: vorka --help");
+    EXPECT_EQ(text({"--lang", "fi", "--re"}),
+              "vorka: --re on monitulkintainen: --record, --record-data, --replay, --replay-speed, --replay-dir\n"
+              "Ohje: vorka --help");
+    EXPECT_EQ(text({"--lang", "en", "--plain", "--window"}),
+              "vorka: --plain and --window cannot be used together");
 }
 
 // A refusal keeps the language of a --lang read before it, for its words.

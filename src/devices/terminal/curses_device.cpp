@@ -18,6 +18,8 @@
 #include <utility>
 
 #include "devices/terminal/curses_keys.hpp"
+#include "base/messages.hpp"
+#include "base/phrase.hpp"
 #include "base/system_clock.hpp"
 #include "devices/terminal/terminal_charset.hpp"
 #include "devices/terminal/terminal_colours.hpp"
@@ -239,11 +241,10 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     // Keys are waited for with poll on standard input: a file or a pipe there
     // would be ready for ever and make the wait spin.
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw std::runtime_error("peli tarvitsee päätteen: syötettä ja tulostetta ei voi ohjata muualle "
-                                 "(the game needs a terminal for its input and output)");
+        throw PhraseError("peli tarvitsee päätteen: syötettä ja tulostetta ei voi ohjata muualle"_cl);
 
     // The terminal's description first, without touching the terminal.
-    if (const auto problem = tty::TerminalTypeProblem()) throw std::runtime_error(*problem);
+    if (const auto problem = tty::TerminalTypeProblem()) throw PhraseError(*problem);
 
     // No locale at all is a login that set none, not a choice of ASCII: the
     // terminal says what it shows.
@@ -261,7 +262,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
     d.screen = newterm(nullptr, stdout, stdin);
     if (d.screen == nullptr) {
         tty::CloseGuard();
-        throw std::runtime_error(tty::UnknownTerminalMessage());
+        throw PhraseError(tty::UnknownTerminalMessage());
     }
     set_term(d.screen);
     raw();

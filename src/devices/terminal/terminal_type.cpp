@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "base/messages.hpp"
+
 namespace vorka::tty {
 
 namespace {
@@ -29,12 +31,14 @@ bool CanAddressCursor() {
 
 }  // namespace
 
-std::string UnknownTerminalMessage() {
-    return "päätetyyppiä TERM=" + TermName() + " ei tunneta, tarkista TERM (the terminal type TERM=" + TermName() +
-           " is unknown)";
+Phrase UnknownTerminalMessage() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return "TERM ei ole asetettu, joten päätettä ei tunneta; aseta esimerkiksi TERM=xterm-256color"_cl;
+    return Fill("päätetyyppiä TERM={1} ei tunneta, tarkista TERM"_cl, {TermName()});
 }
 
-std::optional<std::string> TerminalTypeProblem() {
+std::optional<Phrase> TerminalTypeProblem() {
     int found = 0;
     const int setup = setupterm(nullptr, STDOUT_FILENO, &found);
     // The library refuses a hard-copy terminal itself, saying it found it.
@@ -42,10 +46,9 @@ std::optional<std::string> TerminalTypeProblem() {
     const bool addressable = setup == OK && cur_term != nullptr && CanAddressCursor();
     if (cur_term != nullptr) del_curterm(cur_term);
     if (addressable) return std::nullopt;
-    return "pääte TERM=" + TermName() +
-           " ei osaa siirtää kohdistinta, joten peliä ei voi näyttää siinä; käytä esimerkiksi "
-           "TERM=xterm-256color (the terminal TERM=" + TermName() +
-           " cannot move the cursor, so the game cannot be shown on it)";
+    return Fill("pääte TERM={1} ei osaa siirtää kohdistinta, joten peliä ei voi näyttää siinä; käytä esimerkiksi "
+                "TERM=xterm-256color"_cl,
+                {TermName()});
 }
 
 }  // namespace vorka::tty

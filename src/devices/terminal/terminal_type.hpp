@@ -5,14 +5,16 @@
 #pragma once
 
 #include <optional>
-#include <string>
+
+#include "base/phrase.hpp"
 
 namespace vorka::tty {
 
 // The message for the player when the terminal cannot be used, or nothing.
-std::optional<std::string> TerminalTypeProblem();
+std::optional<Phrase> TerminalTypeProblem();
 
-// The message for a terminal type the terminfo database does not know.
-std::string UnknownTerminalMessage();
+// The message for a terminal type the terminfo database does not know, or
+// for no TERM at all.
+Phrase UnknownTerminalMessage();
 
 }  // namespace vorka::tty

@@ -19,6 +19,8 @@
 
 #include "base/cp437.hpp"
 #include "base/input_file.hpp"
+#include "base/messages.hpp"
+#include "base/phrase.hpp"
 
 namespace vorka::window {
 
@@ -146,7 +148,7 @@ VgaFont LoadVgaFont(const std::string& path) {
     const bool fits = file.IsOpen() && file.Size() <= kFontByteLimit;
     std::vector<FT_Byte> bytes(fits ? file.Size() : 0);
     if (!fits || file.Read(bytes) != bytes.size() || file.ReadFailed())
-        throw std::runtime_error("fonttitiedostoa " + path + " ei voi lukea (cannot read the font file " + path + ")");
+        throw PhraseError(Fill("fonttitiedostoa {1} ei voi lukea"_cl, {path}));
     FT_Library rawLibrary = nullptr;
     if (const FT_Error e = FT_Init_FreeType(&rawLibrary))
         throw std::runtime_error("FreeType ei käynnisty (" + FreeTypeError("cannot start FreeType", e) + ")");
@@ -168,8 +170,7 @@ VgaFont LoadVgaFont(const std::string& path) {
             throw Damage("its full block does not fill the cell");
         return vga;
     } catch (const Damage& e) {
-        throw std::runtime_error("fonttitiedosto " + path + " on vioittunut (the font file " + path + " is damaged: " +
-                                 e.what() + ")");
+        throw PhraseError(Fill("fonttitiedosto {1} on vioittunut"_cl, {path, e.what()}));
     }
 }
 

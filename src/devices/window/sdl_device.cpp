@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/messages.hpp"
+#include "base/phrase.hpp"
 #include "base/quiet_stderr.hpp"
 #include "base/system_clock.hpp"
 #include "devices/vga/vga_picture.hpp"
@@ -244,12 +246,12 @@ namespace {
 // Why no window opened, naming the displays that were tried (the name is
 // made visible where the message is printed).
 // A failure of SDL's drawing, in Finnish and English, with SDL's own words.
-std::string CannotDraw(const std::string& finnish, const std::string& english) {
+PhraseError CannotDraw(Words what) {
     const std::string why = SDL_GetError();
-    return finnish + ": " + why + " (" + english + ": " + why + ")";
+    return PhraseError(Phrase(what) + (why.empty() ? "" : ": " + why));
 }
 
-std::string NoDisplayMessage(const std::string& why) {
+PhraseError NoDisplay(const std::string& why) {
     std::string tried;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(variable);
@@ -257,15 +259,9 @@ std::string NoDisplayMessage(const std::string& why) {
         if (!tried.empty()) tried += ", ";
         tried += std::string(variable) + "=" + value;
     }
-    std::string message;
-    if (tried.empty())
-        message = "ikkunaa ei voi avata: näyttöä ei ole, DISPLAY ja WAYLAND_DISPLAY puuttuvat "
-                  "(cannot open a window: there is no display, DISPLAY and WAYLAND_DISPLAY are not set)";
-    else
-        message = "ikkunaa ei voi avata: näyttöön " + tried + " ei saatu yhteyttä (cannot open a window: the display " +
-                  tried + " could not be opened)";
-    if (!why.empty()) message += ": " + why;
-    return message;
+    Phrase said = tried.empty() ? Phrase("ikkunaa ei voi avata: näyttöä ei ole, DISPLAY ja WAYLAND_DISPLAY puuttuvat"_cl)
+                                : Fill("ikkunaa ei voi avata: näyttöön {1} ei saatu yhteyttä"_cl, {tried});
+    return PhraseError(why.empty() ? said : said + (": " + why));
 }
 
 }  // namespace
@@ -274,10 +270,8 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     const auto fontPath = window::FindVgaFont();
     if (!fontPath)
-        throw std::runtime_error("ikkuna tarvitsee Debianin fonts-pc-paketin VGA-fontin " + std::string(window::kFontFile) +
-                                 " (sudo apt-get install fonts-pc) (the window needs the VGA font " +
-                                 std::string(window::kFontFile) +
-                                 " of Debian's fonts-pc package: sudo apt-get install fonts-pc)");
+        throw PhraseError(Fill("ikkuna tarvitsee Debianin fonts-pc-paketin VGA-fontin {1} (sudo apt-get install fonts-pc)"_cl,
+                               {window::kFontFile}));
     d.screen.glyphs = window::LoadVgaFont(*fontPath).glyphs;
 
     // Ctrl-C in the terminal the game was started from ends it the plain way.
@@ -288,7 +282,7 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(NoDisplayMessage(SDL_GetError()));
+            throw NoDisplay(SDL_GetError());
     }
     d.videoStarted = true;
     // Without a display SDL falls back to drawing into memory, and the game
@@ -296,7 +290,7 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
-        throw std::runtime_error(NoDisplayMessage({}));
+        throw NoDisplay({});
 
     int scale = options.scale;
     if (scale <= 0) {
@@ -308,14 +302,14 @@ SdlDevice::SdlDevice(SdlOptions options) : impl_(std::make_unique<Impl>()) {
     d.window = SDL_CreateWindow("VORKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * scale,
                                 kPixelHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
-        throw std::runtime_error(CannotDraw("ikkunaa ei voi avata", "cannot open a window"));
+        throw CannotDraw("ikkunaa ei voi avata"_cl);
     SDL_SetWindowMinimumSize(d.window, kPixelWidth / 2, kPixelHeight / 2);
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer) throw std::runtime_error(CannotDraw("ikkunaan ei voi piirtää", "cannot draw in the window"));
+    if (!d.renderer) throw CannotDraw("ikkunaan ei voi piirtää"_cl);
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPixelWidth,
                                   kPixelHeight);
-    if (!d.texture) throw std::runtime_error(CannotDraw("ikkunaan ei voi piirtää", "cannot draw in the window"));
+    if (!d.texture) throw CannotDraw("ikkunaan ei voi piirtää"_cl);
     SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeNearest);
     SDL_StartTextInput();
     d.Draw();
@@ -367,7 +361,7 @@ Snapshot SdlDevice::TakeSnapshot() {
     SDL_GetRendererOutputSize(d.renderer, &shot.width, &shot.height);
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
     if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), shot.width * 4) != 0)
-        throw std::runtime_error(CannotDraw("ikkunan kuvaa ei voi lukea", "cannot read the window back"));
+        throw CannotDraw("ikkunan kuvaa ei voi lukea"_cl);
     SDL_RenderPresent(d.renderer);
     ++d.frames;
     shot.rgb.resize(argb.size());

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "base/game_files.hpp"
+#include "base/messages.hpp"
 #include "base/phrase.hpp"
 
 namespace vorka::recording {
@@ -61,11 +62,11 @@ std::string TooLarge(Language language, std::uint64_t bytes, const fs::path& whe
                 language);
 }
 
-std::string Said(const std::string& path, OpenFailure failure, Links links) {
-    if (failure == OpenFailure::Missing) return path + ": no such recording";
+Phrase Said(const std::string& path, OpenFailure failure, Links links) {
+    if (failure == OpenFailure::Missing) return Fill("{1}: tallennetta ei ole"_cl, {path});
     const std::string_view what = WhatStandsAt(path, links);
-    if (!what.empty()) return path + " is " + std::string(what) + ", not a recording";
-    return path + ": cannot be read";
+    if (!what.empty()) return Fill("{1} ei ole tavallinen tiedosto eikä siis tallenne"_cl, {path, what});
+    return Fill("{1}: tiedostoa ei voi lukea"_cl, {path});
 }
 
 }  // namespace
@@ -133,17 +134,19 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
     return header;
 }
 
-std::variant<std::unique_ptr<RecordingFile>, std::string> RecordingFile::Open(const std::string& path) {
+std::variant<std::unique_ptr<RecordingFile>, Phrase> RecordingFile::Open(const std::string& path) {
     std::unique_ptr<RecordingFile> opened(new RecordingFile(path));
     // A recording named on the command line is read through a link, as any
     // file a user names, but only when a regular file is at its end.
     opened->file_ = std::make_unique<InputFile>(path, Links::Follow, kMaxRecordingBytes + 1);
     if (!opened->file_->IsOpen()) return Said(path, opened->file_->Failure(), Links::Follow);
-    if (opened->file_->Size() > kMaxRecordingBytes) return path + ": larger than any recording (64 MiB)";
+    if (opened->file_->Size() > kMaxRecordingBytes)
+        return Fill("{1}: suurempi kuin yksikään tallenne (64 MiB)"_cl, {path});
 
     Reader first(*opened->file_);
+    // What is wrong with a line is told in the file format's own terms.
     const auto refused = [&path](const ParseError& error) {
-        return path + ", line " + std::to_string(error.line) + ": " + error.what + "; not replayed";
+        return Fill("{1}, rivi {2}: {3}; ei toisteta"_cl, {path, std::to_string(error.line), error.what});
     };
     if (auto error = first.ReadHeader(opened->header_, [](const std::string&, bool, std::string) {}))
         return refused(*error);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/file_places.hpp"
+#include "base/phrase.hpp"
 #include "wrappers/recording/record_format.hpp"
 #include "wrappers/recording/replay_device.hpp"
 
@@ -49,7 +50,7 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
 // anything is played. The replay then reads it again as it goes.
 class RecordingFile {
 public:
-    static std::variant<std::unique_ptr<RecordingFile>, std::string> Open(const std::string& path);
+    static std::variant<std::unique_ptr<RecordingFile>, Phrase> Open(const std::string& path);
     ~RecordingFile();
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
