@@ -148,18 +148,18 @@
     keyboard.focus({ preventScroll: true });
   }
 
-  // On a touch screen the keys are there from the start, and the hint says
-  // how to begin; a desktop shows them once it is touched.
+  // On a touch screen the keys are there from the start (page-start.js marked
+  // the page before its first paint), and the hint says how to begin; a
+  // desktop shows them once it is touched.
   let touchKeys = false;
   function showTouchKeys() {
     if (touchKeys) return;
     touchKeys = true;
-    document.body.classList.add('touch');
+    document.documentElement.classList.add('touch');
     if (!begun) hint.hidden = false;
     screen.layout();
   }
-  const touchScreen = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
-  if (touchScreen) showTouchKeys();
+  if (window.vorkaPage.start.touchScreen) showTouchKeys();
 
   let lastPointer = '';
   document.addEventListener('pointerdown', (e) => {

@@ -61,6 +61,9 @@
     if (scale < 1 || (scale < FILL * fit && !(ratio < 2 && scale >= 2))) scale = fit;
     canvas.style.width = (Math.floor(WIDTH * scale) / ratio) + 'px';
     canvas.style.height = (Math.floor(h * scale) / ratio) + 'px';
+    // index.html hides the canvas until it has its size: it first shows
+    // where it stays, and nothing moves.
+    canvas.hidden = false;
   }
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);  // the window, the panels, full screen
   else window.addEventListener('resize', layout);
@@ -84,7 +87,7 @@
 
   // The screen alone, or with the touch keys the whole page, keys and all.
   function toggleFullScreen() {
-    const whole = document.body.classList.contains('touch') ? document.documentElement : screenArea;
+    const whole = document.documentElement.classList.contains('touch') ? document.documentElement : screenArea;
     if (document.fullscreenElement) document.exitFullscreen();
     else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => say(T.fullScreenFails));
   }

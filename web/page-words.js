@@ -1,47 +1,19 @@
-// The page's words in each of the program's languages, and which of them it
-// speaks: the language is chosen here, before anything else of the page is
-// shown, and the switch at the top opens the page again in the next one.
+// The page's words in each of the program's languages, in the one the page
+// speaks (chosen by page-start.js before the page was shown), and the
+// switch at the top, which opens the page again in the next one.
 //
-// This is the first of the page's own scripts, after the list of languages
-// the build writes (page-languages.js; index.html runs them in order, then
-// the program). Each one adds its part to window.vorkaPage, where the later
-// ones find it; the last, vorka-page.js, starts the program.
+// This is the first of the page's deferred scripts, which index.html runs in
+// order after page-start.js, then the program. Each
+// one adds its part to window.vorkaPage, where the later ones find it; the
+// last, vorka-page.js, starts the program.
 'use strict';
 
 (function () {
-  const ROWS = window.vorkaLanguages;  // Finnish first: the game's own, the default
-  const LANGUAGES = ROWS.map((row) => row.code);
-  const LANGUAGE_KEY = 'vorka-lang';
+  // The language was chosen before the page was shown (page-start.js).
+  const { LANGUAGES, LANGUAGE_KEY, language, dataFolder } = window.vorkaPage.start;
 
   const hint = document.getElementById('hint');
   const languageSwitch = document.getElementById('language');
-
-  // A language given in the address (?lang=en) first, then the one the
-  // player chose on an earlier visit, then the browser's: the one whose code
-  // starts its first language, Finnish for anything else, as the program
-  // itself picks from its environment.
-  function browserLanguage() {
-    const first = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
-    return LANGUAGES.find((code) => first.startsWith(code)) || LANGUAGES[0];
-  }
-
-  function chosenLanguage() {
-    const asked = new URLSearchParams(window.location.search).get('lang');
-    if (LANGUAGES.includes(asked)) return asked;
-    try {
-      const kept = window.localStorage.getItem(LANGUAGE_KEY);
-      if (LANGUAGES.includes(kept)) return kept;
-    } catch (e) { /* no storage: the browser's language */ }
-    return browserLanguage();
-  }
-
-  const language = chosenLanguage();
-  // Where the language's data files are, on the server and in the game's
-  // folder: the Finnish at the top, every other one in a folder of its name.
-  const dataFolder = (code) => {
-    const folder = ROWS.find((row) => row.code === code).folder;
-    return folder ? folder + '/' : '';
-  };
 
   // The page's own words. The Finnish page says what it always said (some of
   // it in both languages, for those who found it without reading Finnish);
@@ -266,7 +238,5 @@
     else window.location.replace(address.href);
   });
 
-  window.vorkaPage = {
-    words: { LANGUAGES, language, dataFolder, T },
-  };
+  window.vorkaPage.words = { LANGUAGES, language, dataFolder, T };
 })();

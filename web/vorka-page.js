@@ -1,11 +1,13 @@
 // The page's start: it hands the program (vorka.js and vorka.wasm, which
 // index.html runs right after this script) the page's parts as the calls
-// of its device (src/devices/web/web_device_library.js), fetches the chosen
-// language's data files and the glyphs, and mounts the game's folder on the
-// browser's storage before the program starts. It also offers the next game
+// of its device (src/devices/web/web_device_library.js), puts the chosen
+// language's data files and the glyphs (asked for by page-start.js) in the
+// program's files, and mounts the game's folder on the browser's storage
+// before the program starts. It also offers the next game
 // when one ends, and window.vorka for automation and screen readers.
 //
 // The parts come before it, each in a file of its own, in window.vorkaPage:
+//   page-start.js    the language and its files' requests, before the page shows
 //   page-words.js    the language and the page's words in it, the switch
 //   page-reading.js  what a screen reader says, and its switch
 //   page-screen.js   the picture on the canvas, full screen, the messages
@@ -17,14 +19,15 @@
 'use strict';
 
 (function () {
-  const DATA_FILES = ['MAIN.DAT', 'VSTRA-1.DAT', 'VSTRA-1.TAB'];
-  const GLYPH_FILE = 'VGA8X16.FNT';
   const PAGE_FOLDER = '/page';  // what only the device reads
 
   const $ = (id) => document.getElementById(id);
   const message = $('message');
   const again = $('again');
-  const { words, reading, screen, sound, keys, saves, offline, replay } = window.vorkaPage;
+  const { start, words, reading, screen, sound, keys, saves, offline, replay } = window.vorkaPage;
+  const { DATA_FILES, GLYPH_FILE, fetchFile } = start;
+  // Every part has put its words in the page: the bars' buttons may show.
+  document.documentElement.classList.remove('words-coming');
   const { LANGUAGES, language, dataFolder, T } = words;
   const SAVE_FOLDER = saves.FOLDER;
 
@@ -180,22 +183,14 @@
 
   // --- starting ---
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' || !start.files) {
     screen.fail(T.noWebAssembly);
     return;
   }
 
-  // Each file, or null when the server has none: a missing data file is
-  // the game's to report, as on any machine. The glyphs' request is the
-  // one index.html preloads, so the file comes once and at once; the data
-  // files are the chosen language's, asked for as soon as it is known.
-  function fetchFile(name) {
-    return fetch(name)
-      .then((r) => (r.ok ? r.arrayBuffer() : null))
-      .then((b) => (b ? new Uint8Array(b) : null), () => null);
-  }
-  const languageData = DATA_FILES.map((name) => dataFolder(language) + name);
-  const files = Promise.all([...languageData, GLYPH_FILE].map(fetchFile));
+  // The chosen language's data files and the glyphs, asked for before the
+  // page was shown (page-start.js).
+  const files = start.files;
 
   window.Module = {
     page: page,
@@ -234,11 +229,10 @@
           screen.say(T.keepsNoSaves, true);
         }
         if (dataFolder(language)) FS.mkdirTree(SAVE_FOLDER + '/' + dataFolder(language));
-        languageData.forEach((name, i) => {
-          if (contents[i]) FS.writeFile(SAVE_FOLDER + '/' + name, contents[i]);
-        });
-        const glyphs = contents[languageData.length];
-        if (glyphs) FS.writeFile(PAGE_FOLDER + '/' + GLYPH_FILE, glyphs);
+        for (const [name, bytes] of contents.data) {
+          if (bytes) FS.writeFile(SAVE_FOLDER + '/' + name, bytes);
+        }
+        if (contents.glyphs) FS.writeFile(PAGE_FOLDER + '/' + GLYPH_FILE, contents.glyphs);
         FS.chdir(SAVE_FOLDER);
         linked.then(() => Module.removeRunDependency('vorka-files'));
       });

@@ -229,6 +229,33 @@ class Page:
         return decode_png(png)
 
 
+# --- loading ---
+
+# A slow line, as Chromium's network emulation makes it: ms of latency, bits a second.
+SLOW_NETWORK = (100, 10_000_000)
+
+# Keeps every layout shift from the navigation on (the page's load before
+# its own scripts run), in window.shifts: [value, the moved elements].
+WATCH_SHIFTS = """
+window.shifts = [];
+new PerformanceObserver(function (list) {
+  list.getEntries().forEach(function (e) {
+    window.shifts.push([e.value, (e.sources || []).map(function (s) {
+      return (s.node && (s.node.id || s.node.nodeName)) + ' ' + JSON.stringify(s.previousRect) + ' -> ' +
+             JSON.stringify(s.currentRect);
+    })]);
+  });
+}).observe({type: 'layout-shift', buffered: true});
+"""
+
+
+def layout_shift(page):
+    """The sum of the layout shifts WATCH_SHIFTS kept: every one counts, also
+    one the browser takes for the answer to an input (an emulated phone's
+    touch screen makes it say so of the load's own)."""
+    return sum(value for value, _ in page.js("return window.shifts"))
+
+
 # --- the game's files ---
 
 # Keeps every tone the page starts in window.tones: {hz, start, stop} in
