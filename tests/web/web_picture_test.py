@@ -203,19 +203,27 @@ class Picture(web_page.PageTest, unittest.TestCase):
             row = next(line for line in p.text().splitlines() if line.startswith("Aika:"))
             return int(row.split()[1])
 
+        def until(moved, what):
+            """The player's place once moved(place) holds, looked at every 20 ms."""
+            deadline = time.monotonic() + 5
+            while True:
+                at = player()
+                if at is not None and moved(at):
+                    return at
+                self.assertLess(time.monotonic(), deadline, "the player never %s; at %s" % (what, at))
+                time.sleep(0.02)
+
+        start_row, start_col = until(lambda at: True, "showed")
         p.keys(Keys.ARROW_RIGHT)
-        deadline = time.monotonic() + 5
-        while player() is None or player()[1] < 25:
-            self.assertLess(time.monotonic(), deadline, "the player never went right")
-            time.sleep(0.02)
-        start_row, start_col = player()
+        row, col = until(lambda at: at[1] >= start_col + 3, "went right")
+        self.assertEqual(row, start_row, "going right, the player stays on its row")
+        # How far it goes on to the right before the down arrow arrives
+        # depends on how busy the machine is; once it goes down, it goes
+        # straight down.
         p.keys(Keys.ARROW_DOWN)
-        deadline = time.monotonic() + 5
-        while player()[0] < start_row + 3:
-            self.assertLess(time.monotonic(), deadline, "the player never went down")
-            time.sleep(0.02)
-        row, col = player()
-        self.assertLessEqual(col - start_col, 3, "going down, the player no longer goes right")
+        row, col = until(lambda at: at[0] >= start_row + 2, "went down")
+        below, same_col = until(lambda at: at[0] >= row + 2, "went on down")
+        self.assertEqual(same_col, col, "going down, the player no longer goes right")
 
         def speed():
             row = next(line for line in p.text().splitlines() if line.startswith("Nopeus:"))
