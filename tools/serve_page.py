@@ -12,6 +12,7 @@ translation), and a compressed copy only when it is a regular file no older
 than its original.
 """
 import argparse
+import email.utils
 import http.server
 import os
 import stat
@@ -68,17 +69,39 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         try:
             size = os.fstat(f.fileno()).st_size
+            modified = int(os.stat(path).st_mtime)
+            if self.unchanged_since(modified):
+                # what the browser has is this file: nothing to send again
+                f.close()
+                self.send_response(304)
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                return None
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", encoding)
             self.send_header("Content-Length", str(size))
             self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Last-Modified", self.date_time_string(int(os.stat(path).st_mtime)))
+            self.send_header("Last-Modified", self.date_time_string(modified))
             self.end_headers()
             return f
         except BaseException:
             f.close()
             raise
+
+    def unchanged_since(self, modified):
+        """The request's If-Modified-Since is this time or later (and it has
+        no If-None-Match, which the server does not answer)."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or "If-None-Match" in self.headers:
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        if when is None or when.tzinfo is None:
+            return False
+        return modified <= when.timestamp()
 
     def end_headers(self):
         # The same address may come compressed or not: caches must keep them apart.
