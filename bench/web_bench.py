@@ -2,14 +2,19 @@
 """What the web page costs a player: build-web/web served on 127.0.0.1 and
 played in a headless Chromium (Selenium), with the goals beside the figures.
 
-- first visit: every byte the page fetched from a fresh browser, its worker
-  keeping the page for offline visits included, and the same files
-  gzip-compressed (as a server that compresses would send them); goal at
-  most 308 kB compressed, and no file sent twice.
+- first visit: every file the page fetched from a fresh browser, its worker
+  keeping the page for offline visits included, as they are, gzip-compressed
+  and brotli-compressed (the .gz and .br copies the build makes), and what
+  was sent (the page is served as doc/web.md serves it: Chromium takes the
+  brotli copies from 127.0.0.1); goal under 250 kB gzip-compressed, and no
+  file sent twice.
 - first screen: from the navigation to the first drawn screen, the best and
-  the median of three fresh visits; goal under one second. The same over a
-  slow network (Chromium's emulation: 100 ms latency, 10 Mbit/s), for a first
-  visit and for the next one, which the worker serves.
+  the median of three fresh visits; goal under 100 ms. The same over a slow
+  network (Chromium's emulation: 100 ms latency, 10 Mbit/s), for a first
+  visit (goal under one second) and for the next one, which the worker serves.
+- layout shift while the page loads (the browser's PerformanceObserver of
+  layout-shift, until a second after the first screen), on a desktop, on
+  the slow line and on three phones; goal 0.
 - phones (Chromium's mobile emulation): the screen's size on three phones,
   as a share of the width upright or of the height on the side; goal 95 %.
 - idle at the lobby: the CPU time of all the browser's processes (their own
@@ -18,7 +23,7 @@ played in a headless Chromium (Selenium), with the goals beside the figures.
   of one core; goal under 0.5 %.
 - the door game: its frame period at the starting speed and after five "+",
   read from its "Aika:" counter; goal within 10 % of the native period
-  (given with --native-ms, as door_game_bench measures it).
+  (given with --native-ms, as door_game_bench measures it); goal within 2 %.
 
     VORKA_DATA_TOOL=build-web/host/tools/vorka-data \
         /usr/bin/python3 bench/web_bench.py [--web build-web/web] [--native-ms 52.3]
@@ -29,7 +34,6 @@ names it (the web build's host tools have one).
 Run with Debian's python3: that is where python3-selenium lives.
 """
 import argparse
-import gzip
 import os
 import statistics
 import sys
@@ -43,8 +47,11 @@ import web_page  # noqa: E402
 
 KEYPAD_CODE = "1234"
 IDLE_SECONDS = 30
-FIRST_VISIT_GOAL = 308_000  # bytes gzip-compressed: the page before it was kept offline
-SLOW_NETWORK = (100, 10_000_000)  # ms of latency, bits a second
+FIRST_VISIT_GOAL = 250_000  # bytes gzip-compressed
+FIRST_SCREEN_GOAL = 100  # ms on this machine
+SLOW_FIRST_SCREEN_GOAL = 1000  # ms on the slow line
+PACE_GOAL = 2  # per cent off the native door game's frame period
+SLOW_NETWORK = web_page.SLOW_NETWORK
 PHONES = (("390x844 at 3, upright", web_page.PORTRAIT), ("844x390 at 3, on its side", web_page.LANDSCAPE),
           ("360x640 at 2, upright", web_page.SMALL_PORTRAIT))
 FRAMES = 200
@@ -206,19 +213,29 @@ def main():
         finally:
             page.close()
             server.close()
-    raw = sum(sum(sizes) for sizes in sent.values())
-    compressed = 0
-    for name, sizes in sent.items():
-        with open(os.path.join(web_dir, name), "rb") as f:
-            compressed += len(gzip.compress(f.read(), 9)) * len(sizes)
+    def size(name, suffix=""):
+        path = os.path.join(web_dir, name + suffix)
+        if suffix and not os.path.exists(path):
+            return None
+        return os.path.getsize(path)
+
+    raw = sum(size(name) * len(sizes) for name, sizes in sent.items())
+    gzipped = sum((size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
+    brotli = sum((size(name, ".br") or size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
+    on_the_wire = sum(sum(sizes) for sizes in sent.values())
     twice = sorted(name for name, sizes in sent.items() if len(sizes) > 1)
     mark = lambda ok: "" if ok else "  (OVER THE GOAL)"  # noqa: E731
     rows.append(("web page, first visit, all files (%d)" % len(sent),
-                 "%.0f kB, %.0f kB gzip-compressed%s; goal <= %.0f kB compressed, nothing twice%s"
-                 % (raw / 1000, compressed / 1000, "; sent twice: " + ", ".join(twice) if twice else "",
-                    FIRST_VISIT_GOAL / 1000, mark(compressed <= FIRST_VISIT_GOAL and not twice))))
-    rows.append(("web page, navigation to the first drawn screen", "%.0f ms best, %.0f ms median of 3; goal < 1000 ms%s"
-                 % (min(firsts), statistics.median(firsts), mark(statistics.median(firsts) < 1000))))
+                 "%.0f kB, %.0f kB gzip, %.0f kB brotli, %.0f kB sent%s; goal < %.0f kB gzip, nothing twice%s"
+                 % (raw / 1000, gzipped / 1000, brotli / 1000, on_the_wire / 1000,
+                    "; sent twice: " + ", ".join(twice) if twice else "",
+                    FIRST_VISIT_GOAL / 1000, mark(gzipped < FIRST_VISIT_GOAL and not twice))))
+    for name in ("vorka.wasm", "vorka.js"):
+        rows.append(("web page, %s" % name, "%d B, %d B gzip, %s B brotli"
+                     % (size(name), size(name, ".gz") or size(name), size(name, ".br") or "-")))
+    rows.append(("web page, navigation to the first drawn screen", "%.0f ms best, %.0f ms median of 3; goal < %d ms%s"
+                 % (min(firsts), statistics.median(firsts), FIRST_SCREEN_GOAL,
+                    mark(statistics.median(firsts) < FIRST_SCREEN_GOAL))))
 
     # The same over a slow network, the first visit and the next.
     slow_first, slow_next = [], []
@@ -234,9 +251,28 @@ def main():
             page.close()
             server.close()
     rows.append(("web page, first screen at %d ms latency and %d Mbit/s, first visit" % (SLOW_NETWORK[0], SLOW_NETWORK[1] // 1_000_000),
-                 "%.0f ms best, %.0f ms median of 3" % (min(slow_first), statistics.median(slow_first))))
+                 "%.0f ms best, %.0f ms median of 3; goal < %d ms%s"
+                 % (min(slow_first), statistics.median(slow_first), SLOW_FIRST_SCREEN_GOAL,
+                    mark(statistics.median(slow_first) < SLOW_FIRST_SCREEN_GOAL))))
     rows.append(("web page, the same, the next visit (from the worker's cache)",
                  "%.0f ms best, %.0f ms median of 3" % (min(slow_next), statistics.median(slow_next))))
+
+    # Layout shift while loading, as the browser measures it.
+    for label, page_args in (("desktop", {}), ("desktop, slow line", {"network": SLOW_NETWORK}),
+                             ("phone upright", {"phone": web_page.PORTRAIT}),
+                             ("phone on its side", {"phone": web_page.LANDSCAPE}),
+                             ("small phone, slow line", {"phone": web_page.SMALL_PORTRAIT, "network": SLOW_NETWORK})):
+        server = web_page.Server(web_dir)
+        page = web_page.Page(server.url, before_load=web_page.WATCH_SHIFTS, **page_args)
+        try:
+            first_screen(page)
+            time.sleep(1)
+            shift = web_page.layout_shift(page)
+            rows.append(("web page, layout shift while loading, %s" % label,
+                         "%.4f; goal 0%s" % (shift, mark(shift == 0))))
+        finally:
+            page.close()
+            server.close()
 
     # Phones: the screen's share of what the glass allows.
     for label, phone in PHONES:
@@ -248,7 +284,7 @@ def main():
             left, top, width, height, ratio = page.canvas_place()
             view_width, view_height = page.js("return [innerWidth, innerHeight]")
             share = 100 * width / min(view_width, view_height * 640 / 400)
-            keys = page.js("return document.body.classList.contains('touch')")
+            keys = page.js("return document.documentElement.classList.contains('touch')")
             rows.append(("web page on a phone, %s" % label,
                          "screen %.0fx%.0f CSS px (%.0fx%.0f device px), %.0f %% of the %s; touch keys %s; goal 95 %%%s"
                          % (width, height, width * ratio, height * ratio, share,
@@ -290,7 +326,8 @@ def main():
         value = "%.2f ms a frame" % period
         if native:
             off = 100 * (period - native) / native
-            value += " (native %.2f ms, %+.1f %%); goal within 10 %%%s" % (native, off, mark(abs(off) <= 10))
+            value += " (native %.2f ms, %+.1f %%); goal within %d %%%s" % (native, off, PACE_GOAL,
+                                                                          mark(abs(off) <= PACE_GOAL))
         rows.append(("web page, door game frame period, " + label, value))
 
     for name, value in rows:
