@@ -14,8 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/game_files.hpp"
 #include "core/game.hpp"
@@ -184,6 +187,60 @@ TEST_F(Recordings, AGameReplaysWithTheSameScreensAndTheReplayerKeepsTheGameClock
     // The scripted clock and the game clock moved alike: both idled the same.
     EXPECT_EQ(replayer.MonotonicMicros() - recorded.header.startClock, device.Now() - 1'000'000);
     EXPECT_EQ(ReadFile("Testaaja.VSF"), saved);
+}
+
+// A viewer who asks for one pace throughout, or stands the replay still and
+// steps it on at every wait; it notes where the replay says it stands.
+struct Viewer : ReplaySteering {
+    std::optional<double> speed;
+    long steps = 0;
+    std::vector<std::pair<long, std::int64_t>> places;
+    void At(long wait, std::int64_t clock) override { places.emplace_back(wait, clock); }
+    std::optional<double> Speed() override { return speed; }
+    bool TakeStep() override {
+        ++steps;
+        return true;
+    }
+};
+
+TEST_F(Recordings, ASteeredReplayGoesAtThePaceAskedForAndStandsStillBetweenSteps) {
+    ScriptedDevice device;
+    SaveAndQuit(device);
+    int status = -1;
+    const Recording recorded = Parsed(Record(device, status));
+    for (const double speed : {1.0, 4.0, 0.25}) {
+        SCOPED_TRACE(speed);
+        fs::remove("Testaaja.VSF");  // each replay starts from the folder the recording did
+        ScriptedDevice display;  // its clock moves only when the replay waits on it
+        const std::int64_t start = display.Now();
+        Viewer viewer;
+        viewer.speed = speed;
+        ReplayDevice replayer(recorded, &display, 1);
+        replayer.Steer(&viewer);
+        EXPECT_EQ(PlayOn(replayer), 0);
+        EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+        const std::int64_t span = replayer.MonotonicMicros() - recorded.header.startClock;
+        ASSERT_GT(span, 1'000'000);
+        EXPECT_NEAR(static_cast<double>(display.Now() - start), static_cast<double>(span) / speed, 10);
+        // Every wait is said where it stands, in order, the clock never going back.
+        ASSERT_FALSE(viewer.places.empty());
+        EXPECT_EQ(viewer.places.front(), std::make_pair(1L, recorded.header.startClock));
+        EXPECT_EQ(viewer.places.back().first, recorded.totalWaits);
+        EXPECT_TRUE(std::is_sorted(viewer.places.begin(), viewer.places.end()));
+        EXPECT_EQ(viewer.steps, 0);
+    }
+    // Standing still the whole way: no time passes for the viewer, and each
+    // step plays one wait.
+    fs::remove("Testaaja.VSF");
+    ScriptedDevice display;
+    const std::int64_t start = display.Now();
+    Viewer still;
+    ReplayDevice replayer(recorded, &display, 1);
+    replayer.Steer(&still);
+    EXPECT_EQ(PlayOn(replayer), 0);
+    EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+    EXPECT_EQ(display.Now(), start);
+    EXPECT_EQ(still.steps, recorded.totalWaits);
 }
 
 TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDiffers) {
