@@ -1,7 +1,10 @@
 #include "base/stop_signals.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <iterator>
 
@@ -26,15 +29,30 @@ volatile sig_atomic_t gCaught = 0;
 struct sigaction gBefore[kCount]{};
 bool gNoted[kCount]{};
 int gDepth = 0;
+// A signal noted makes this pipe readable, so that a wait that began just
+// before it (too late to be interrupted) ends too.
+int gWakeRead = -1;
+int gWakeWrite = -1;
 
 void Note(int sig) {
     if (gCaught == 0) gCaught = sig;
+    if (gWakeWrite >= 0) {
+        const int savedErrno = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(gWakeWrite, &byte, 1);
+        errno = savedErrno;
+    }
 }
 
 }  // namespace
 
 StopSignals::StopSignals() {
     if (gDepth++ > 0) return;
+    int wake[2];
+    if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+        gWakeRead = wake[0];
+        gWakeWrite = wake[1];
+    }
     struct sigaction noted {};
     sigemptyset(&noted.sa_mask);
     noted.sa_handler = Note;
@@ -55,7 +73,14 @@ StopSignals::~StopSignals() {
         if (gNoted[i]) sigaction(kSignals[i], &gBefore[i], nullptr);
         gNoted[i] = false;
     }
+    if (gWakeRead >= 0) {
+        ::close(gWakeRead);
+        ::close(gWakeWrite);
+    }
+    gWakeRead = gWakeWrite = -1;
 }
+
+int StopSignals::WakeFd() { return gWakeRead; }
 
 int StopSignals::Caught() { return gCaught; }
 

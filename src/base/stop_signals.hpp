@@ -25,6 +25,9 @@ public:
     static int Caught();
     // Whether a living StopSignals notes sig (it was not left ignored).
     static bool Noting(int sig);
+    // Readable once a signal was noted (and from then on), for a wait to
+    // poll beside what it waits for; -1 while no StopSignals lives.
+    static int WakeFd();
     // When a signal was noted: ends the program by that signal (its default
     // action), so that whoever started it learns how it ended.
     static void EndAsCaught();

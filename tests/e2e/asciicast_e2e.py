@@ -147,6 +147,8 @@ class Asciicast(unittest.TestCase):
         """What a terminal of 80x25 shows once the command has ended."""
         socket = f"vorka-e2e-asciicast-{name}-{os.getpid()}"
         status = os.path.join(self.folder, name + ".status")
+        if os.path.exists(status):
+            os.remove(status)  # an earlier command's
         subprocess.run(["tmux", "-L", socket, "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8",
                         "-e", "TERM=tmux-256color", "sh", "-c",
                         f"cd {shlex.quote(self.folder)} && {command}; echo $? > {shlex.quote(status)}; sleep 600"],

@@ -86,10 +86,12 @@ PlainDevice::Read PlainDevice::ReadLine(std::int64_t timeoutMicros, std::string&
         if (ended_) return Read::End;
         int wait = -1;
         if (deadline >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, (deadline - SteadyMicros() + 999) / 1000));
-        pollfd in{options_.input, POLLIN, 0};
-        const int ready = ::poll(&in, 1, wait);
+        // A signal noted ends the wait too, also one that came just before it.
+        pollfd in[2] = {{options_.input, POLLIN, 0}, {StopSignals::WakeFd(), POLLIN, 0}};
+        const int ready = ::poll(in, in[1].fd >= 0 ? 2 : 1, wait);
         if (ready < 0 && errno == EINTR) return Read::Timeout;  // a signal: the console asks again
-        if (ready == 0) return Read::Timeout;
+        if (ready == 0 || StopSignals::Caught() != 0) return Read::Timeout;
+        if ((in[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return Read::Timeout;
         char chunk[4096];
         const ssize_t n = ::read(options_.input, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -198,7 +200,8 @@ void PlainDevice::Idle(std::int64_t timeoutMicros) {
         if (now >= deadline || StopSignals::Caught() != 0) return;
         std::int64_t until = deadline;
         if (screen_.Changed()) until = std::min(until, std::max(now, lastWritten_ + kRunningInterval));
-        ::poll(nullptr, 0, static_cast<int>(std::max<std::int64_t>(1, (until - now + 999) / 1000)));
+        pollfd wake{StopSignals::WakeFd(), POLLIN, 0};
+        ::poll(&wake, wake.fd >= 0 ? 1 : 0, static_cast<int>(std::max<std::int64_t>(1, (until - now + 999) / 1000)));
     }
 }
 
