@@ -313,8 +313,13 @@ class WaylandDisplay:
     def __init__(self, scratch, scale=1, config="", screen=SCREEN):
         need("sway", "wtype", "grim")
         outer, scratch = scratch, tempfile.mkdtemp(prefix="sway-", dir=scratch)
-        runtime = os.path.join(scratch, "runtime")
-        os.mkdir(runtime, 0o700)
+        # The compositor's socket is named by a path, and a path of a socket
+        # has room for some hundred bytes: under a long TMPDIR it goes to /tmp.
+        short = len(os.path.join(scratch, "runtime", "wayland-1")) < 100
+        runtime = os.path.join(scratch, "runtime") if short else tempfile.mkdtemp(prefix="vorka-wl-", dir="/tmp")
+        self.own_runtime = None if short else runtime
+        if short:
+            os.mkdir(runtime, 0o700)
         config = os.path.join(scratch, "sway.config")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {screen[0]}x{screen[1]} scale {scale}\n{config}")
@@ -382,6 +387,8 @@ class WaylandDisplay:
     def close(self):
         stop(self.server)
         self.log.close()
+        if self.own_runtime:
+            shutil.rmtree(self.own_runtime, ignore_errors=True)
 
 
 def nodes(tree):
@@ -456,7 +463,7 @@ def main():
     shots = sys.argv[3] if len(sys.argv) > 3 else None
     required = os.environ.get("VORKA_REQUIRE_EMULATORS") == "1"
     kind, programs, command_for, colours = EMULATORS[emulator]
-    scratch = tempfile.mkdtemp(prefix=f"vorka-emulator-{emulator}-")
+    scratch = os.path.abspath(tempfile.mkdtemp(prefix=f"vorka-emulator-{emulator}-"))
     display = terminal = None
     try:
         try:

@@ -209,7 +209,7 @@ def main():
     vorka = os.path.abspath(sys.argv[1])
     shots = sys.argv[2] if len(sys.argv) > 2 else None
     required = os.environ.get("VORKA_REQUIRE_EMULATORS") == "1"
-    scratch = tempfile.mkdtemp(prefix="vorka-window-displays-")
+    scratch = os.path.abspath(tempfile.mkdtemp(prefix="vorka-window-displays-"))
     try:
         stage = "a bare X server"
         try:
