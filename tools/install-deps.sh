@@ -25,7 +25,10 @@ test=(libgtest-dev tmux asciinema python3 locales ncurses-term clang libclang-rt
       xvfb xauth xdotool x11-apps
       xterm sakura kitty alacritty foot sway grim wtype fonts-dejavu-core
       git desktop-file-utils appstream python3-libvoikko voikko-fi
-      chromium chromium-driver python3-selenium npm)
+      chromium chromium-driver python3-selenium)
+# npm from Debian only where the machine has none: a Node.js installed from
+# elsewhere brings its own npm and its package conflicts with Debian's.
+command -v npm >/dev/null || test+=(npm)
 web=(emscripten brotli)
 case $what in
   play) packages=("${play[@]}") ;;
