@@ -81,15 +81,19 @@ TEST_F(PlainDeviceTest, ALookAtTheKeyboardTakesALineOnlyOnceTheGameRunsByItself)
     // Right after the game last asked for something, a look finds nothing:
     // those lines may be meant for the next prompt.
     EXPECT_EQ(console.PollKey(), "");
-    console.Pause(Console::kPauseIterationsPerMilli);  // a millisecond
+    // Pauses that follow each other keep the game's pace, and one whose time
+    // has already passed asks the device for nothing. A pause longer than the
+    // pace's slack always ends in the future, however late the test runs.
+    const long pause = 20 * Console::kPauseIterationsPerMilli;  // the slack is 10 ms
+    console.Pause(pause);
     EXPECT_EQ(console.PollKey(), std::string("\0K", 2));
     EXPECT_EQ(console.PollKey(), "");  // one line a pause at most
-    console.Pause(Console::kPauseIterationsPerMilli);
+    console.Pause(pause);
     EXPECT_EQ(console.PollKey(), "+");
-    console.Pause(Console::kPauseIterationsPerMilli);
+    console.Pause(pause);
     EXPECT_EQ(console.PollKey(), "");  // nothing typed yet: the game goes on
     Typed("");                         // the player has gone
-    console.Pause(Console::kPauseIterationsPerMilli);
+    console.Pause(pause);
     EXPECT_THROW(console.PollKey(), ProgramEnd);
 }
 
