@@ -178,6 +178,24 @@ class Replay(web_page.PageTest, unittest.TestCase):
         self.fastest()
         self.assertEndsOnItsLastScreen("en_death_heroin.vrec", "fi")
 
+    def test_a_file_dropped_on_the_screen_plays(self):
+        p = self.open_page(prepare=with_recordings("death_last_life.vrec"))
+        p.wait_ready()
+        p.wait_for("Anna etu- tai kutsumanimesi")
+        p.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            fetch('death_last_life.vrec').then((r) => r.blob()).then((blob) => {
+              var dropped = new DataTransfer();
+              dropped.items.add(new File([blob], 'pudotettu.vrec'));
+              document.getElementById('screen').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: dropped, bubbles: true, cancelable: true}));
+              done();
+            });""")
+        self.wait_shown()
+        self.assertIn("pudotettu.vrec", p.js("return document.getElementById('status').textContent"))
+        self.fastest()
+        self.assertEndsOnItsLastScreen("death_last_life.vrec", "fi")
+
     def test_the_gallery_offers_the_endings_in_the_pages_language(self):
         for language, first in (("fi", "playthrough.vrec"), ("en", "en_playthrough.vrec")):
             with self.subTest(language=language):
@@ -240,11 +258,19 @@ class Replay(web_page.PageTest, unittest.TestCase):
         p.wait_ready()
         self.wait_state(lambda s: s["wait"] > 20, "played 20 waits")
 
-        # Paused, it stands still.
+        # Paused, it stands still, and says so.
         self.steer(" ")
         paused = self.wait_state(lambda s: s["paused"], "paused", 5)
+        self.assertEqual(p.js("return document.getElementById('status').textContent"), "Tauko.")
+        self.assertEqual(p.js("return document.getElementById('replay-pause').getAttribute('aria-pressed')"), "true")
         time.sleep(1.0)
         self.assertEqual(self.state()["wait"], paused["wait"], "a paused replay went on")
+        # The line under the screen: the wait of how many, and the game clock there.
+        state = self.state()
+        clock = int(state["clock"] // 1e6) % 86400
+        self.assertEqual(p.js("return document.getElementById('replay-place').textContent"),
+                         "Odotus %d/%d \u00b7 pelin kello %02d:%02d:%02d"
+                         % (state["wait"], state["waits"], clock // 3600, clock // 60 % 60, clock % 60))
         # One wait forward, each time one.
         for _ in range(3):
             before = self.state()["wait"]
@@ -272,6 +298,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
         self.assertAlmostEqual(pace(2.0), 1.0, delta=0.3)
         self.steer("+", "+")
         self.wait_state(lambda s: s["speed"] == 4, "went four times as fast", 5)
+        self.assertEqual(p.js("return document.getElementById('status').textContent"), "Nopeus 4\u00d7.")
         self.assertAlmostEqual(pace(2.0), 4.0, delta=1.0)
         for _ in range(4):
             self.steer("-")
