@@ -45,12 +45,13 @@ TEST_F(ReadingScene, EachScreenReadsAsItsLines) {
         "1 Bussipysäkki\n2 ATK-luokka\n3 Rehtorin kanslia\n4 Ruokala\n5 Jumppasali\n6 Masan ostosparatiisi\n"
         "7 Teknisen työn luokka\n8 VORKA-jengi\n9 Pelivalikko\n";
     const std::vector<Case> cases = {
-        // The notice board whole, then the door signs, the clock and the
-        // graffiti in reading order; the title without the prompt's question.
+        // The picture's mark, then the words drawn in it as its caption: the
+        // notice board whole, the door signs, the clock and the graffiti in
+        // reading order; the title without the prompt's question.
         {"lobby", [this] { PlayUntilItWaits([&] { LobbyLoop(game); }); },
-         "ILMOITUKSIA\n∙ Disko perjantaina klo 19!\n∙ Tupakointi EHDOTTOMASTI\nkielletty!  -Rehtori\n"
+         "[kuva]\nILMOITUKSIA\n∙ Disko perjantaina klo 19!\n∙ Tupakointi EHDOTTOMASTI\nkielletty!  -Rehtori\n"
          "∙ Kadonnut: rehtorin hyvä\ntuuli. Löytäjälle palkkio!\nKANSLIA\n08:15\nRUOKALA\nKOPUTA!\nVORKA\nRULEZ!!\n"
-         "[kuva]\nOlet aulassa.\n 200.00 mk\n" + lobbyMenu + "Minne haluat mennä? "},
+         "Olet aulassa.\n 200.00 mk\n" + lobbyMenu + "Minne haluat mennä? "},
         // After the screen scrolled: every refusal is a line of its own.
         {"shell", [this] {
              device.Type("KT4815");
@@ -78,9 +79,10 @@ TEST_F(ReadingScene, EachScreenReadsAsItsLines) {
          " raunioiden keskellä nokisena, tukka pystyssä ja kahvikupin korva kädessään.\n"
          " Ketään ei sattunut, mutta kahvia tässä koulussa ei keitetä vähään aikaan.\n"
          "                         Paina mitä tahansa näppäintä...\n"},
-        // The comic's last picture: the words beside the drawing, then the end.
+        // The comic's last picture: the words beside the drawing, the
+        // picture with the gravestone's word, then the end.
         {"comic", [this] { Run([&] { ComicStrip(game); }); },
-         "                                   0\no> <=-viljo\nRip\n[kuva]\n\n"
+         "                                   0\no> <=-viljo\n[kuva]\nRip\n"
          "                                  The end of Viljo Vilperi\n"},
         // The graphics screen is a picture; its labels are read.
         {"keypad", [this] { PlayUntilItWaits([&] { KeypadLock(game); }); },

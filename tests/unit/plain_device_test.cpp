@@ -70,7 +70,7 @@ TEST_F(PlainDeviceTest, LinesAnswerPromptsAndKeyWaitsAndTheEndOfInputEndsTheGame
     // each key wait is cued, and its keys answer the cue.
     EXPECT_EQ(Written(),
               "Tervetuloa\nNimi? Matti[2J\nPaina jotain\n[näppäin] \n"  // never the escape
-              "[näppäin] KT4815\n[näppäin] <esc>\n[näppäin] <ylös>\n[näppäin] abc\nVielä? \n");
+              "[näppäin] KT4815\n[näppäin] <esc>\n[näppäin] <ylös>\n[näppäin] abc\nVielä? \n[Peli päättyi.]\n");
 }
 
 TEST_F(PlainDeviceTest, ALookAtTheKeyboardTakesALineOnlyOnceTheGameRunsByItself) {
@@ -109,7 +109,9 @@ TEST_F(PlainDeviceTest, TheBeepIsALineUnlessMuted) {
             console.Tone(440, 2);  // tones are silent either way
             console.WaitKey();
         }
-        EXPECT_EQ(Written(), mute ? "Hälytys!\n[näppäin] \n" : "Hälytys!\n[piippaus]\n[näppäin] \n") << mute;
+        EXPECT_EQ(Written(), mute ? "Hälytys!\n[näppäin] \n[Peli päättyi.]\n"
+                                  : "Hälytys!\n[piippaus]\n[näppäin] \n[Peli päättyi.]\n")
+            << mute;
         TearDown();
     }
     SetUp();  // for the fixture's own TearDown

@@ -80,8 +80,8 @@ std::string Transcript(Language language) {
 
 TEST(ReaderWordsTest, TheTranscriptsMarksAreInTheGamesLanguage) {
     EXPECT_EQ(Transcript(LanguageOf("fi")),
-              "===\nHello\n\n[kuva]\n[näppäin] <ylös>\n[piippaus]\n<näppäin 16>\n");
-    EXPECT_EQ(Transcript(LanguageOf("en")), "===\nHello\n\n[picture]\n[key] <up>\n[beep]\n<key 16>\n");
+              "===\nHello\n\n[kuva]\n[näppäin] <ylös>\n[piippaus]\n<näppäin 16>\n[Peli päättyi.]\n");
+    EXPECT_EQ(Transcript(LanguageOf("en")), "===\nHello\n\n[picture]\n[key] <up>\n[beep]\n<key 16>\n[The game is over.]\n");
 }
 
 }  // namespace

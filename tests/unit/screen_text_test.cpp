@@ -36,12 +36,14 @@ TEST(ReadRowTest, RowsReadAsTheirWords) {
         {"\xBA Nimi \xBA   \xBA Raha \xBA", Kind::Text, "Nimi  Raha"},
         {"\xDB 9 \xDB", Kind::Text, "9"},
         {"  \xDB\xDF\xDC\xDB\xB1 \xB2\xB2\xDD", Kind::Picture, "", true},
-        {"\xDB\xDF\xDC\xDB VORKA \xDB\xDC\xDF\xDB\xDB\xDB", Kind::Picture, "", true},
+        {"\xDB\xDF\xDC\xDB VORKA \xDB\xDC\xDF\xDB\xDB\xDB", Kind::Picture, "VORKA", true},  // words in a picture
         // Words beside a picture drawn with lines are read, and the row is part of a picture.
         {" \xD6\xC4\xD2\xC4\xD2\xC4\xB7   Jumppasali", Kind::Text, "Jumppasali", true},
         {door, Kind::Text, "Aika: 1380"},  // the marker and the target in the field are not said
         {std::string(15, ' ') + "\xB1@     \xB1", Kind::Frame, ""},
-        {"\x01 hymy \x7F", Kind::Text, "☺ hymy ⌂"},  // glyphs, never control characters
+        {"\x01 hymy \x7F", Kind::Text, "  hymy"},  // smileys and such are left out, never sent as controls
+        {"(\xFE_\xFE) aurinkolasit p\x84\x84ss\x84 ~ (\x95_\xA2)", Kind::Text, "      aurinkolasit päässä"},
+        {"\xFE\xFE\xFE       ]", Kind::Text, "■■■       ]"},  // a download's bar stays
         // A heading spaced out letter by letter reads as its words, framed or not.
         {"  O P E R A A T I O   K A H V I N K E I T I N", Kind::Text, "  OPERAATIO KAHVINKEITIN"},
         {"\xB0\xB1\xB2\xDB  O P E R A A T I O   K A H V I  \xDB\xB2\xB1\xB0", Kind::Text, "OPERAATIO KAHVI", true},

@@ -8,6 +8,7 @@ namespace vorka {
 namespace {
 
 constexpr std::int64_t kRunningInterval = 1'000'000;  // micros between two readings while the game runs
+constexpr std::int64_t kMovingInterval = 10'000'000;  // ... and of the rows that move in their place
 constexpr std::size_t kMaxLineLength = 255;          // what the game's line reader keeps
 
 }  // namespace
@@ -28,26 +29,42 @@ std::string KeyboardReading::Waiting(WaitKind kind, std::int64_t now) {
     kind_ = kind;
     if (finished_) return {};
     if (kind == WaitKind::Key) {
-        lastSaid_ = now;
+        lastSaid_ = lastWhole_ = now;
         return screen_.KeyWait();
     }
     if (kind == WaitKind::Line) {
         if (inLine_) return {};
-        lastSaid_ = now;
+        lastSaid_ = lastWhole_ = now;
         return screen_.TakeChanges(true);
     }
-    if (screen_.Changed() && now - lastSaid_ >= kRunningInterval) {
-        lastSaid_ = now;
-        return screen_.TakeChanges(false);
+    std::string out;
+    if (kind == WaitKind::Poll)
+        if (const std::string said = door_.Follow(screen_.Cells(), kTextRows); !said.empty())
+            out = screen_.Note(said.substr(0, said.size() - 1));
+    if (!screen_.Changed()) return out;
+    if (now - lastWhole_ >= kMovingInterval) {
+        lastSaid_ = lastWhole_ = now;
+        return out + screen_.TakeChanges(false);
     }
-    return {};
+    if (now - lastSaid_ >= kRunningInterval && screen_.HasNews()) {
+        lastSaid_ = now;
+        return out + screen_.TakeChanges(false, true);
+    }
+    return out;
 }
 
 // A line is kept key by key as the game's line reader keeps it, and said
 // once at its Enter; any other key is said on its own.
 std::string KeyboardReading::Typed(const std::string& key) {
-    if (kind_ == WaitKind::Time || kind_ == WaitKind::Poll)
-        return screen_.Note(NameOfKey(key, screen_.Speaks()));  // typed while the game runs: no prompt asked for it
+    if (kind_ == WaitKind::Time || kind_ == WaitKind::Poll) {
+        // Typed while the game runs: no prompt asked for it. A turn in the
+        // door game says where things stand.
+        std::string out = screen_.Note(NameOfKey(key, screen_.Speaks()));
+        if (kind_ == WaitKind::Poll && key.size() == 2 && key[0] == '\0' && door_.Showing())
+            if (const std::string where = door_.Where(screen_.Cells(), kTextRows); !where.empty())
+                out += screen_.Note(where.substr(0, where.size() - 1));
+        return out;
+    }
     if (kind_ == WaitKind::Key) return screen_.Answered(NameOfKey(key, screen_.Speaks()), {});  // the cue's answer
     if (key == "\r" || key == "\n") {
         inLine_ = false;
@@ -72,7 +89,7 @@ std::string KeyboardReading::Beep() {
 std::string KeyboardReading::Finish() {
     if (finished_) return {};
     finished_ = true;
-    return screen_.Finish();
+    return screen_.Finish() + std::string(screen_.Words().gameOver) + "\n";
 }
 
 }  // namespace vorka

@@ -8,6 +8,7 @@
 
 #include "devices/lines/plain_keys.hpp"
 #include "base/stop_signals.hpp"
+#include "devices/lines/reader_words.hpp"
 #include "base/system_clock.hpp"
 #include "base/cp437.hpp"
 
@@ -16,12 +17,13 @@ namespace vorka {
 namespace {
 
 constexpr std::int64_t kRunningInterval = 1'000'000;  // micros between two writes while the game runs
+constexpr std::int64_t kMovingInterval = 10'000'000;  // ... and of the rows that move in their place
 constexpr std::size_t kLongestLine = 4096;           // a longer line is cut there
 
 }  // namespace
 
 PlainDevice::PlainDevice(PlainOptions options)
-    : options_(options), echo_(isatty(options.input) == 0), screen_(options.language) {}
+    : options_(options), echo_(isatty(options.input) == 0), screen_(options.language), door_(options.language) {}
 
 PlainDevice::~PlainDevice() {
     try {
@@ -56,7 +58,16 @@ void PlainDevice::Write(const std::string& text) {
 void PlainDevice::Finish() {
     if (finished_) return;
     finished_ = true;
-    Write(screen_.Finish());
+    Write(screen_.Finish() + std::string(screen_.Words().gameOver) + "\n");
+}
+
+// The reader's key: the screen again, or in the door game where things stand.
+std::string PlainDevice::Again() {
+    if (door_.Showing()) {
+        const std::string where = door_.Where(screen_.Cells(), kTextRows);
+        if (!where.empty()) return screen_.Note(where.substr(0, where.size() - 1));
+    }
+    return screen_.ReadAgain();
 }
 
 // The input has ended: what is left of the screen, then the end of the game,
@@ -121,12 +132,17 @@ std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind 
         pending_.clear();
     }
     Write(forLine ? screen_.TakeChanges(true) : screen_.KeyWait());
-    lastWritten_ = SteadyMicros();
+    lastWritten_ = lastWhole_ = SteadyMicros();
     std::string line;
-    switch (ReadLine(timeoutMicros, line)) {
-        case Read::Timeout: return std::nullopt;
-        case Read::End: return EndOfInput();
-        case Read::Line: break;
+    for (;;) {
+        switch (ReadLine(timeoutMicros, line)) {
+            case Read::Timeout: return std::nullopt;
+            case Read::End: return EndOfInput();
+            case Read::Line: break;
+        }
+        if (!IsReadAgain(line)) break;
+        if (echo_) Write(screen_.Note(line));
+        Write(Again() + (forLine ? "" : screen_.KeyWait()));
     }
     const std::string bytes = TypedToCp437(line);
     const std::string shown = Cp437ToUtf8(bytes);  // no control character of the input is echoed
@@ -154,6 +170,10 @@ std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind 
 // the next prompt is lost; after the game has waited for time, one line or
 // one key left of a line.
 std::optional<Input> PlainDevice::Polled() {
+    // The door game looks at the keys once a frame, before it steps: the
+    // field is followed there, and only there.
+    if (const std::string said = door_.Follow(screen_.Cells(), kTextRows); !said.empty())
+        Write(screen_.Note(said.substr(0, said.size() - 1)));
     WriteRunning();
     if (!running_) return std::nullopt;
     if (!pending_.empty() && !pendingLine_) {
@@ -172,8 +192,18 @@ std::optional<Input> PlainDevice::Polled() {
     const std::string bytes = TypedToCp437(line);
     const std::string answer = screen_.Note(Cp437ToUtf8(bytes));  // on a line of its own: no prompt asked for it
     if (echo_) Write(answer);
-    if (const auto named = KeyOfName(line))
+    if (IsReadAgain(line)) {
+        Write(Again());
+        return std::nullopt;
+    }
+    if (const auto named = KeyOfName(line)) {
         pending_.push_back(*named);
+        // A turn in the door game: where things stand as it turns.
+        if (door_.Showing() && named->size() == 2 && (*named)[0] == '\0') {
+            const std::string where = door_.Where(screen_.Cells(), kTextRows);
+            if (!where.empty()) Write(screen_.Note(where.substr(0, where.size() - 1)));
+        }
+    }
     else if (bytes.empty())
         pending_.emplace_back("\r");
     else
@@ -184,9 +214,20 @@ std::optional<Input> PlainDevice::Polled() {
 void PlainDevice::WriteRunning() {
     if (!screen_.Changed()) return;
     const std::int64_t now = SteadyMicros();
-    if (now - lastWritten_ < kRunningInterval) return;
-    Write(screen_.TakeChanges(false));
-    lastWritten_ = now;
+    if (now >= lastWhole_ + kMovingInterval) {
+        Write(screen_.TakeChanges(false));
+        lastWritten_ = lastWhole_ = now;
+    } else if (now >= lastWritten_ + kRunningInterval && screen_.HasNews()) {
+        Write(screen_.TakeChanges(false, true));
+        lastWritten_ = now;
+    }
+}
+
+// When WriteRunning has something to write next, -1 for nothing.
+std::int64_t PlainDevice::NextRunningWrite() const {
+    if (!screen_.Changed()) return -1;
+    const std::int64_t whole = lastWhole_ + kMovingInterval;
+    return screen_.HasNews() ? std::min(whole, lastWritten_ + kRunningInterval) : whole;
 }
 
 // A pause: nothing is read; what the screen shows is written once its second
@@ -199,7 +240,7 @@ void PlainDevice::Idle(std::int64_t timeoutMicros) {
         const std::int64_t now = SteadyMicros();
         if (now >= deadline || StopSignals::Caught() != 0) return;
         std::int64_t until = deadline;
-        if (screen_.Changed()) until = std::min(until, std::max(now, lastWritten_ + kRunningInterval));
+        if (const std::int64_t next = NextRunningWrite(); next >= 0) until = std::min(until, std::max(now + 1000, next));
         pollfd wake{StopSignals::WakeFd(), POLLIN, 0};
         ::poll(&wake, wake.fd >= 0 ? 1 : 0, static_cast<int>(std::max<std::int64_t>(1, (until - now + 999) / 1000)));
     }

@@ -35,6 +35,7 @@
 
 #include "base/language.hpp"
 #include "screen/device.hpp"
+#include "devices/lines/door_reading.hpp"
 #include "devices/lines/screen_text.hpp"
 
 namespace vorka {
@@ -70,6 +71,8 @@ private:
     std::optional<Input> Polled();
     void Idle(std::int64_t timeoutMicros);
     void WriteRunning();
+    std::int64_t NextRunningWrite() const;
+    std::string Again();
     void Write(const std::string& text);
     std::optional<Input> NextPending();
     Input EndOfInput();
@@ -77,12 +80,14 @@ private:
     PlainOptions options_;
     bool echo_ = false;      // the input is not a terminal that echoes
     ScreenText screen_;
+    DoorReading door_;
     std::string buffer_;     // bytes read, not yet a whole line
     bool ended_ = false;     // the input has ended
     bool running_ = false;   // the game waited for time since it last asked for a key
     std::deque<std::string> pending_;  // keys of the last line, not yet delivered
     bool pendingLine_ = false;         // ... and they are a typed line, Enter last
     std::int64_t lastWritten_ = 0;     // when the screen was last written (micros)
+    std::int64_t lastWhole_ = 0;       // ... with its moving rows (a clock, a bar) too
     bool finished_ = false;
 };
 

@@ -141,9 +141,48 @@ void AddPieces(std::span<const Cell> row, std::size_t from, std::size_t to, bool
     }
 }
 
+// Marks drawn among the words that say nothing aloud: smileys and arrows
+// (the code page's glyphs of 1 to 31 and 127), a tilde's wave, a face drawn
+// with a block or accented eyes ("(\xFE_\xFE)", "(\x95_\xA2)"). A blank-parted run with no letter or digit
+// and one of these is left out; a bar of squares ("\xFE\xFE\xFE  ]") stays.
+bool IsDecoration(std::span<const Cell> cells, std::size_t from, std::size_t to) {
+    bool decorative = false, square = false, other = false, face = false;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint8_t ch = cells[i].ch;
+        if (ch < 0x80 && IsWordCharacter(ch)) return false;
+        if (IsWordCharacter(ch)) face = true;  // an accented letter as an eye: "(ò_ó)"
+        if ((ch >= 0x01 && ch < 0x20) || ch == 0x7F || ch == '~') decorative = true;
+        if (ch == '_') decorative = decorative || face || square;
+        if (ch == 0xFE) square = true;
+        else if (ch != '[' && ch != ']') other = true;
+    }
+    if (face) return decorative && cells[from].ch == '(';
+    return decorative || (square && other);
+}
+
+// The row with its decorations blanked out.
+std::vector<Cell> WithoutDecorations(std::span<const Cell> row) {
+    std::vector<Cell> clean(row.begin(), row.end());
+    std::size_t at = 0;
+    while (at < clean.size()) {
+        if (IsBlank(clean[at].ch) || IsGraphic(clean[at].ch)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < clean.size() && !IsBlank(clean[end].ch) && !IsGraphic(clean[end].ch)) ++end;
+        if (IsDecoration(clean, at, end))
+            for (std::size_t i = at; i < end; ++i) clean[i].ch = ' ';
+        at = end;
+    }
+    return clean;
+}
+
 }  // namespace
 
-RowReading ReadRow(std::span<const Cell> row) {
+RowReading ReadRow(std::span<const Cell> shown) {
+    const std::vector<Cell> cleaned = WithoutDecorations(shown);
+    const std::span<const Cell> row(cleaned);
     int nonBlank = 0, blocks = 0, lines = 0, words = 0;
     for (const Cell& cell : row) {
         if (IsBlank(cell.ch)) continue;
@@ -154,8 +193,6 @@ RowReading ReadRow(std::span<const Cell> row) {
     }
     using Kind = RowReading::Kind;
     if (nonBlank == 0) return {};
-    const bool framed = OnlyFrameLines(row);
-    if (!framed && blocks > words) return {Kind::Picture, {}, true, {}};
     if (blocks + lines == 0) {
         std::size_t from = 0, to = row.size();
         Trim(row, from, to);
@@ -164,24 +201,39 @@ RowReading ReadRow(std::span<const Cell> row) {
         std::string text = piece.text;
         return {Kind::Text, std::move(text), false, {std::move(piece)}};
     }
-    // A framed row: the pieces between the frame's lines, each as it reads,
-    // without the blanks that lined it up inside the frame.
+    const bool framed = OnlyFrameLines(row);
+    // The pieces between the frame's or the picture's marks, each as it
+    // reads, without the blanks that lined it up; a piece with marks on both
+    // sides of it stands inside them (a sign in a picture, a box's line).
     std::vector<RowPiece> pieces;
+    std::size_t firstGraphic = row.size(), lastGraphic = 0;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (IsGraphic(row[i].ch)) {
+            firstGraphic = std::min(firstGraphic, i);
+            lastGraphic = i;
+        }
     std::size_t at = 0;
     while (at < row.size()) {
         while (at < row.size() && IsGraphic(row[at].ch)) ++at;
         std::size_t end = at;
         while (end < row.size() && !IsGraphic(row[end].ch)) ++end;
-        AddPieces(row, at, end, blocks > 0, pieces);
+        const std::size_t before = pieces.size();
+        AddPieces(row, at, end, !framed, pieces);
+        for (std::size_t p = before; p < pieces.size(); ++p)
+            pieces[p].inside = at > firstGraphic && end <= lastGraphic;
         at = end;
     }
-    if (pieces.empty()) return {framed ? Kind::Frame : Kind::Picture, {}, !framed, {}};
+    const bool drawing = !framed && (blocks > words || pieces.empty());
     std::string text;
     for (const RowPiece& piece : pieces) {
         if (!text.empty()) text += "  ";
         text += piece.text;
     }
-    return {Kind::Text, std::move(text), !framed, std::move(pieces)};
+    if (drawing) return {Kind::Picture, std::move(text), true, std::move(pieces)};
+    if (pieces.empty()) return {Kind::Frame, {}, false, {}};
+    RowReading reading{Kind::Text, std::move(text), !framed, std::move(pieces)};
+    reading.boxed = framed;
+    return reading;
 }
 
 std::vector<std::string> ScreenLines(std::span<const Cell> cells, int rows, Language language) {

@@ -43,6 +43,25 @@ std::uint32_t PictureFingerprint(std::span<const Cell> cells, int firstRow, int 
     return hash;
 }
 
+namespace {
+
+// The letters of a row, without its digits, blanks and marks: what stays
+// while a value, a bar or a reel moves in its place.
+std::string Letters(std::span<const Cell> row) {
+    std::string letters;
+    for (const Cell& cell : row)
+        if (IsWordCharacter(cell.ch) && !(cell.ch >= '0' && cell.ch <= '9')) letters.push_back(static_cast<char>(cell.ch));
+    return letters;
+}
+
+std::span<const Cell> RowCells(std::span<const Cell> cells, int row) {
+    return cells.subspan(static_cast<std::size_t>(row) * kColumns, kColumns);
+}
+
+bool HasWords(const RowReading& reading) { return !reading.pieces.empty(); }
+
+}  // namespace
+
 void ScreenText::Show(const Frame& frame) {
     const std::size_t count = static_cast<std::size_t>(frame.rows) * kColumns;
     const bool same = frame.rows == rows_ && cells_.size() == count &&
@@ -57,11 +76,26 @@ void ScreenText::Show(const Frame& frame) {
         for (int r = top; r <= bottom; ++r) {
             const int from = r + frame.scrolled;
             heard_[static_cast<std::size_t>(r)] = from <= bottom ? heard_[static_cast<std::size_t>(from)] : RowReading{};
+            if (static_cast<std::size_t>(r) < moving_.size())
+                moving_[static_cast<std::size_t>(r)] =
+                    from <= bottom && static_cast<std::size_t>(from) < moving_.size() && moving_[static_cast<std::size_t>(from)];
         }
         if (open_ && openRow_ >= top && openRow_ <= bottom) openRow_ = openRow_ - frame.scrolled >= top ? openRow_ - frame.scrolled : -1;
         changed_ = true;
     }
     if (!same) {
+        moving_.resize(static_cast<std::size_t>(frame.rows), false);
+        if (frame.rows == rows_ && cells_.size() == count && frame.scrolled == 0) {
+            // A row that keeps its letters while its digits or its bar
+            // change moves in its place.
+            for (int r = 0; r < frame.rows; ++r) {
+                const auto before = RowCells(cells_, r);
+                const auto after = RowCells(frame.cells, r);
+                if (std::equal(before.begin(), before.end(), after.begin())) continue;
+                if (Letters(before) != Letters(after)) continue;
+                if (HasWords(ReadRow(before)) && HasWords(ReadRow(after))) moving_[static_cast<std::size_t>(r)] = true;
+            }
+        }
         cells_.assign(frame.cells.begin(), frame.cells.begin() + static_cast<std::ptrdiff_t>(count));
         rows_ = frame.rows;
         changed_ = true;
@@ -76,16 +110,18 @@ bool ScreenText::WouldLose(const Frame& next) const {
     constexpr std::size_t kSamePrefix = 4;
     const int rows = std::min(rows_, next.rows);
     std::vector<RowReading> after(static_cast<std::size_t>(next.rows));
-    for (int r = 0; r < next.rows; ++r)
-        after[static_cast<std::size_t>(r)] =
-            ReadRow(next.cells.subspan(static_cast<std::size_t>(r) * kColumns, kColumns));
+    for (int r = 0; r < next.rows; ++r) after[static_cast<std::size_t>(r)] = ReadRow(RowCells(next.cells, r));
     for (int r = 0; r < rows; ++r) {
         const RowReading before = Reading(r);
-        if (before.kind != RowReading::Kind::Text || before == after[static_cast<std::size_t>(r)]) continue;
+        if (!HasWords(before) || before == after[static_cast<std::size_t>(r)]) continue;
         if (static_cast<std::size_t>(r) < heard_.size() && heard_[static_cast<std::size_t>(r)] == before) continue;  // said already
         if (next.scrolled == 0 && std::find(after.begin(), after.end(), before) != after.end()) continue;  // only moved
         if (next.scrolled > 0 && r - next.scrolled >= 0 && after[static_cast<std::size_t>(r - next.scrolled)] == before)
             continue;  // scrolled up
+        // A value, a bar or a reel that changes in its place.
+        if (next.scrolled == 0 && HasWords(after[static_cast<std::size_t>(r)]) &&
+            Letters(RowCells(cells_, r)) == Letters(RowCells(next.cells, r)))
+            continue;
         const std::string& now = after[static_cast<std::size_t>(r)].text;
         const std::size_t same = static_cast<std::size_t>(
             std::mismatch(before.text.begin(), before.text.end(), now.begin(), now.end()).first - before.text.begin());
@@ -95,9 +131,22 @@ bool ScreenText::WouldLose(const Frame& next) const {
     return false;
 }
 
+bool ScreenText::HasNews() const {
+    if (!changed_ || cells_.empty()) return false;
+    if (pictureDue_) return true;
+    for (int r = 0; r < rows_; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        if (row < moving_.size() && moving_[row]) continue;
+        const RowReading reading = Reading(r);
+        if (!HasWords(reading)) continue;
+        if (row >= heard_.size() || reading != heard_[row]) return true;
+    }
+    return false;
+}
+
 RowReading ScreenText::Reading(int row) const {
     if (cells_.empty()) return {};
-    return ReadRow(std::span<const Cell>(cells_).subspan(static_cast<std::size_t>(row) * kColumns, kColumns));
+    return ReadRow(RowCells(cells_, row));
 }
 
 // The cursor's row as a prompt: a plain row keeps the blank the cursor
@@ -105,7 +154,7 @@ RowReading ScreenText::Reading(int row) const {
 std::string ScreenText::CursorRowText() const {
     const RowReading reading = Reading(cursorRow_);
     if (reading.kind != RowReading::Kind::Text) return {};
-    const auto row = std::span<const Cell>(cells_).subspan(static_cast<std::size_t>(cursorRow_) * kColumns, kColumns);
+    const auto row = RowCells(cells_, cursorRow_);
     std::size_t last = row.size();
     while (last > 0 && IsBlank(row[last - 1].ch)) --last;
     const bool plain = std::none_of(row.begin(), row.end(), [](const Cell& c) { return IsGraphic(c.ch); });
@@ -124,7 +173,8 @@ std::string ScreenText::CloseLine() {
 
 namespace {
 
-// A box or a block of text, or a picture's mark: lines read together.
+// A box or a block of text, or a picture's mark and the words inside it:
+// lines read together.
 struct Block {
     int top = 0;
     int bottom = 0;
@@ -132,7 +182,7 @@ struct Block {
     int lastFrom = 0;  // the columns of its last piece, where the next row goes on
     int lastTo = 0;
     std::vector<std::string> lines;
-    bool picture = false;  // a picture's mark, its one line
+    bool picture = false;  // a picture's mark (its first line) and its words
 };
 
 std::string TrimmedText(std::string_view text) {
@@ -146,18 +196,142 @@ bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// Lays pieces of text into blocks: a piece goes on the block whose last
+// piece is right above it, column over column; a word cut at the end of
+// one row and going on at the start of the next is one word again.
+class BlockLayer {
+public:
+    BlockLayer(std::vector<Block>& blocks, std::span<const Cell> cells) : blocks_(blocks), cells_(cells) {}
+
+    // A new row: blocks not reached on the row before end here.
+    void Row(int r) {
+        if (r != previous_ + 1) open_.clear();
+        previous_ = r;
+        open_.swap(reached_);
+        reached_.clear();
+    }
+    void Add(int r, const RowPiece& piece) {
+        std::size_t into = blocks_.size();
+        for (std::size_t b : open_) {
+            const Block& block = blocks_[b];
+            if (block.bottom == r - 1 && piece.from < block.lastTo && block.lastFrom < piece.to) {
+                into = b;
+                break;
+            }
+        }
+        if (into == blocks_.size()) blocks_.push_back({r, r, piece.from, piece.from, piece.to, {}});
+        Block& block = blocks_[into];
+        const bool cutWord = block.bottom == r - 1 && !block.lines.empty() && block.lastTo == kColumns &&
+                             piece.from == 0 && r > 0 &&
+                             IsWordCharacter(cells_[static_cast<std::size_t>(r) * kColumns - 1].ch) &&
+                             IsWordCharacter(cells_[static_cast<std::size_t>(r) * kColumns].ch);
+        block.bottom = r;
+        block.lastFrom = piece.from;
+        block.lastTo = piece.to;
+        if (cutWord)
+            block.lines.back() += piece.text;
+        else
+            block.lines.push_back(piece.text);
+        reached_.push_back(into);
+    }
+
+private:
+    std::vector<Block>& blocks_;
+    std::span<const Cell> cells_;
+    std::vector<std::size_t> open_;
+    std::vector<std::size_t> reached_;
+    int previous_ = -2;
+};
+
+// A picture on the screen: rows of drawing, with the rows of a frame
+// between two of them (a box drawn into the picture) counted in.
+struct PictureRows {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    bool drawn = false;  // a row of it is mostly drawing; lines alone are frames
+};
+
+std::vector<PictureRows> FindPictures(const std::vector<RowReading>& now, std::span<const Cell> cells) {
+    std::vector<PictureRows> pictures;
+    const int rows = static_cast<int>(now.size());
+    int r = 0;
+    while (r < rows) {
+        if (!now[static_cast<std::size_t>(r)].picture) {
+            ++r;
+            continue;
+        }
+        PictureRows picture{r, r, kColumns, false};
+        int next = r;
+        for (;;) {
+            picture.bottom = next;
+            picture.drawn = picture.drawn || now[static_cast<std::size_t>(next)].kind == RowReading::Kind::Picture;
+            int ahead = next + 1;
+            while (ahead < rows && now[static_cast<std::size_t>(ahead)].boxed) ++ahead;
+            if (ahead < rows && now[static_cast<std::size_t>(ahead)].picture) {
+                next = ahead;
+                continue;
+            }
+            break;
+        }
+        // Signs in boxes standing on it belong to it, and the lines under it.
+        auto frameRow = [&](int row) {
+            const RowReading& reading = now[static_cast<std::size_t>(row)];
+            return reading.boxed || reading.kind == RowReading::Kind::Frame;
+        };
+        while (picture.top > 0 && frameRow(picture.top - 1) &&
+               (pictures.empty() || pictures.back().bottom < picture.top - 1))
+            --picture.top;
+        while (picture.bottom + 1 < rows && now[static_cast<std::size_t>(picture.bottom + 1)].kind == RowReading::Kind::Frame)
+            ++picture.bottom;
+        for (int row = picture.top; row <= picture.bottom; ++row)
+            for (int c = 0; c < kColumns; ++c)
+                if (IsGraphic(cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(c)].ch)) {
+                    picture.left = std::min(picture.left, c);
+                    break;
+                }
+        pictures.push_back(picture);
+        r = picture.bottom + 1;
+    }
+    return pictures;
+}
+
+// What tells a picture from another: its drawing and the words inside it,
+// not the words beside it.
+std::uint32_t DrawingPrint(std::span<const Cell> cells, const PictureRows& picture) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (int r = picture.top; r <= picture.bottom; ++r) {
+        const auto row = RowCells(cells, r);
+        std::size_t first = kColumns, last = 0;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (IsGraphic(row[c].ch)) {
+                first = std::min(first, c);
+                last = c;
+            }
+        for (std::size_t c = first; c <= last && c < row.size(); ++c) {
+            hash ^= row[c].ch;
+            hash *= 16777619u;
+        }
+        hash ^= '\n';
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 }  // namespace
 
-std::string ScreenText::TakeChanges(bool prompt) {
+std::string ScreenText::TakeChanges(bool prompt, bool hold) {
     std::vector<RowReading> now(static_cast<std::size_t>(rows_));
     for (int r = 0; r < rows_; ++r) now[static_cast<std::size_t>(r)] = Reading(r);
     heard_.resize(now.size());
+    moving_.resize(now.size(), false);
 
     const int rows = rows_;
+    auto held = [&](int r) { return hold && moving_[static_cast<std::size_t>(r)]; };
     auto isNew = [&](int r) {
         const RowReading& reading = now[static_cast<std::size_t>(r)];
         if (reading.kind == RowReading::Kind::Blank || reading.kind == RowReading::Kind::Frame) return false;
-        return reading != heard_[static_cast<std::size_t>(r)];
+        return reading != heard_[static_cast<std::size_t>(r)] && !held(r);
     };
 
     std::string out;
@@ -179,10 +353,58 @@ std::string ScreenText::TakeChanges(bool prompt) {
         }
     }
 
+    // The pictures, and which of them are new: a picture said before on
+    // this screen is not said again when only its drawing moved.
+    const std::vector<PictureRows> found = FindPictures(now, cells_);
+    std::vector<int> pictureOf(static_cast<std::size_t>(rows), -1);
+    std::vector<HeardPicture> pictures;
+    std::vector<bool> pictureSaid;
+    for (std::size_t p = 0; p < found.size(); ++p) {
+        const PictureRows& picture = found[p];
+        if (!picture.drawn) continue;
+        for (int r = picture.top; r <= picture.bottom; ++r) pictureOf[static_cast<std::size_t>(r)] = static_cast<int>(p);
+        HeardPicture heard{picture.top, picture.bottom, DrawingPrint(cells_, picture), {}};
+        for (int r = picture.top; r <= picture.bottom; ++r)
+            for (const RowPiece& piece : now[static_cast<std::size_t>(r)].pieces)
+                if (piece.inside) heard.caption += piece.text + "\n";
+        bool say = true, anyHeld = false, anyKept = false;
+        for (int r = picture.top; r <= picture.bottom; ++r) {
+            anyHeld = anyHeld || held(r);
+            anyKept = anyKept || now[static_cast<std::size_t>(r)] == heard_[static_cast<std::size_t>(r)];
+        }
+        // The same picture, or one whose drawing moved around the same words.
+        for (const HeardPicture& before : pictures_)
+            if (before.top <= picture.bottom && picture.top <= before.bottom &&
+                (before.print == heard.print || (anyKept && before.caption == heard.caption)))
+                say = false;
+        if (anyHeld && say) {
+            // Its words are moving (the reels): heard when they stop.
+            for (const HeardPicture& before : pictures_)
+                if (before.top <= picture.bottom && picture.top <= before.bottom) heard = before;
+            say = false;
+        }
+        pictures.push_back(heard);
+        pictureSaid.push_back(say);
+    }
+
     std::vector<int> said;
     for (int r = 0; r < rows; ++r)
         if (r != cursorRow_ && isNew(r)) said.push_back(r);
-    if (!said.empty() && open_) {
+    // A menu that changed is read whole: the rows of its box around a new one.
+    for (std::size_t i = 0, count = said.size(); i < count; ++i) {
+        const int r = said[i];
+        if (!now[static_cast<std::size_t>(r)].boxed || pictureOf[static_cast<std::size_t>(r)] >= 0) continue;
+        for (int step : {-1, 1})
+            for (int o = r + step; o >= 0 && o < rows && now[static_cast<std::size_t>(o)].boxed &&
+                                   pictureOf[static_cast<std::size_t>(o)] < 0 && o != cursorRow_ && !held(o);
+                 o += step)
+                said.push_back(o);
+    }
+    std::sort(said.begin(), said.end());
+    said.erase(std::unique(said.begin(), said.end()), said.end());
+    bool anyPicture = pictureDue_;
+    for (bool say : pictureSaid) anyPicture = anyPicture || say;
+    if ((!said.empty() || anyPicture) && open_) {
         // Other rows come after it: the open line ends, and a prompt is said
         // again below them so that it stays the last line.
         out += CloseLine();
@@ -195,66 +417,54 @@ std::string ScreenText::TakeChanges(bool prompt) {
         sayCursorRow = false;
     }
 
-    // The new rows as blocks: a piece goes on the block whose last piece is
-    // right above it, column over column; a picture's rows are one mark.
-    std::vector<Block> blocks;
-    std::vector<std::size_t> open;  // blocks that reached the row before
-    int previous = -2;
-    int pictureEnd = -1;  // the last row of the picture last marked
     if (pictureDue_) {
         out += PictureMark(language_) + "\n";
         pictureDue_ = false;
     }
-    for (std::size_t i = 0; i < said.size(); ++i) {
-        const int r = said[i];
-        const RowReading& reading = now[static_cast<std::size_t>(r)];
-        if (r != previous + 1) open.clear();
-        previous = r;
-        if (reading.picture && r > pictureEnd) {
-            // A picture: its rows run on while they are part of it.
-            std::size_t j = i;
-            bool drawn = false;
-            while (j < said.size() && (j == i || said[j] == said[j - 1] + 1) &&
-                   now[static_cast<std::size_t>(said[j])].picture) {
-                drawn = drawn || now[static_cast<std::size_t>(said[j])].kind == RowReading::Kind::Picture;
-                ++j;
-            }
-            pictureEnd = said[j - 1];
-            if (drawn) {
-                std::string mark = PictureMark(language_);
-                const std::uint32_t print = PictureFingerprint(cells_, r, said[j - 1]);
-                for (const NamedPicture& named : kNamedPictures)
-                    if (named.fingerprint == print)
-                        mark = PictureMark(language_, named.name);
-                int left = kColumns;
-                for (int c = 0; c < kColumns; ++c)
-                    if (IsGraphic(cells_[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)].ch)) {
-                        left = c;
-                        break;
-                    }
-                blocks.push_back({r, pictureEnd, left, -1, -1, {std::move(mark)}, true});
-            }
+    std::vector<Block> blocks;
+    {
+        // The new rows' words, but those inside a picture: they are its own.
+        BlockLayer layer(blocks, cells_);
+        for (const int r : said) {
+            layer.Row(r);
+            for (const RowPiece& piece : now[static_cast<std::size_t>(r)].pieces)
+                if (!(piece.inside && pictureOf[static_cast<std::size_t>(r)] >= 0)) layer.Add(r, piece);
         }
-        std::vector<std::size_t> reached;
-        for (const RowPiece& piece : reading.pieces) {
-            std::size_t into = blocks.size();
-            for (std::size_t b : open) {
-                const Block& block = blocks[b];
-                if (block.bottom == r - 1 && piece.from < block.lastTo && block.lastFrom < piece.to) {
-                    into = b;
-                    break;
-                }
-            }
-            if (into == blocks.size()) blocks.push_back({r, r, piece.from, piece.from, piece.to, {}});
-            Block& block = blocks[into];
-            block.bottom = r;
-            block.lastFrom = piece.from;
-            block.lastTo = piece.to;
-            block.lines.push_back(piece.text);
-            reached.push_back(into);
-        }
-        open = std::move(reached);
     }
+    std::size_t p = 0;
+    for (std::size_t f = 0; f < found.size(); ++f) {
+        const PictureRows& picture = found[f];
+        if (!picture.drawn) continue;
+        const HeardPicture& heard = pictures[p];
+        const bool say = pictureSaid[p++];
+        if (!say) continue;
+        std::string mark = PictureMark(language_);
+        const std::uint32_t print = PictureFingerprint(cells_, picture.top, picture.bottom);
+        for (const NamedPicture& named : kNamedPictures)
+            if (named.fingerprint == print)
+                mark = PictureMark(language_, named.name);
+        Block block{picture.top, picture.bottom, picture.left, -1, -1, {std::move(mark)}, true};
+        if (!heard.caption.empty() && std::find(seen_.begin(), seen_.end(), heard.print) != seen_.end()) {
+            // Read before in this game: its mark alone; <lue> reads it again.
+            block.lines[0] = std::string(hinted_ ? Words().asBefore : Words().asBeforeHint);
+            hinted_ = true;
+        } else {
+            std::vector<Block> caption;
+            BlockLayer layer(caption, cells_);
+            for (int r = picture.top; r <= picture.bottom; ++r) {
+                layer.Row(r);
+                for (const RowPiece& piece : now[static_cast<std::size_t>(r)].pieces)
+                    if (piece.inside) layer.Add(r, piece);
+            }
+            std::stable_sort(caption.begin(), caption.end(),
+                             [](const Block& a, const Block& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+            for (const Block& words : caption) block.lines.insert(block.lines.end(), words.lines.begin(), words.lines.end());
+            if (!heard.caption.empty()) seen_.push_back(heard.print);
+        }
+        blocks.push_back(std::move(block));
+    }
+    pictures_ = std::move(pictures);
+
     std::stable_sort(blocks.begin(), blocks.end(),
                      [](const Block& a, const Block& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
     // Pictures one after another with no words between them are one mark.
@@ -262,6 +472,7 @@ std::string ScreenText::TakeChanges(bool prompt) {
         if (blocks[b].picture && blocks[b - 1].picture) {
             blocks[b - 1].bottom = std::max(blocks[b - 1].bottom, blocks[b].bottom);
             if (blocks[b - 1].lines[0] == Words().picture) blocks[b - 1].lines[0] = blocks[b].lines[0];  // the named one
+            blocks[b - 1].lines.insert(blocks[b - 1].lines.end(), blocks[b].lines.begin() + 1, blocks[b].lines.end());
             blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(b));
         } else {
             ++b;
@@ -282,7 +493,7 @@ std::string ScreenText::TakeChanges(bool prompt) {
                 }
             return {blocks.size(), std::size_t{0}};
         };
-        if (const auto [b, l] = findPrompt(); b < blocks.size()) {
+        if (const auto [b, l] = findPrompt(); b < blocks.size() && !(blocks[b].picture && l == 0)) {
             auto& lines = blocks[b].lines;
             std::string moved = std::move(lines[l]);
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(l));
@@ -318,8 +529,27 @@ std::string ScreenText::TakeChanges(bool prompt) {
         openText_ = cursorText;
     }
 
-    heard_ = std::move(now);
+    for (int r = 0; r < rows; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        if (held(r)) continue;  // still to be said
+        heard_[row] = std::move(now[row]);
+        moving_[row] = false;
+    }
     changed_ = false;
+    for (int r = 0; r < rows && !changed_; ++r) changed_ = held(r);
+    return out;
+}
+
+std::string ScreenText::ReadAgain() {
+    std::string out = CloseLine();
+    heard_.clear();
+    pictures_.clear();
+    const std::vector<std::uint32_t> seen = std::move(seen_);
+    seen_.clear();
+    changed_ = true;
+    out += TakeChanges(true);
+    for (std::uint32_t print : seen)
+        if (std::find(seen_.begin(), seen_.end(), print) == seen_.end()) seen_.push_back(print);
     return out;
 }
 

@@ -36,6 +36,7 @@ struct RowPiece {
     int from = 0;
     int to = 0;
     std::string text;  // UTF-8
+    bool inside = false;  // marks of a frame or a picture on both sides of it
     friend bool operator==(const RowPiece&, const RowPiece&) = default;
 };
 
@@ -45,12 +46,13 @@ struct RowReading {
         Blank,    // nothing on it
         Text,     // words: `text` holds them
         Frame,    // only the lines of a frame
-        Picture,  // mostly block graphics
+        Picture,  // mostly block graphics (words in it or beside it are its pieces)
     };
     Kind kind = Kind::Blank;
     std::string text;      // UTF-8, without trailing blanks; empty unless Text
     bool picture = false;  // part of a picture (words beside or inside it may be Text)
     std::vector<RowPiece> pieces;  // the text's pieces, each box's or block's own
+    bool boxed = false;    // words between a frame's lines only (a menu's row)
     friend bool operator==(const RowReading&, const RowReading&) = default;
 };
 
@@ -89,8 +91,22 @@ public:
     // What changed since the last reading, in screen order, the cursor's row
     // last. At a prompt that row is always said (again, when nothing else
     // changed since the player's last answer) and is left open, without a
-    // line break; otherwise it is left open only when it changed.
-    std::string TakeChanges(bool prompt);
+    // line break; otherwise it is left open only when it changed. With
+    // `hold`, rows that are moving (see HasNews) are kept for later.
+    std::string TakeChanges(bool prompt, bool hold = false);
+
+    // True when the screen holds words not yet said other than rows that
+    // move in their place: a row whose letters stay while its digits or its
+    // bar change (a clock, a counter, the reels, a download's bar) is an
+    // animation, heard as it ends, not as it runs.
+    bool HasNews() const;
+
+    // The whole screen said again as if it were new, pictures read before
+    // with their words (the reader's key for it, <lue>), the prompt last.
+    std::string ReadAgain();
+
+    // The cells as the reader knows them now (rows * 80).
+    std::span<const Cell> Cells() const { return cells_; }
 
     // The player answered the prompt with `typed` (UTF-8, as the reader's
     // stream should show it); `echo` is what the game will write at the
@@ -112,6 +128,15 @@ public:
     std::string Finish();
 
 private:
+    // A picture as it was said: its rows, what tells it from another, and
+    // the words inside it.
+    struct HeardPicture {
+        int top = 0;
+        int bottom = 0;
+        std::uint32_t print = 0;
+        std::string caption;
+    };
+
     std::string CloseLine();
     std::string CursorRowText() const;
     RowReading Reading(int row) const;
@@ -126,6 +151,10 @@ private:
     bool changed_ = false;
 
     std::vector<RowReading> heard_;  // every row as the reader knows it
+    std::vector<bool> moving_;       // rows that changed in their place since they were said
+    std::vector<HeardPicture> pictures_;  // the pictures on the screen as last said
+    std::vector<std::uint32_t> seen_;     // pictures with words said before in this game
+    bool hinted_ = false;                 // the key that reads them again was named
     bool open_ = false;              // the last line said has no line break yet
     int openRow_ = -1;               // ... and it is this row (-1: the key cue, or a row gone)
     std::string openText_;           // what was said for it
