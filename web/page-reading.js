@@ -1,8 +1,13 @@
 // What a screen reader says: the game's text goes into a polite live
-// region as it comes, one piece a wait, so that the reader says what is
-// new. The player's own answers are kept with it but not said again. The
-// switch at the top turns the reading on and off, and the choice is
-// remembered.
+// region, one piece a wait: what the game said since the player last
+// answered is handed over whole when it waits for the player again (a key,
+// a line, the end), so that the reader says it once and is not cut off by
+// the next piece. While the game runs by itself (a pause, the door game) what
+// it says is handed over once it has been quiet for a while; with reduced
+// motion asked for, only when the game waits. The player's own answers are
+// kept with it but never put into the region: the screen reader has said
+// the keys as they were typed. The switch at the top turns the reading on
+// and off, and the choice is remembered.
 'use strict';
 
 (function () {
@@ -24,7 +29,10 @@
   function showReading() {
     readingToggle.setAttribute('aria-pressed', readingOn ? 'true' : 'false');
     reading.setAttribute('aria-live', readingOn ? 'polite' : 'off');
-    if (!readingOn) reading.textContent = '';
+    if (!readingOn) {
+      reading.textContent = '';
+      pending = '';
+    }
   }
   showReading();
   readingToggle.addEventListener('click', () => {
@@ -34,14 +42,35 @@
     window.vorkaPage.screen.backToGame();
   });
 
-  function sayText(text, answer) {
-    spoken.push(text);
-    if (!readingOn) return;
+  const QUIET_MILLIS = 1500;  // the game running by itself has said its piece
+  const reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  let pending = '';
+  let quietTimer = null;
+
+  function handOver() {
+    if (quietTimer !== null) clearTimeout(quietTimer);
+    quietTimer = null;
+    const text = pending;
+    pending = '';
+    if (!text.trim() || !readingOn) return;
     const piece = document.createElement('span');
     piece.textContent = text;
-    if (answer) piece.setAttribute('aria-hidden', 'true');
     reading.appendChild(piece);
     while (reading.childNodes.length > READING_KEPT) reading.removeChild(reading.firstChild);
+  }
+
+  // `how`: 1 (or true) for the player's own answer, 2 when the game now
+  // waits for the player (the piece is complete).
+  function sayText(text, how) {
+    const answer = how === true || (how & 1) !== 0;
+    spoken.push(text);
+    if (!answer) pending += text;
+    if ((how & 2) !== 0) {
+      handOver();
+    } else if (!answer && !(reducedMotion && reducedMotion.matches)) {
+      if (quietTimer !== null) clearTimeout(quietTimer);
+      quietTimer = setTimeout(handOver, QUIET_MILLIS);
+    }
   }
 
   window.vorkaPage.reading = {

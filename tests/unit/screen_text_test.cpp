@@ -41,8 +41,8 @@ TEST(ReadRowTest, RowsReadAsTheirWords) {
         {" \xD6\xC4\xD2\xC4\xD2\xC4\xB7   Jumppasali", Kind::Text, "Jumppasali", true},
         {door, Kind::Text, "Aika: 1380"},  // the marker and the target in the field are not said
         {std::string(15, ' ') + "\xB1@     \xB1", Kind::Frame, ""},
-        {"\x01 hymy \x7F", Kind::Text, "  hymy"},  // smileys and such are left out, never sent as controls
-        {"(\xFE_\xFE) aurinkolasit p\x84\x84ss\x84 ~ (\x95_\xA2)", Kind::Text, "      aurinkolasit päässä"},
+        {"\x01 hymy \x7F", Kind::Text, "hymy"},  // smileys and such are left out, never sent as controls
+        {"(\xFE_\xFE) aurinkolasit p\x84\x84ss\x84 ~ (\x95_\xA2)", Kind::Text, "aurinkolasit päässä"},
         {"\xFE\xFE\xFE       ]", Kind::Text, "■■■       ]"},  // a download's bar stays
         // A heading spaced out letter by letter reads as its words, framed or not.
         {"  O P E R A A T I O   K A H V I N K E I T I N", Kind::Text, "  OPERAATIO KAHVINKEITIN"},

@@ -23,7 +23,8 @@ constexpr std::size_t kLongestLine = 4096;           // a longer line is cut the
 }  // namespace
 
 PlainDevice::PlainDevice(PlainOptions options)
-    : options_(options), echo_(isatty(options.input) == 0), screen_(options.language), door_(options.language) {}
+    : options_(options), echo_(isatty(options.input) == 0), screen_(options.language), door_(options.language),
+      lastWritten_(SteadyMicros()), lastWhole_(lastWritten_) {}
 
 PlainDevice::~PlainDevice() {
     try {

@@ -14,10 +14,14 @@ using namespace lines;
 
 namespace {
 
+// A cell whose decoration was left out: a blank that is not said.
+constexpr std::uint8_t kLeftOut = 0x00;
+
 std::string Utf8Of(std::span<const Cell> cells, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to; ++i) {
         const std::uint8_t ch = cells[i].ch;
+        if (ch == kLeftOut) continue;
         text += IsBlank(ch) ? std::string(" ") : EncodeUtf8(kCp437ToUnicode[ch]);
     }
     return text;
@@ -160,9 +164,11 @@ bool IsDecoration(std::span<const Cell> cells, std::size_t from, std::size_t to)
     return decorative || (square && other);
 }
 
-// The row with its decorations blanked out.
+// The row with its decorations left out, each with the blank after it.
 std::vector<Cell> WithoutDecorations(std::span<const Cell> row) {
     std::vector<Cell> clean(row.begin(), row.end());
+    for (Cell& cell : clean)
+        if (cell.ch == kLeftOut) cell.ch = ' ';
     std::size_t at = 0;
     while (at < clean.size()) {
         if (IsBlank(clean[at].ch) || IsGraphic(clean[at].ch)) {
@@ -171,8 +177,10 @@ std::vector<Cell> WithoutDecorations(std::span<const Cell> row) {
         }
         std::size_t end = at;
         while (end < clean.size() && !IsBlank(clean[end].ch) && !IsGraphic(clean[end].ch)) ++end;
-        if (IsDecoration(clean, at, end))
-            for (std::size_t i = at; i < end; ++i) clean[i].ch = ' ';
+        if (IsDecoration(clean, at, end)) {
+            if (end < clean.size() && clean[end].ch == ' ') ++end;
+            for (std::size_t i = at; i < end; ++i) clean[i].ch = kLeftOut;
+        }
         at = end;
     }
     return clean;
@@ -222,6 +230,14 @@ RowReading ReadRow(std::span<const Cell> shown) {
         for (std::size_t p = before; p < pieces.size(); ++p)
             pieces[p].inside = at > firstGraphic && end <= lastGraphic;
         at = end;
+    }
+    // Values in cells of their own (the reels "1 \xDB 2 \xDB 4") are one row.
+    constexpr std::size_t kLongestValue = 3;
+    if (framed && pieces.size() > 1 &&
+        std::all_of(pieces.begin(), pieces.end(), [](const RowPiece& p) { return p.text.size() <= kLongestValue; })) {
+        RowPiece joined{pieces.front().from, pieces.back().to, {}, true};
+        for (const RowPiece& piece : pieces) joined.text += (joined.text.empty() ? "" : " ") + piece.text;
+        pieces.assign(1, std::move(joined));
     }
     const bool drawing = !framed && (blocks > words || pieces.empty());
     std::string text;

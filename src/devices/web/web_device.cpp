@@ -23,7 +23,7 @@ extern "C" {
 // The page's side; see web_device_library.js for each one's contract.
 void vorka_page_show(const std::uint8_t* rgba, int firstLine, int lines, int height);
 void vorka_page_text(const char* utf8, int length);
-void vorka_page_say(const char* utf8, int length, int answer);
+void vorka_page_say(const char* utf8, int length, int how);
 void vorka_page_model(int graphics, int rows, int cursorRow, int cursorCol, const void* cells,
                       const std::uint8_t* pixels, const std::uint8_t* palette);
 int vorka_page_poll_key();
@@ -139,10 +139,14 @@ struct WebDevice::Impl {
                          screen.Cells().data(), screen.Pixels().data(), screen.Palette().data());
     }
 
-    // Hands the page what a screen reader says now; `answer` for the
-    // player's own answer, which the reader does not say again.
-    static void Say(const std::string& text, bool answer = false) {
-        if (!text.empty()) vorka_page_say(text.data(), static_cast<int>(text.size()), answer ? 1 : 0);
+    // Hands the page what a screen reader says now: the player's own
+    // answer, which the reader does not say again, or the words before a
+    // wait for the player, which complete what the page hands the reader
+    // in one piece.
+    enum class Said { Running = 0, Answer = 1, BeforeWait = 2 };
+    static void Say(const std::string& text, Said how = Said::Running) {
+        if (!text.empty() || how == Said::BeforeWait)
+            vorka_page_say(text.data(), static_cast<int>(text.size()), static_cast<int>(how));
     }
 
     std::optional<Input> Take(int code) {
@@ -167,9 +171,10 @@ void WebDevice::Present(const Frame& frame) {
 
 std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Impl& d = *impl_;
-    Impl::Say(d.reading->Waiting(kind, MonotonicMicros()));
+    const bool asked = kind == WaitKind::Key || kind == WaitKind::Line;
+    Impl::Say(d.reading->Waiting(kind, MonotonicMicros()), asked ? Impl::Said::BeforeWait : Impl::Said::Running);
     auto input = WaitForKey(timeoutMicros);
-    if (input) Impl::Say(d.reading->Typed(input->key), true);
+    if (input) Impl::Say(d.reading->Typed(input->key), Impl::Said::Answer);
     return input;
 }
 
@@ -209,7 +214,7 @@ void WebDevice::Beep() {
 
 void WebDevice::AwaitNextGame(int status, const std::string& message) {
     Impl& d = *impl_;
-    Impl::Say(d.reading->Finish());
+    Impl::Say(d.reading->Finish(), Impl::Said::BeforeWait);
     vorka_page_end(status, message.c_str());
     for (;;) {  // the last screen stays, blinking and all
         const std::int64_t now = MonotonicMicros();

@@ -15,9 +15,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // What a screen reader says now (UTF-8 lines, the last one maybe open);
-  // `answer` is 1 for the player's own answer.
-  vorka_page_say: function(utf8, length, answer) {
-    Module.page.say(UTF8ToString(utf8, length), !!answer);
+  // `how` is 1 for the player's own answer, 2 when the game now waits for
+  // the player (what was said since the last wait is complete).
+  vorka_page_say: function(utf8, length, how) {
+    Module.page.say(UTF8ToString(utf8, length), how);
   },
 
   // Where the device keeps what it shows (for the tests' pixel comparisons):
