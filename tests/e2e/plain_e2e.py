@@ -65,7 +65,8 @@ class PlainLines(unittest.TestCase):
         # The title picture and the lobby's notice board are a mark, not blocks.
         self.assertIn("[kuva]", out)
         self.assertIsNone(BLOCKS.search(out), BLOCKS.search(out))
-        self.assertTrue(out.endswith("Valintasi:3\n"), out[-200:])
+        # The end of the program is said.
+        self.assertTrue(out.endswith("Valintasi:3\n[Peli päättyi.]\n"), out[-200:])
         self.assertTrue(os.path.exists(os.path.join(self.folder, "Matti.VSF")))
 
         out, status = play(self.folder, ["Matti", "", "", "", "9", "3"])
@@ -78,8 +79,8 @@ class PlainLines(unittest.TestCase):
     def test_the_end_of_the_input_ends_the_game_and_saves_nothing(self):
         out, status = play(self.folder, TO_LOBBY)
         self.assertEqual(status, 0)
-        # The last prompt stands at the end, its line closed.
-        self.assertTrue(out.endswith("Minne haluat mennä? \n"), out[-100:])
+        # The last prompt stands at the end, its line closed, and the end is said.
+        self.assertTrue(out.endswith("Minne haluat mennä? \n[Peli päättyi.]\n"), out[-100:])
         self.assertEqual(sorted(f for f in os.listdir(self.folder) if f.endswith(".VSF")), [])
         self.assertIsNone(CONTROL.search(out))
 
@@ -115,11 +116,17 @@ class PlainLines(unittest.TestCase):
         text = bytes(out).decode("utf-8")
         self.assertEqual(game.returncode, 0)
         door = text[text.index("Loading..."):]
-        # The status is heard as it moves, at most once a second.
+        # The clock moves in its place: in these five seconds it is heard
+        # only where it goes, not once a second.
         times = [int(t) for t in re.findall(r"(?m)^Aika: +(\d+)$", door)]
-        self.assertGreaterEqual(len(times), 3, door)
+        self.assertGreaterEqual(len(times), 1, door)
+        self.assertLessEqual(len(times), 2, door)
         self.assertEqual(times, sorted(times, reverse=True))
-        self.assertLess(len(times), 12, door)
+        # The field by ear: where the plus is and the walls, at the start and
+        # at each turn, after the key's own line.
+        self.assertRegex(door, r"(?m)^ICE v1\.0 .*\n\[ICE: plussa [^\]]*seinään: vasemmalle 2, oikealle 56, ylös 0, alas 16\]$")
+        self.assertRegex(door, r"(?m)^<oikea>\n\[ICE: (menossa oikealle; )?plussa [^\]]*\]$")
+        self.assertRegex(door, r"(?m)^<alas>\n\[ICE: menossa oikealle; plussa [^\]]*\]$")
         paces = [int(p) for p in re.findall(r"(?m)^Nopeus: +(-?\d+)$", door)]
         self.assertGreaterEqual(len(paces), 2, door)
         self.assertEqual(paces[-1], paces[0] - 1000, door)
