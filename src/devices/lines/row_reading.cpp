@@ -226,7 +226,7 @@ RowReading ReadRow(std::span<const Cell> shown) {
         std::size_t end = at;
         while (end < row.size() && !IsGraphic(row[end].ch)) ++end;
         const std::size_t before = pieces.size();
-        AddPieces(row, at, end, !framed, pieces);
+        AddPieces(row, at, end, !framed && blocks > 0, pieces);
         for (std::size_t p = before; p < pieces.size(); ++p)
             pieces[p].inside = at > firstGraphic && end <= lastGraphic;
         at = end;
