@@ -67,7 +67,7 @@ protected:
         return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
     }
 
-    HeardDevice ear_{device, Language::Finnish};
+    HeardDevice ear_{device, kOriginalLanguage};
     Console earConsole_{ear_};
     Game heard{earConsole_};
 };

@@ -145,7 +145,7 @@ TEST(ScreenReadingTest, APictureReadBeforeIsItsMarkAndTheReadersKeyReadsItAgain)
     reader.TakeChanges(true);
     reader.Answered("4", "4");
     EXPECT_EQ(Read(reader, kLobby), "[kuva kuten ennen]\nOlet aulassa.\n 200.00 mk\nMinne haluat mennä? ");
-    ScreenText english(Language::English);
+    ScreenText english(LanguageOf("en"));
     Read(english, kLobby);
     english.Answered("7", "7");
     Read(english, "Technical class\nWhat do you take? ");
