@@ -25,6 +25,11 @@
     readingOn = window.localStorage.getItem('vorka-reading') !== '0';
   } catch (e) { /* no storage: reading on */ }
 
+  const QUIET_MILLIS = 1500;  // the game running by itself has said its piece
+  const reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  let pending = '';  // what the game said since the last piece handed over
+  let quietTimer = null;
+
   // One label, its state in aria-pressed alone: a reader says "pressed".
   function showReading() {
     readingToggle.setAttribute('aria-pressed', readingOn ? 'true' : 'false');
@@ -41,11 +46,6 @@
     showReading();
     window.vorkaPage.screen.backToGame();
   });
-
-  const QUIET_MILLIS = 1500;  // the game running by itself has said its piece
-  const reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
-  let pending = '';
-  let quietTimer = null;
 
   function handOver() {
     if (quietTimer !== null) clearTimeout(quietTimer);

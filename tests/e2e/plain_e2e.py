@@ -124,7 +124,7 @@ class PlainLines(unittest.TestCase):
         self.assertEqual(times, sorted(times, reverse=True))
         # The field by ear: where the plus is and the walls, at the start and
         # at each turn, after the key's own line.
-        self.assertRegex(door, r"(?m)^ICE v1\.0 .*\n\[ICE: plussa [^\]]*seinään: vasemmalle 2, oikealle 56, ylös 0, alas 16\]$")
+        self.assertRegex(door, r"(?m)^ICE v1\.0 [^\[]*\n\[ICE: plussa [^\]]*seinään: vasemmalle 2, oikealle 56, ylös 0, alas 16\]$")
         self.assertRegex(door, r"(?m)^<oikea>\n\[ICE: (menossa oikealle; )?plussa [^\]]*\]$")
         self.assertRegex(door, r"(?m)^<alas>\n\[ICE: menossa oikealle; plussa [^\]]*\]$")
         paces = [int(p) for p in re.findall(r"(?m)^Nopeus: +(-?\d+)$", door)]

@@ -77,14 +77,20 @@ class Reading(web_page.PageTest, unittest.TestCase):
         p.wait_message(r".")
         want = plain_said(["Matti", "", "", "9", "2", "", "9", "3"])
         self.assertEqual(self.spoken(), want)
-        # The answers are kept, but the reader does not say them again.
+        # The answers are kept, but the reader does not say them again: they
+        # are not in the region. Each piece in it is what one wait said, whole,
+        # ending where the game asks for something or ends.
         region = self.region()
         self.assertIn("Olet aulassa.", region)
         self.assertIn("Peli tallennettu nimelle Matti", region)
-        hidden = self.page.js("return Array.from(document.querySelectorAll('#reading [aria-hidden=true]'))"
+        pieces = self.page.js("return Array.from(document.querySelectorAll('#reading > *'))"
                               ".map(function (e) { return e.textContent; })")
-        self.assertIn("Matti\n", hidden)
-        self.assertIn("9\n", hidden)
+        self.assertNotIn("Matti\n", pieces)
+        self.assertNotIn("9\n", pieces)
+        self.assertNotIn("\nMatti\n", region)
+        for piece in pieces:
+            self.assertTrue(piece.endswith(("? ", ":", CUE, "[Peli päättyi.]\n")), pieces)
+        self.assertLessEqual(len(pieces), 9, pieces)
 
     def test_the_shell_is_heard_as_plain_lines_say_it_every_refusal_too(self):
         p = self.open_page()
@@ -109,7 +115,9 @@ class Reading(web_page.PageTest, unittest.TestCase):
         # line in plain lines; from the shell on the two say the same.
         start = "Access granted\n"
         self.assertIn(start, web)
-        plain = plain[:-1] if plain.endswith("\n") else plain  # the end of its input closed the last prompt
+        # The end of its input closed the last prompt and ended the game.
+        plain = plain.removesuffix("[Peli päättyi.]\n")
+        plain = plain[:-1] if plain.endswith("\n") else plain
         self.assertEqual(web[web.index(start):], plain[plain.index(start):])
         self.assertEqual(web.count("Komento tai tiedostonimi ei kelpaa\n"), 14)
 

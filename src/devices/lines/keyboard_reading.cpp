@@ -38,18 +38,18 @@ std::string KeyboardReading::Waiting(WaitKind kind, std::int64_t now) {
         return screen_.TakeChanges(true);
     }
     std::string out;
+    if (screen_.Changed()) {
+        if (now - lastWhole_ >= kMovingInterval) {
+            lastSaid_ = lastWhole_ = now;
+            out = screen_.TakeChanges(false);
+        } else if (now - lastSaid_ >= kRunningInterval && screen_.HasNews()) {
+            lastSaid_ = now;
+            out = screen_.TakeChanges(false, true);
+        }
+    }
     if (kind == WaitKind::Poll)
         if (const std::string said = door_.Follow(screen_.Cells(), kTextRows); !said.empty())
-            out = screen_.Note(said.substr(0, said.size() - 1));
-    if (!screen_.Changed()) return out;
-    if (now - lastWhole_ >= kMovingInterval) {
-        lastSaid_ = lastWhole_ = now;
-        return out + screen_.TakeChanges(false);
-    }
-    if (now - lastSaid_ >= kRunningInterval && screen_.HasNews()) {
-        lastSaid_ = now;
-        return out + screen_.TakeChanges(false, true);
-    }
+            out += screen_.Note(said.substr(0, said.size() - 1));
     return out;
 }
 

@@ -171,11 +171,11 @@ std::optional<Input> PlainDevice::Prompted(std::int64_t timeoutMicros, WaitKind 
 // the next prompt is lost; after the game has waited for time, one line or
 // one key left of a line.
 std::optional<Input> PlainDevice::Polled() {
+    WriteRunning();
     // The door game looks at the keys once a frame, before it steps: the
     // field is followed there, and only there.
     if (const std::string said = door_.Follow(screen_.Cells(), kTextRows); !said.empty())
         Write(screen_.Note(said.substr(0, said.size() - 1)));
-    WriteRunning();
     if (!running_) return std::nullopt;
     if (!pending_.empty() && !pendingLine_) {
         running_ = false;
