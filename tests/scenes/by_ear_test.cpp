@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 class HeardDevice : public ForwardingDevice {
 public:
     HeardDevice(Device& inner, Language language) : ForwardingDevice(inner), reading_(false, language) {}
-    void Present(const Frame& frame, std::span<const CellRun> changed) override {
+    void Present(const Frame& frame) override {
         said += reading_.Present(frame, Inner().MonotonicMicros());
-        Inner().Present(frame, changed);
+        Inner().Present(frame);
     }
     std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
         said += reading_.Waiting(kind, Inner().MonotonicMicros());
