@@ -379,7 +379,8 @@ std::string HelpText(std::span<const Frontend> frontends, std::optional<Language
     if (language) {
         usageIn(*language);
     } else {
-        for (Language in : AllLanguages()) usageIn(in);
+        usageIn(kOriginalLanguage);
+        usageIn(kFallbackLanguage);
     }
     const auto paragraph = [&](Phrase said) { return ToldInTurn(said, language, "\n") + "\n"; };
     std::string options;

@@ -41,6 +41,13 @@ enum class Language : std::uint8_t {};
 // Finnish, the first row: the game as it was written.
 inline constexpr Language kOriginalLanguage{0};
 
+// English, the second row: the language the Finnish game's notices repeat
+// themselves in for whoever reads no Finnish, and the one the command line
+// adds to the Finnish before a language is known. A language added to the
+// list changes neither.
+inline constexpr Language kFallbackLanguage{1};
+static_assert(kLanguageCount >= 2, "the list has the game's own language and its fallback");
+
 constexpr std::size_t Index(Language language) { return static_cast<std::size_t>(language); }
 constexpr const LanguageRow& RowOf(Language language) { return kLanguages[Index(language)]; }
 

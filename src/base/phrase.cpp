@@ -37,16 +37,12 @@ Phrase operator+(Phrase said, const Phrase& more) {
 std::string Told(const Phrase& said, std::optional<Language> language, std::string_view detail) {
     const std::string tail = detail.empty() ? "" : ": " + std::string(detail);
     if (language) return said.text[Index(*language)] + tail;
-    std::string told = said.text[0];
-    for (std::size_t i = 1; i < kLanguageCount; ++i) told += (i == 1 ? " (" : " / ") + said.text[i];
-    return told + (kLanguageCount > 1 ? tail + ")" : tail);
+    return said.text[Index(kOriginalLanguage)] + " (" + said.text[Index(kFallbackLanguage)] + tail + ")";
 }
 
 std::string ToldInTurn(const Phrase& said, std::optional<Language> language, std::string_view between) {
     if (language) return said.text[Index(*language)];
-    std::string told;
-    for (std::size_t i = 0; i < kLanguageCount; ++i) told += (i == 0 ? "" : std::string(between)) + said.text[i];
-    return told;
+    return said.text[Index(kOriginalLanguage)] + std::string(between) + said.text[Index(kFallbackLanguage)];
 }
 
 }  // namespace vorka

@@ -5,8 +5,8 @@
 //     const Phrase said = Fill("{1} tarvitsee arvon"_cl, {option});
 // and told in the language the player asked for, by --lang or the
 // environment. Before a language is known (no --lang, and an environment
-// that names none of the game's languages, "C" say) every language is
-// told, the Finnish first and the others after it in brackets:
+// that names none of the game's languages, "C" say) it is told in Finnish
+// and in English after it (kFallbackLanguage), in brackets:
 //     --record tarvitsee arvon (--record needs a value)
 #pragma once
 
@@ -38,12 +38,11 @@ Phrase operator+(std::string_view same, Phrase said);
 Phrase operator+(Phrase said, const Phrase& more);
 
 // In the language, with the detail (the system's reason, the same in every
-// language) after a colon. With none: "<Finnish> (<English>: <detail>)",
-// any further languages after the English and a slash.
+// language) after a colon. With none: "<Finnish> (<English>: <detail>)".
 std::string Told(const Phrase& said, std::optional<Language> language, std::string_view detail = {});
 
-// In the language; with none, every language's text one after another,
-// joined by between ("\n" for paragraphs, " / " for a word or two).
+// In the language; with none, the Finnish and the English one after the
+// other, joined by between ("\n" for paragraphs, " / " for a word or two).
 std::string ToldInTurn(const Phrase& said, std::optional<Language> language, std::string_view between);
 
 // A failure told in the catalogue's words, such as a terminal the game cannot

@@ -11,9 +11,7 @@ void WriteNotice(Console& console, const Notice& notice) {
         console.WriteLine(own);
         return;
     }
-    std::string others;
-    for (std::size_t i = 1; i < kLanguageCount; ++i) others += (i == 1 ? "(" : " / ") + notice.text[i];
-    others += ")";
+    const std::string others = "(" + notice.text[Index(kFallbackLanguage)] + ")";
     const std::size_t used = static_cast<std::size_t>(console.Column() - 1);
     if (used + own.size() + 1 + others.size() <= kColumns) {
         console.WriteLine(own + " " + others);

@@ -1,8 +1,9 @@
 // The program's own word on the screen when a file lets the game down: a
 // save that cannot be written or read, a data file that is missing or
 // damaged. These are not lines of the story but the program speaking to
-// whoever plays, so the Finnish game says them in Finnish and then in the
-// other languages, and every other game in its own language alone.
+// whoever plays, so the Finnish game says them in Finnish and then in
+// English (kFallbackLanguage), and every other game in its own language
+// alone.
 //
 // A notice is put together the way the line reads, from texts of the
 // catalogue and from what is the same in every language (a file's name, a
@@ -43,8 +44,7 @@ inline Notice operator+(Message text, Message more) { return Notice{} + text + m
 // Writes the notice and a line break. In Finnish: "<Finnish> (<English>)"
 // when both fit on the line from the cursor, otherwise the Finnish, and the
 // English in brackets from the start of the next line (each wrapping at
-// column 80 like any text); the other languages, when there are more, after
-// the English and a slash. In any other language: its text alone.
+// column 80 like any text). In any other language: its text alone.
 void WriteNotice(Console& console, const Notice& notice);
 inline void WriteNotice(Console& console, Message text) { WriteNotice(console, Notice{} + text); }
 

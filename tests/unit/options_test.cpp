@@ -25,7 +25,6 @@ constexpr Frontend kTable[] = {
     {.option = "--braille", .help = {{"pisteet", "dots"}}, .run = nullptr,
      .missing = {{"ei pistekirjoitusta", "no braille here"}}, .tell = nullptr, .end = nullptr},
 };
-static_assert(kLanguageCount == 2, "the table's words are in Finnish and English");
 constexpr std::size_t kWindowRow = 1;
 constexpr std::size_t kPlainRow = 2;
 
@@ -37,14 +36,19 @@ Options Asked(const std::function<void(Options&)>& set) {
 
 std::variant<Options, Refusal> Parse(const std::vector<std::string>& args) { return ParseOptions(args, kTable); }
 
-// A refusal as the player reads it before a language is known: Finnish,
-// then English in brackets; and whether the help follows.
+// A refusal as the Finnish and the English read it, "fi (en)", and whether
+// the help follows. (The other languages' columns are the catalogue's; how
+// all are told together is Phrase's, tests/unit/language_test.cpp.)
 struct Wanted {
     std::string text;
     bool withHelp = false;
     bool operator==(const Wanted&) const = default;
 };
-Wanted Shown(const Refusal& refusal) { return {"vorka: " + Told(refusal.message, std::nullopt), refusal.withHelp}; }
+Wanted Shown(const Refusal& refusal) {
+    const std::string& finnish = refusal.message.text[Index(LanguageOf("fi"))];
+    const std::string& english = refusal.message.text[Index(LanguageOf("en"))];
+    return {"vorka: " + finnish + " (" + english + ")", refusal.withHelp};
+}
 
 std::string Said(const std::string& finnish, const std::string& english) {
     return "vorka: " + finnish + " (" + english + ")";
@@ -284,11 +288,11 @@ TEST(HelpText, TakesTheFrontendsFromTheirRows) {
         << help;
     EXPECT_NE(help.find("\nUsage:  vorka [--window | --plain | --braille] [--lang fi|en] [--mute] [--transcript FILE]\n"),
               std::string::npos);
-    EXPECT_NE(help.find("\n  --window    ikkuna\n              (fontilla)\n              a window\n              (with a font)\n"
-                        "  --plain     rivit\n              plain lines\n"
-                        "  --braille   pisteet\n              dots\n  --transcript FILE"),
-              std::string::npos)
-        << help;
+    for (const char* row : {"\n  --window    ikkuna\n              (fontilla)\n              a window\n              (with a font)\n",
+                            "\n  --plain     rivit\n              plain lines\n",
+                            "\n  --braille   pisteet\n              dots\n"})
+        EXPECT_NE(help.find(row), std::string::npos) << row << help;
+    EXPECT_LT(help.find("  --braille"), help.find("  --transcript FILE")) << help;
     // Without a frontend to pick, no choice on the usage lines.
     EXPECT_EQ(HelpText(std::span(kTable, 1), std::nullopt).find("Käyttö: vorka [--lang fi|en] [--mute] [--transcript FILE]\n"),
               0u);
