@@ -71,7 +71,7 @@ SHARED = {
 
 # Where the plain lines keep the words a reader hears that are no screen
 # text: the marks (kFinnish and kEnglish) and the keys' names (a row each,
-# the key, its Finnish name, its English name).
+# the key, its Finnish name, its English name, then any other language's).
 READER_MARKS = os.path.join(TOP, "src", "devices", "lines", "reader_words.cpp")
 READER_KEYS = os.path.join(TOP, "src", "devices", "lines", "plain_keys.cpp")
 
@@ -123,7 +123,7 @@ def reader_words():
         sides[name] = dict(re.findall(r'\.(\w+) = "([^"]*)"', block.group(1))) if block else {}
     pairs = [(fi, sides["kEnglish"].get(field, "")) for field, fi in sides["kFinnish"].items()]
     with open(READER_KEYS, encoding="utf-8") as f:
-        keys = re.findall(r'\{(?:kKey\w+|"[^"]*"), \{"(<[^"]*)", "(<[^"]*)"\}\}', f.read())
+        keys = re.findall(r'\{(?:kKey\w+|"[^"]*"), \{"(<[^"]*)", "(<[^"]*)"(?:, "[^"]*")*\}\}', f.read())
     if not all(sides.values()) or not keys:
         # A check that found no words to look for would pass on anything.
         raise ValueError("the marks or the key names are no longer where reader_words() reads them")
