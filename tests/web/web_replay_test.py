@@ -344,7 +344,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
                     shown = p.wait_message(re.escape(reason), timeout=15)
                     self.assertTrue(shown.startswith(lead.split(path)[0] + here + ": the data file "), shown)
                 else:
-                    self.assertRegex(said, re.escape(path) + r", line \d+: ")
+                    self.assertRegex(said, re.escape(path) + r", (rivi|line) \d+: ")  # the line where it fails
                     p.wait_message(re.escape(said.replace(path, here)), timeout=15)
                     self.assertEqual(p.message(), said.replace(path, here))
                 self.assertFalse(self.state()["shown"])
