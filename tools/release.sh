@@ -5,7 +5,8 @@
 #
 # into FOLDER (release-VERSION/ beside the sources when not given):
 #   vorka-VERSION.tar.gz         the tagged tree (git archive), the same
-#                                bytes on every run and every machine
+#                                bytes on every run, whatever the folder,
+#                                user, umask, time zone or locale
 #   vorka-VERSION.tar.gz.sha256  its SHA-256 sum, as sha256sum -c reads it
 #   vorka-web-VERSION.tar.gz     the web page built from that tarball
 #   vorka_VERSION-N.dsc ...      the Debian source package, with the tarball
