@@ -37,8 +37,8 @@ std::string TranscriptHeading() {
 
 // Runs the game on the device and gives the exit status; lastScreen, when
 // given, keeps the final screen readable after a normal end.
-int Play(Device& device, const FilePlaces& places, Language language, std::string& message,
-         const std::function<void()>& lastScreen) {
+int Play(Device& device, const FilePlaces& places, Language language, std::optional<Language> told,
+         std::string& message, const std::function<void()>& lastScreen) {
     Console console(device);
     console.SetPlaces(places);
     console.SetLanguage(language);
@@ -46,7 +46,7 @@ int Play(Device& device, const FilePlaces& places, Language language, std::strin
     try {
         StartUp(game);
     } catch (const ProgramEnd& end) {
-        message = end.message;
+        message = end.message + (end.said ? Told(*end.said, told) : "");
         const bool readable = end.status == 0 || end.status == kExitStopped || end.status == kExitDamagedData;
         if (readable && lastScreen) lastScreen();  // the last words, the STOP report, the fatal error
         return end.status;
@@ -254,9 +254,9 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
 }
 
 int Session::PlayWithTranscript(Device& device, std::string& message, const std::function<void()>& lastScreen) {
-    if (!transcript_) return Play(device, places_, language_, message, lastScreen);
+    if (!transcript_) return Play(device, places_, language_, told_, message, lastScreen);
     TranscriptDevice transcript(device, *transcript_, TranscriptHeading(), options_.mute, language_);
-    return Play(transcript, places_, language_, message, [&] {
+    return Play(transcript, places_, language_, told_, message, [&] {
         transcript.Finish();
         if (lastScreen) lastScreen();
     });

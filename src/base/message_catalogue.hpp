@@ -416,6 +416,9 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
      "reads a recording of at most {3} MiB (room is kept for the game's {4} MiB); move some of the saves elsewhere"},
     {"toisto keskeytyi", "the replay was stopped"},
     {"tarkistuksen tulosta ei voitu kirjoittaa", "the check's report could not be written"},
+    // The screen script's fatal error, on the way out.
+    {"tiedostoa ei voi lukea (nimiö {1})", "the file cannot be read, label {1}"},
+    {"nimiö {1} puuttuu", "the label {1} is missing"},
     // --help: the usage's lead, what the game is, each option's lines (the
     // later ones indented under the first), the exit statuses, an example,
     // where the files are.

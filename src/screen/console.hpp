@@ -38,6 +38,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "screen/device.hpp"
 #include "base/file_places.hpp"
 #include "base/messages.hpp"
+#include "base/phrase.hpp"
 #include "screen/graphics.hpp"
 #include "screen/random.hpp"
 #include "screen/tune.hpp"
@@ -56,6 +58,9 @@ namespace vorka {
 struct ProgramEnd {
     int status = 0;
     std::string message;  // printed after the terminal is restored (may be empty)
+    // Words of the program's own that follow the message, told in the
+    // language the player asked for (base/phrase.hpp); none for most ends.
+    std::optional<Phrase> said = std::nullopt;
 };
 
 // The exit statuses beyond 0 that the game itself ends with.

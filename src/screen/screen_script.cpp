@@ -69,11 +69,8 @@ void DrawLine(Console& console, std::string_view line) {
     console.SetColour(7);
     console.Present();
     const std::string where = VisibleText(shown);
-    throw ProgramEnd{kExitDamagedData,
-                     unreadable ? "vorka: " + where + ": tiedostoa ei voi lukea (nimiö " + std::string(label) +
-                                      ") (the file cannot be read, label " + std::string(label) + ")"
-                                : "vorka: " + where + ": nimiö " + std::string(label) + " puuttuu (the label " +
-                                      std::string(label) + " is missing)"};
+    throw ProgramEnd{kExitDamagedData, "vorka: " + where + ": ",
+                     Fill(unreadable ? "tiedostoa ei voi lukea (nimiö {1})"_cl : "nimiö {1} puuttuu"_cl, {label})};
 }
 
 }  // namespace

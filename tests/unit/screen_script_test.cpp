@@ -177,12 +177,12 @@ TEST_F(ShowSectionTest, AMissingLabelOrALostFileSavesAndEnds) {
         } catch (const ProgramEnd& end) {
             EXPECT_EQ(end.status, kExitDamagedData);
             EXPECT_NE(end.message.find(path), std::string::npos) << end.message;
-            // Both halves of the report name the label, the English in brackets after the Finnish.
-            const std::size_t english = end.message.find(" (the ");
-            ASSERT_NE(english, std::string::npos) << end.message;
-            EXPECT_NE(end.message.find("nimiö " + std::string(c.label)), std::string::npos) << end.message;
-            EXPECT_LT(end.message.find(c.label), english) << end.message;
-            EXPECT_NE(end.message.find(c.label, english), std::string::npos) << end.message;
+            // The words on the way out name the label in every language, told
+            // in the player's after the terminal is back.
+            ASSERT_TRUE(end.said);
+            for (const std::string& words : end.said->text)
+                EXPECT_NE(words.find(c.label), std::string::npos) << words;
+            EXPECT_NE(end.said->text[Index(LanguageOf("fi"))].find("nimiö " + std::string(c.label)), std::string::npos);
         }
         ASSERT_EQ(saw.size(), 12u);
         EXPECT_EQ(saw[0], "Vakava virhe tiedostossa, ohjelman suoritus lopetetaan");

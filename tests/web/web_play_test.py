@@ -113,7 +113,7 @@ class Playing(web_page.PageTest, unittest.TestCase):
         self.assertBlinks(col, row, "while the game waits for a key")
         p.wait_for(r"Peli tallennettu nimelle Testaaja")  # the game is saved on its way out
         p.keys(" ")
-        p.wait_message(r"MAIN\.DAT: nimiö MAINSCREEN puuttuu \(the label MAINSCREEN is missing\)")
+        p.wait_message(r"MAIN\.DAT: nimiö MAINSCREEN puuttuu")  # in the page's language alone
         self.assertIn("Vakava virhe tiedostossa", p.text())
         self.assertBlinks(col, row, "after the game ended")
 
