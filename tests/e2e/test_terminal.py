@@ -314,11 +314,14 @@ class TerminalTest(unittest.TestCase):
         # DOS 6 is 170,85,0: on 256 colours the cube's 175,95,0, not the
         # terminal's own olive colour 3; exact where the terminal takes any
         # colour; the terminal's colour 3 where it has only sixteen or eight.
-        cases = [("tmux-256color", 130), ("xterm-256color", 130), ("xterm-direct", (170, 85, 0)),
-                 ("xterm-16color", 3), ("screen", 3)]
-        for term, brown in cases:
-            with self.subTest(term=term):
-                screen = self.start(term=term)
+        # xterm calls itself TERM=xterm (eight colours) but says its version:
+        # then it has the 256.
+        cases = [("tmux-256color", "", 130), ("xterm-256color", "", 130), ("xterm-direct", "", (170, 85, 0)),
+                 ("xterm-16color", "", 3), ("screen", "", 3), ("xterm", "XTERM_VERSION=", 3),
+                 ("xterm", "XTERM_VERSION='XTerm(379)'", 130)]
+        for term, extra_env, brown in cases:
+            with self.subTest(term=term, extra_env=extra_env):
+                screen = self.start(term=term, extra_env=extra_env)
                 self.assertEqual(screen.cell(2, 8), ("å", screen.cell(2, 8)[1]))
                 self.assertEqual(screen.cell(2, 8)[1].fg, brown)
                 self.assertEqual(screen.cell(2, 2)[1].bg, brown)  # ▒ on brown

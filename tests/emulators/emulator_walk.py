@@ -45,13 +45,11 @@ NAME = "Emu"
 FONT = "DejaVu Sans Mono"  # Debian's fonts-dejavu-core
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 
-# The colours the lobby's checks look for, as the terminal shows them: with
-# 256 colours the nearest of the xterm cube (brown is 130), on xterm's own
-# eight its palette (brown stands as its dark yellow, white is bold).
+# The colours the lobby's checks look for, as the terminal shows them: the
+# nearest of the xterm cube (brown is 130). Every one of these emulators has
+# the 256 colours (xterm too, though it calls itself TERM=xterm).
 XTERM_256 = {"green": (0x00, 0xAF, 0x00), "brown": (0xAF, 0x5F, 0x00), "cyan": (0x00, 0xAF, 0xAF),
              "white": (0xFF, 0xFF, 0xFF), "grey": (0xA8, 0xA8, 0xA8)}
-XTERM_8 = {"green": (0x00, 0xCD, 0x00), "brown": (0xCD, 0xCD, 0x00), "cyan": (0x00, 0xCD, 0xCD),
-           "white": (0xFF, 0xFF, 0xFF), "grey": (0xE5, 0xE5, 0xE5)}
 
 
 def shell_quote(s):
@@ -68,7 +66,7 @@ def game_command(vorka, folder):
 EMULATORS = {
     # name: (display, programs it needs, the command line for a shell line, the colours)
     "xterm": ("x", ["xterm"], lambda line: ["xterm", "-fa", FONT, "-fs", "11", "-geometry", "80x25+0+0",
-                                            "-e", "sh", "-c", line], XTERM_8),
+                                            "-e", "sh", "-c", line], XTERM_256),
     "vte": ("x", ["sakura"], lambda line: ["sakura", "--columns", "80", "--rows", "25",
                                            "--font", FONT + " 11", "-x", "sh -c " + shell_quote(line)], XTERM_256),
     "kitty": ("x", ["kitty"], lambda line: ["kitty", "--config", "NONE", "-o", "font_family=" + FONT,

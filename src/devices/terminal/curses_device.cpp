@@ -259,7 +259,7 @@ CursesDevice::CursesDevice(CursesOptions options) : impl_(std::make_unique<Impl>
 
     tty::PrepareGuard(STDIN_FILENO);
 
-    d.screen = newterm(nullptr, stdout, stdin);
+    d.screen = newterm(tty::TerminalTypeToUse(), stdout, stdin);
     if (d.screen == nullptr) {
         tty::CloseGuard();
         throw PhraseError(tty::UnknownTerminalMessage());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "base/messages.hpp"
 
@@ -30,6 +31,18 @@ bool CanAddressCursor() {
 }
 
 }  // namespace
+
+const char* TerminalTypeToUse() {
+    static constexpr const char* kXterm256 = "xterm-256color";
+    const char* term = std::getenv("TERM");
+    const char* version = std::getenv("XTERM_VERSION");
+    if (term == nullptr || std::string_view(term) != "xterm" || version == nullptr || *version == '\0')
+        return nullptr;
+    int found = 0;
+    if (setupterm(kXterm256, STDOUT_FILENO, &found) != OK) return nullptr;
+    if (cur_term != nullptr) del_curterm(cur_term);
+    return kXterm256;
+}
 
 Phrase UnknownTerminalMessage() {
     const char* term = std::getenv("TERM");

@@ -13,6 +13,13 @@ namespace vorka::tty {
 // The message for the player when the terminal cannot be used, or nothing.
 std::optional<Phrase> TerminalTypeProblem();
 
+// The terminal description to start the library with, nullptr for TERM's
+// own. xterm still calls itself TERM=xterm, the description of the eight
+// colours it once had, though every xterm that says its version in
+// XTERM_VERSION has the 256 of xterm-256color: with those it shows the
+// game's brown as brown, not as its dark yellow.
+const char* TerminalTypeToUse();
+
 // The message for a terminal type the terminfo database does not know, or
 // for no TERM at all.
 Phrase UnknownTerminalMessage();
