@@ -7,6 +7,12 @@ for tool in xvfb-run Xvfb xauth; do
     exit 77
   fi
 done
+# xvfb-run keeps the display's key in a folder of TMPDIR: made whole, so
+# that a program that changes folder still finds it.
+case "${TMPDIR:-}" in
+  "" | /*) ;;
+  *) TMPDIR=$(cd "$TMPDIR" && pwd) && export TMPDIR ;;
+esac
 # -noreset: by default the server starts over each time its last client goes,
 # and a test that connects during that moment finds no display.
 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp -noreset" "$@"
