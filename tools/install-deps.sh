@@ -5,9 +5,10 @@
 #   tools/install-deps.sh package  play's, and what builds and checks the Debian package
 #   tools/install-deps.sh test     all of it, and what every test needs
 # Runs apt-get update first (a fresh machine knows no packages until then).
-# test also puts the browser tests' one npm package, the accessibility
-# checker axe-core, at the exact version tests/web/package-lock.json names
-# into tests/web/node_modules (npm ci: checked against the lock's digest).
+# test also puts the browser tests' npm packages, the accessibility checker
+# axe-core and puppeteer-core (which drives Firefox), at the exact versions
+# tests/web/package-lock.json names into tests/web/node_modules (npm ci:
+# checked against the lock's digests).
 # Uses sudo only when not already root.
 set -euo pipefail
 what=${1:-}
@@ -25,7 +26,8 @@ test=(libgtest-dev tmux asciinema python3 locales ncurses-term clang libclang-rt
       xvfb xauth xdotool x11-apps
       xterm sakura kitty alacritty foot sway grim wtype fonts-dejavu-core
       git desktop-file-utils appstream python3-libvoikko voikko-fi
-      chromium chromium-driver python3-selenium)
+      chromium chromium-driver python3-selenium
+      firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0)
 # npm from Debian only where the machine has none: a Node.js installed from
 # elsewhere brings its own npm and its package conflicts with Debian's.
 command -v npm >/dev/null || test+=(npm)
@@ -61,7 +63,7 @@ if [ "$what" = test ]; then
   done
   "${as_root[@]}" locale-gen
 fi
-# The browser tests' one npm package, at the version of its lock file.
+# The browser tests' npm packages, at the versions of their lock file.
 if [ "$what" = test ]; then
   top=$(cd "$(dirname "$0")/.." && pwd)
   npm ci --prefix "$top/tests/web" --no-audit --no-fund --ignore-scripts

@@ -16,6 +16,7 @@ import email.utils
 import http.server
 import os
 import stat
+import sys
 from functools import partial
 
 # What a browser must be told of the page's own kinds of file: the program
@@ -113,6 +114,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class QuietHandler(Handler):
     def log_message(self, *args):
         pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    """A server that says nothing of a browser that went away mid-answer
+    (one that took the file from a preload, or closed)."""
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
 
 
 def main():

@@ -62,7 +62,7 @@ class Saves(web_page.PageTest, unittest.TestCase):
         p.wait_for(r"Peli tallennettu nimelle Muisti")
         p.keys(" ")
         p.wait_for(r"Minne haluat mennä\?")
-        p.driver.refresh()
+        p.reload()
         self.start_game("Muisti", loaded=True)
 
     def test_a_save_downloads_as_its_64_bytes_and_another_browser_plays_it(self):

@@ -10,7 +10,6 @@ Run with Debian's python3 (/usr/bin/python3): that is where python3-selenium
 lives.
 """
 
-import http.server
 import os
 import re
 import shutil
@@ -67,7 +66,7 @@ class Server:
         for name in without:
             if name:
                 os.remove(os.path.join(self.folder, name))
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), partial(handler, directory=self.folder))
+        self.httpd = serve_page.QuietServer(("127.0.0.1", 0), partial(handler, directory=self.folder))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -147,6 +146,10 @@ class Page:
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def reload(self):
+        """The page opened again, as the browser's reload button does."""
+        self.driver.refresh()
 
     def wait_ready(self, timeout=15.0):
         deadline = time.monotonic() + timeout

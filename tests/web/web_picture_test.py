@@ -239,7 +239,7 @@ class Picture(web_page.PageTest, unittest.TestCase):
         p.keys("q")
         p.wait_for(r"Sait\s+\d+ pistettä!", timeout=5)
         # The best score the door made for itself is kept by the browser.
-        p.driver.refresh()
+        p.reload()
         p.wait_ready()
         self.assertTrue(p.js("return Module.FS.analyzePath('/vorka/TOPONE.DAT').exists"))
 

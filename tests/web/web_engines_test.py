@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The game in the other browser engines, Firefox and WebKit: a name, the
+lobby, a save, a reload and the save loaded again; the door game steered
+with the arrows (the same tests as Chromium's, web_files_test.py and
+web_picture_test.py, on the engine's page).
+
+Usage: /usr/bin/python3 web_engines_test.py BUILD-WEB/web firefox|webkit
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_engines  # noqa: E402
+import web_files_test  # noqa: E402
+import web_page  # noqa: E402
+import web_picture_test  # noqa: E402
+
+ENGINE = ""
+
+
+class OnTheEngine:
+    """Opens the page in ENGINE instead of Chromium."""
+
+    def open_page(self, without=(), prepare=None, **page_args):
+        if page_args:
+            self.skipTest("Chromium's own settings: %s" % sorted(page_args))
+        self.server = web_page.Server(web_page.WEB_DIR, without)
+        self.addCleanup(self.server.close)
+        if prepare:
+            prepare(self.server.folder)
+        self.page = web_engines.open_page(ENGINE, self.server.url)
+        self.addCleanup(self.page.close)
+        return self.page
+
+
+class Playing(OnTheEngine, web_files_test.Saves):
+    pass
+
+
+class DoorGame(OnTheEngine, web_picture_test.Picture):
+    pass
+
+
+TESTS = ("Playing.test_a_save_survives_a_reload_and_loads_back",
+         "DoorGame.test_the_door_game_is_steered_with_the_arrows")
+
+
+def main():
+    global ENGINE
+    if len(sys.argv) != 3 or sys.argv[2] not in web_engines.ENGINES:
+        sys.exit(__doc__)
+    web_page.WEB_DIR, ENGINE = sys.argv[1], sys.argv[2]
+    web_page.use_build_of(web_page.WEB_DIR)
+    lacking = web_engines.missing_tools(ENGINE)
+    if lacking:
+        if os.environ.get("VORKA_REQUIRE_BROWSER") == "1":
+            sys.exit("FAIL: the %s tests need %s" % (ENGINE, lacking))
+        print("the %s tests are skipped: no %s" % (ENGINE, lacking))
+        sys.exit(web_page.SKIPPED)
+    suite = unittest.defaultTestLoader.loadTestsFromNames(TESTS, sys.modules[__name__])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
