@@ -318,10 +318,10 @@ class WaylandDisplay:
         self.own_runtime = None if short else runtime
         if short:
             os.mkdir(runtime, 0o700)
-        config = os.path.join(scratch, "sway.config")
-        with open(config, "w") as f:
+        settings = os.path.join(scratch, "sway.config")
+        with open(settings, "w") as f:
             f.write(f"output HEADLESS-1 resolution {screen[0]}x{screen[1]} scale {scale}\n{config}")
-        command = ["sway", "-c", config]
+        command = ["sway", "-c", settings]
         if os.geteuid() == 0:
             # sway will not run as root: the compositor runs as nobody, the
             # terminal and the game as ourselves (the socket lets us in).

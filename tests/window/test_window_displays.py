@@ -182,9 +182,9 @@ def wayland(vorka, scratch, model, scale, shots):
         rect, inner = views[0]["rect"], views[0]["window_rect"]
         x, y = (rect["x"] + inner["x"]) * scale, (rect["y"] + inner["y"]) * scale
         w, h = inner["width"] * scale, inner["height"] * scale
-        # The picture at the whole factor its window's pixels allow. The
-        # compositor smooths what it scales itself: a window drawn at its
-        # size in the compositor's units would show no whole factor at all.
+        # The picture at the whole factor its window's pixels allow: a
+        # picture fitted to the window's size in the compositor's units
+        # would stand at half that, in a corner of its window.
         k = min(w // WIDTH, h // HEIGHT)
         if k < scale:
             raise AssertionError(f"a window of {w}x{h} pixels at scale {scale}: the picture is smaller "
@@ -199,6 +199,7 @@ def wayland(vorka, scratch, model, scale, shots):
                 display.screenshot().write_png(os.path.join(shots, f"wayland-scale-{scale}.png"))
             raise
         game.quit()
+        return k
     finally:
         if game:
             game.close()
@@ -214,9 +215,10 @@ def main():
         stage = "a bare X server"
         try:
             model = bare_x(vorka, scratch, shots)
+            factors = []
             for scale in (1, 2):
                 stage = f"Wayland at scale {scale}"
-                wayland(vorka, scratch, model, scale, shots)
+                factors.append(f"{wayland(vorka, scratch, model, scale, shots)} times at scale {scale}")
         except ew.Missing as missing:
             if required:
                 sys.exit(f"FAIL: {missing}, and the window's displays are required here")
@@ -226,7 +228,8 @@ def main():
             sys.exit(f"FAIL: on {stage}: {failure}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    print("window: full screen and back on a bare X server; whole at scale 1 and 2 under Wayland; quit with 0")
+    print("window: full screen and back on a bare X server; under Wayland the picture whole "
+          + " and ".join(factors) + "; quit with 0")
     return 0
 
 
