@@ -21,7 +21,11 @@ import playthrough_e2e  # noqa: E402
 from vorka_player import CLASS, OFFICE, SELECTION, SHOP, Player, walk_the_route  # noqa: E402
 
 BINARY = ""
+ENGLISH = vorka_tmux.LANGUAGE == "en"
+# The walks look for the Finnish texts: an English game's words are read back
+# into Finnish through the message catalogue, its cue into the Finnish cue.
 CUE = "[näppäin] "
+SAID_CUE = "[key] " if ENGLISH else CUE
 DRAWING = re.compile("[\u2500-\u259f]")  # frames and blocks
 CONTROL = re.compile("[\x00-\x09\x0b-\x1f\x7f\x80-\x9f]")
 MENU_ITEM = re.compile(r"^\s*\d{1,2}( =)? [A-ZÄÖÅ]")
@@ -47,13 +51,16 @@ class PlainGame:
 
     def __init__(self, binary, name, prepare=None):
         self.folder = tempfile.mkdtemp(prefix=f"vorka-ear-{name}-")
-        for data in vorka_tmux.DATA_FILES:
-            source = os.path.join(os.path.dirname(os.path.abspath(binary)), data)
-            if os.path.exists(source):
-                shutil.copy(source, self.folder)
+        for language in ("", "en") if ENGLISH else ("",):
+            os.makedirs(os.path.join(self.folder, language), exist_ok=True)
+            for data in vorka_tmux.DATA_FILES:
+                source = os.path.join(os.path.dirname(os.path.abspath(binary)), language, data)
+                if os.path.exists(source):
+                    shutil.copy(source, os.path.join(self.folder, language))
         if prepare:
             prepare(self.folder)
-        self.game = subprocess.Popen([os.path.abspath(binary), "--plain"], cwd=self.folder, stdin=subprocess.PIPE,
+        language = ["--lang", "en"] if ENGLISH else []
+        self.game = subprocess.Popen([os.path.abspath(binary), "--plain", *language], cwd=self.folder, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.said = ""
         self.mark = 0
@@ -67,14 +74,28 @@ class PlainGame:
             with self.lock:
                 self.said += chunk.decode("utf-8", "replace")
 
-    def text_now(self):
+    def raw(self):
         with self.lock:
             return self.said
 
+    @staticmethod
+    def as_finnish(said):
+        if not ENGLISH:
+            return said
+        for english, finnish in (("[key]", "[näppäin]"), ("[picture as before", "[kuva kuten ennen"),
+                                 ("[picture", "[kuva"), ("[beep]", "[piippaus]"), ("[The game is over.]", "[Peli päättyi.]")):
+            said = said.replace(english, finnish)
+        return vorka_tmux.as_finnish(said)
+
+    def text_now(self):
+        return self.as_finnish(self.raw())
+
     def _send(self, line, kind):
-        said = self.text_now()
-        self.waits.append((said[self.mark:], kind))
+        said = self.raw()
+        self.waits.append((self.as_finnish(said[self.mark:]), kind))
         self.mark = said.rfind("\n") + 1  # the line the answer goes on
+        if kind == "line":
+            line = vorka_tmux.answered(line)
         try:
             self.game.stdin.write((line + "\n").encode("utf-8"))
             self.game.stdin.flush()
@@ -92,15 +113,19 @@ class PlainGame:
         for key in keys:
             self._send(KEY_NAMES.get(key, key), "key")
 
+    def english_screen(self):
+        return re.sub(r"(?m) +$", "", self.raw()[self.mark:])
+
     def screen(self):
-        return re.sub(r"(?m) +$", "", self.text_now()[self.mark:])
+        return self.as_finnish(self.english_screen())
 
     def wait_for(self, pattern, timeout=10.0):
         end = time.monotonic() + timeout
         regex = re.compile(pattern)
         while True:
             shown = self.screen()
-            if regex.search(shown):
+            # A data section's own words are looked for as the player hears them.
+            if regex.search(shown) or (ENGLISH and regex.search(self.english_screen())):
                 return shown
             if time.monotonic() > end:
                 raise AssertionError(f"never heard {pattern!r}; what was said:\n{shown}")
@@ -213,7 +238,8 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
         """The question is read as its lines, without the frame around it."""
         g = self.game
         shown = self.go("9", vorka_tmux.fresh_prompt("Vastaus?"))
-        asked = [q for q in self.answers if all(re.search(r"(?m)^" + re.escape(line.strip()) + r"$", shown)
+        heard = g.english_screen() if ENGLISH else shown  # the quiz's own words, as the player hears them
+        asked = [q for q in self.answers if all(re.search(r"(?m)^" + re.escape(line.strip()) + r"$", heard)
                                                 for line in q if line.strip())]
         self.assertEqual(len(asked), 1, shown)
         answer = self.answers[asked[0]]
@@ -241,7 +267,7 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
         self.player.start_download(password)
         self.game.wait_for(SELECTION, timeout=60)
         shown = self.player.list_drive_a(timeout=30)
-        self.assertRegex(shown, r"(?m)^KILLER   EXE        11 111  !")
+        self.assertRegex(shown, r"(?m)^KILLER   EXE        11[ ,]111  !")  # 11,111 in English
         self.assertRegex(shown, r"(?m)^ +0 hakemisto\(a\) +1 446 553 tavua vapaana$")
         self.player.run_killer()
 
@@ -263,7 +289,7 @@ class PlainPlayThrough(ByEar, playthrough_e2e.PlayThrough):
         self.check_what_was_said()
         said = self.game.text_now()
         # The rooms' menus, each once where the room was entered.
-        self.assertIn("1 Bussipysäkki\n2 ATK-luokka\n", said)
+        self.assertIn("1 Bus stop\n" if ENGLISH else "1 Bussipysäkki\n2 ATK-luokka\n", said)
         self.assertIn("[kuva: VORKA]", said)
 
 

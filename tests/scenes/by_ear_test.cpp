@@ -16,6 +16,7 @@
 #include "city/betting.hpp"
 #include "core/game.hpp"
 #include "core/labels.hpp"
+#include "base/messages.hpp"
 #include "devices/scripted/scripted_device.hpp"
 #include "scene.hpp"
 #include "screen/console.hpp"
@@ -46,6 +47,7 @@ public:
         Inner().Beep();
         said += reading_.Beep();
     }
+    void Speak(Language language) { reading_ = KeyboardReading(false, language); }
     std::string said;
     KeyboardReading reading_;
 };
@@ -106,23 +108,43 @@ TEST_F(ByEarScene, ASpinOfTheSlotMachineIsHeardAsItsOutcome) {
     EXPECT_EQ(Lines(spin).size(), 8u);
 }
 
+// The first plus straight below the start, the next two down the same
+// column, the last far to the right; the player turns down at once and does
+// nothing more; no to another game, and the last key.
+void PlayDownTheColumn(ScriptedDevice& device, Game& game) {
+    game.random.Queue({19.5f / 74.0f, 4.5f / 15.0f});
+    game.random.Queue({19.5f / 74.0f, 8.5f / 16.0f});
+    game.random.Queue({19.5f / 74.0f, 12.5f / 16.0f});
+    game.random.Queue({73.5f / 74.0f, 15.5f / 16.0f});
+    device.Arrow('P');
+    device.Idle(200'000);
+    device.TypeLine(std::string(game.console.Text("E"_t)));
+    device.Type("x");
+    try {
+        IceGame(game);
+    } catch (const ScriptExhausted& e) {
+        ADD_FAILURE() << "the script ran out: " << e.what;
+    }
+}
+
+// The same game in English: the reader's words and the score's caption.
+TEST_F(ByEarScene, TheDoorGameByEarInEnglish) {
+    ear_.Speak(LanguageOf("en"));
+    earConsole_.SetLanguage(LanguageOf("en"));
+    PlayDownTheColumn(device, heard);
+    const std::string said = Said();
+    EXPECT_NE(said.find("[ICE: plus 1 down; to the walls: left 2, right 56, up 0, down 16]\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(Count(said, "\\[ICE: caught! heading down; plus [^\\]]*\\]\n"), 3) << said;
+    EXPECT_NE(said.find("[ICE: turn now right: plus 54]\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("plussa"), std::string::npos) << said;
+}
+
 // A whole game of ICE, some seventy seconds: the clock every ten seconds and
 // at its end, and the field by ear at the start, at the turn, at each catch
 // and where a turn would lead to the plus.
 TEST_F(ByEarScene, AGameOfTheDoorGameIsHeardByEar) {
-    heard.random.Queue({19.5f / 74.0f, 4.5f / 15.0f});   // the first plus below the start
-    heard.random.Queue({19.5f / 74.0f, 8.5f / 16.0f});   // the next ones down the same column
-    heard.random.Queue({19.5f / 74.0f, 12.5f / 16.0f});
-    heard.random.Queue({73.5f / 74.0f, 15.5f / 16.0f});  // the last far to the right
-    device.Arrow('P');
-    device.Idle(200'000);
-    device.TypeLine("e");
-    device.Type("x");
-    try {
-        IceGame(heard);
-    } catch (const ScriptExhausted& e) {
-        ADD_FAILURE() << "the script ran out: " << e.what;
-    }
+    PlayDownTheColumn(device, heard);
     std::string said = Said();
     said = said.substr(said.find("ICE v1.0"));
     said = said.substr(0, said.find("Sait"));

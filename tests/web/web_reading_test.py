@@ -121,6 +121,51 @@ class Reading(web_page.PageTest, unittest.TestCase):
         self.assertEqual(web[web.index(start):], plain[plain.index(start):])
         self.assertEqual(web.count("Komento tai tiedostonimi ei kelpaa\n"), 14)
 
+    def spin_pieces(self, reduced_motion):
+        """The pieces the region gets for one spin of the slot machine."""
+        p = self.open_page()
+        if reduced_motion:
+            p.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.upload_save("Matti.VSF", web_page.save_record("Matti", busTickets=5))
+        p.wait_ready()
+        from selenium.webdriver.common.keys import Keys
+        self.play([("Matti", "Anna etu- tai kutsumanimesi:"), (None, CUE), (None, CUE), (None, CUE)])
+        for _ in range(20):  # an inspector at the bus door sends the player back: board again
+            self.wait_said("Minne haluat mennä? ")
+            p.keys("1", Keys.ENTER)
+            deadline = time.monotonic() + 15
+            while not self.spoken().endswith(("Minnepäin olet sitten menossa? ", CUE)):
+                self.assertLess(time.monotonic(), deadline, self.spoken()[-300:])
+                time.sleep(0.05)
+            if self.spoken().endswith(CUE):
+                p.keys(Keys.ENTER)
+                continue
+            break
+        self.play([("2", "Minnepäin olet sitten menossa? "), (None, CUE),
+                   ("1", "Mitä tehdään? "), ("4", "Mihin menet? "), ("2", "Mitä pelaat? ")])
+        self.wait_said("):")
+        count = "return document.getElementById('reading').childNodes.length"
+        before = p.js(count)
+        self.page.keys("3", "0", "\ue007")
+        said = self.wait_said(CUE, timeout=30)
+        time.sleep(2)  # anything handed over late would come now
+        return p.js(count) - before, said[said.rindex("Anna panos"):]
+
+    def test_a_spin_of_the_slot_machine_is_one_piece_for_the_reader(self):
+        # The reels turn for seconds; the reader hears the table, the last
+        # reels and the result, in one piece at the key wait, at most one
+        # more while the reels turned.
+        pieces, spin = self.spin_pieces(reduced_motion=False)
+        self.assertLessEqual(pieces, 2, spin)
+        self.assertGreaterEqual(pieces, 1, spin)
+        self.assertLessEqual(len(spin.split("\n")), 10, spin)
+        self.assertRegex(spin, r"(?m)^\d \d \d$")
+
+    def test_with_reduced_motion_the_reader_hears_only_when_the_game_waits(self):
+        pieces, spin = self.spin_pieces(reduced_motion=True)
+        self.assertEqual(pieces, 1, spin)
+
     def test_the_reading_button_is_the_first_tab_stop_at_the_top_and_is_remembered(self):
         from selenium.webdriver.common.keys import Keys
         p = self.open_page()

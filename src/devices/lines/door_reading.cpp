@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/messages.hpp"
 #include "devices/lines/reader_words.hpp"
 
 namespace vorka {
@@ -17,14 +18,15 @@ std::uint8_t At(std::span<const Cell> cells, int row, int column) {
     return cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)].ch;
 }
 
-// The number after the first "Pisteet:" or "Points:" on the rows left of the field.
+// The number after the score's caption, in any language, on a row left of the field.
 int ScoreOf(std::span<const Cell> cells, int rows, int fieldLeft) {
+    constexpr Message kScoreCaption = "Pisteet: "_t;
     for (int r = 0; r < rows; ++r) {
         std::string text;
         for (int c = 0; c < fieldLeft; ++c) text.push_back(static_cast<char>(At(cells, r, c)));
-        for (std::string_view caption : {"Pisteet:", "Points:"}) {
-            const auto at = text.find(caption);
-            if (at == 0) return std::atoi(text.c_str() + caption.size());
+        for (Language language : AllLanguages()) {
+            const std::string_view caption = kScoreCaption.In(language);
+            if (text.starts_with(caption)) return std::atoi(text.c_str() + caption.size());
         }
     }
     return -1;

@@ -21,7 +21,7 @@ struct DoorField {
     int left = 0, right = 0, top = 0, bottom = 0;  // the player's limits
     int column = -1, row = -1;                     // the "@" (-1: not drawn this frame)
     int plusColumn = -1, plusRow = -1;             // the "+" (-1: none)
-    int score = -1;                                // "Pisteet: " / "Points: " as read, -1 unknown
+    int score = -1;                                // "Pisteet: " / "Score: " as read, -1 unknown
 };
 
 // The field on a screen of rows * 80 cells, if the door game is showing.
