@@ -41,7 +41,13 @@ int main(int argc, char** argv) {
         return failure->status;
     }
     Session& session = *std::get<std::unique_ptr<Session>>(opened);
-    if (options.check) return session.Check();
+    if (options.check) {
+        // A signal that comes once the replay is over still ends the program
+        // by that signal, as it would a game.
+        const int checked = session.Check();
+        Session::EndAsStopSignalAsked();
+        return checked;
+    }
 
     int status = 0;
     std::string message;
