@@ -48,8 +48,7 @@ SHARED = {
     "iii": "Ring III", "stockmann": "department store", "faunatar": "pet shop", "pelikaani": "gaming hall",
     "kioski": "R-Kioski, the kiosk chain", "silja": "ferry line", "kalevala": "the epic, a quiz answer",
     "lempi": "name", "lyhtynen": "name", "rauha": "name", "ruusunen": "name", "pete": "name",
-    "viljo": "comic hero", "vilperi": "comic hero", "aku": "comic", "seiska": "magazine",
-    "iltis": "tabloid", "ilta": "the masthead of Iltalehti", "lehti": "the masthead of Iltalehti",
+    "viljo": "comic hero", "vilperi": "comic hero",
     "avgående": "Swedish, on the departure board", "markka": "the money", "mk": "markka",
     # English, and the English of the computer, already in the Finnish texts.
     "red": "English", "onion": "English", "hamburger": "English", "heaven": "English",
@@ -61,7 +60,7 @@ SHARED = {
     "tdos": "DOS", "sterm": "program", "term": "program", "system": "DOS", "command": "DOS",
     "com": "DOS", "autoexec": "DOS", "bat": "DOS", "himem": "DOS", "sys": "DOS", "country": "DOS",
     "keyboard": "DOS", "cfg": "DOS", "dat": "DOS", "exe": "DOS", "txt": "DOS", "zip": "DOS",
-    "dir": "DOS", "xms": "DOS", "format": "DOS",
+    "dir": "DOS", "xms": "DOS", "format": "DOS", "mem": "DOS", "exit": "DOS",
     # Sounds that read the same in English.
     "krrzzt": "sound", "kaboom": "sound", "zzz": "sound", "zzzapp": "sound", "pfft": "sound",
     "psst": "sound", "heh": "sound", "aaargh": "sound",

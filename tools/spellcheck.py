@@ -41,8 +41,8 @@ KNOWN = {
     # What the narrator and the characters say: spoken Finnish and slang of the time.
     "sä": "slang", "mä": "slang", "sulle": "slang", "sulla": "slang", "mulla": "slang",
     "oon": "slang", "ollu": "slang", "haluut": "slang", "tiesitsä": "slang", "kiipes": "slang",
-    "ku": "slang", "näkösiä": "slang", "nopeesti": "slang", "kakskymppiä": "slang",
-    "kaa": "slang", "moro": "slang", "noh": "slang", "minnekäs": "slang", "skidi": "slang",
+    "ku": "slang", "näkösiä": "slang", "kakskymppiä": "slang",
+    "kaa": "slang", "moro": "slang", "noh": "slang", "skidi": "slang",
     "nössö": "slang", "rulez": "slang", "dösä": "slang", "dösän": "slang", "kortsut": "slang",
     "kortsuja": "slang", "kortsupakkaus": "slang", "kossupullo": "slang",
     "kossuturisteja": "slang", "jälkkäri": "slang", "pannari": "slang", "henkkareitasi": "slang",
@@ -57,7 +57,8 @@ KNOWN = {
     # The computer's words of the day, as DOS and the mailbox write them.
     "command": "DOS", "com": "DOS", "autoexec": "DOS", "bat": "DOS", "system": "DOS",
     "himem": "DOS", "sys": "DOS", "keyboard": "DOS", "cfg": "DOS", "dat": "DOS", "exe": "DOS",
-    "txt": "DOS", "zip": "DOS", "dir": "DOS", "format": "DOS", "xms": "DOS",
+    "txt": "DOS", "zip": "DOS", "dir": "DOS", "format": "DOS", "xms": "DOS", "mem": "DOS",
+    "exit": "DOS",
     "hma-alueelle": "DOS", "welcome": "English", "to": "English", "the": "English",
     "password": "English", "files": "English", "download": "English", "goodbye": "English",
     "comment": "English",

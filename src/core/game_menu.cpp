@@ -33,7 +33,14 @@ constexpr auto kDisks = "Diskettejä,"_t;
 const Line kOtherItems[] = {
     {"Puukko,"_t, [](const GameState& s) { return s.sheathKnife == 1; }},
     {kDisks, [](const GameState& s) { return s.disks != 0; }},
-    {"Kortti,"_t, [](const GameState& s) { return s.card != 0; }},
+    {"Kortti,"_t, [](const GameState& s) { return s.card > 0; }},
+    // A wrong card reads "Kortti," in Finnish too; English calls it apart from the key card.
+    {[] {
+         Message wrong = "Kortti, väärä,"_t;
+         wrong.text[Index(kOriginalLanguage)] = "Kortti,"_t.In(kOriginalLanguage);
+         return wrong;
+     }(),
+     [](const GameState& s) { return s.card < 0; }},
     {"Henkkarit,"_t, [](const GameState& s) { return s.idPapers == 1; }},
     {"Heroiinia,"_t, [](const GameState& s) { return s.heroin == 1; }},
     {"Avain,"_t, [](const GameState& s) { return s.officeKey == 1; }},
@@ -96,8 +103,16 @@ void ShowInventory(Game& game) {
     console.WaitKey();
 
     console.Write("Sinulla on myös:"_t);
-    for (const Line& item : kOtherItems)
-        if (item.holds(s)) console.Write(item.text);
+    for (const Line& item : kOtherItems) {
+        if (!item.holds(s)) continue;
+        std::string_view text = console.Text(item.text);
+        // A word that would not fit the row starts the next one, whole: the
+        // screen's own wrap would split it in two.
+        if (console.Column() > 1 && console.Column() - 1 + static_cast<int>(text.size()) > kColumns) console.WriteLine();
+        // The blank that parts English words is not wanted at the start of a row.
+        if (console.Column() == 1 && text.starts_with(' ')) text.remove_prefix(1);
+        console.Write(text);
+    }
     // Blank out the last comma (or the colon when nothing is held). When the
     // list ended exactly at the right edge, the comma stands in column 80 of
     // the row above the cursor, and that is the one blanked.

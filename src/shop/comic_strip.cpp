@@ -88,14 +88,14 @@ void ComicStrip(Game& game) {
     console.Pause(kStepPause);
 
     console.Clear();
-    At(console, 13, 29, "Rip  "_cp);
+    At(console, 13, 29, "Rip  "_t);
     At(console, 14, 25, "████████"_cp);
     At(console, 12, 35, " 0"_cp);
     At(console, 13, 34, "═╗o> <=-viljo"_cp);
     At(console, 14, 35, "/ \\"_cp);
     console.Sleep(6);
 
-    At(console, 20, 35, "The end of Viljo Vilperi"_cp);
+    At(console, 20, 35, "The end of Viljo Vilperi"_t);
     console.Sleep(9);
 }
 

@@ -73,9 +73,34 @@ TEST_F(InventoryScene, EveryItemInItsOrder) {
     s.card = 1;
     s.condoms = 2;
     Show();
-    EXPECT_EQ(Row(11) + Row(12),
-              "Sinulla on myös:Puukko,Diskettejä,Kortti,Henkkarit,Heroiinia,Avain,Tupakka,Kortsu(ja),"
-              "Bussilippu(ja),Lelurotta,Loputtomasti oransseja lappuja");
+    // A word that would run past the right edge starts the next row whole.
+    EXPECT_EQ(Row(11), "Sinulla on myös:Puukko,Diskettejä,Kortti,Henkkarit,Heroiinia,Avain,Tupakka,");
+    EXPECT_EQ(Row(12), "Kortsu(ja),Bussilippu(ja),Lelurotta,Loputtomasti oransseja lappuja");
+}
+
+// English parts its words with a blank and names the key card apart from the
+// cards that open nothing; a row never starts with the blank, also where the
+// row before ends exactly at the edge (the second case).
+TEST_F(InventoryScene, TheListInEnglish) {
+    struct Case {
+        std::int16_t card;
+        const char* row11;
+        const char* row12;
+    };
+    for (const Case& c : {Case{1, "You've also got: sheath knife, floppies, key card, ID papers, heroin,",
+                               "office key, fags, condom(s), bus ticket(s), toy rat, endless orange slips"},
+                          Case{-1, "You've also got: sheath knife, floppies, card(s), ID papers, heroin, office key,",
+                               "fags, condom(s), bus ticket(s), toy rat, endless orange slips"}}) {
+        GameState& s = game.state;
+        s.sheathKnife = s.idPapers = s.heroin = s.officeKey = s.tobacco = s.toyRat = s.orangeSlips = 1;
+        s.disks = -1;
+        s.card = c.card;
+        s.condoms = 2;
+        console.SetLanguage(LanguageOf("en"));
+        Show();
+        EXPECT_EQ(Row(11), c.row11) << c.card;
+        EXPECT_EQ(Row(12), c.row12) << c.card;
+    }
 }
 
 TEST_F(InventoryScene, AListEndingAtTheRightEdgeLosesItsCommaThere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/messages.hpp"
@@ -63,6 +64,14 @@ TEST(LanguageCode, ReadsTheListsCodesOnly) {
 // Every text of the catalogue: an English line that would not fit the
 // screen, or a text left out of the English, shows as a broken screen.
 TEST(MessageCatalogue, EveryTextHasAnEnglishThatFitsALine) {
+    // Where English writes a blank that Finnish does without: "Old: ICE" where
+    // the Finnish reads "Entinen:ICE", "You got 60" where "Sait " meets the
+    // number's own leading blank, and the inventory's list, whose English
+    // words are parted by a blank after each comma (" floppies,").
+    const std::set<std::string> joinedOtherwise = {
+        "Sait ", "Entinen:", "Nykyinen:", "Puukko,", "Diskettej\x84,", "Kortti,", "Kortti, v\x84\x84r\x84,",
+        "Henkkarit,", "Heroiinia,", "Avain,", "Tupakka,", "Kortsu(ja),", "Bussilippu(ja),", "Lelurotta,",
+        "Loputtomasti oransseja lappuja,"};
     for (const Message& m : kAllMessages) {
         const std::string_view finnish = m.In(kOriginalLanguage);
         for (Language language : AllLanguages()) {
@@ -70,6 +79,7 @@ TEST(MessageCatalogue, EveryTextHasAnEnglishThatFitsALine) {
             const std::string shown = std::string(finnish) + " in " + std::string(LanguageCode(language));
             EXPECT_FALSE(text.empty()) << shown;
             EXPECT_LE(text.size(), 79u) << shown;
+            if (joinedOtherwise.contains(std::string(finnish))) continue;
             // A text that ends in a blank is joined to what follows; so must every language's.
             EXPECT_EQ(finnish.ends_with(' '), text.ends_with(' ')) << shown;
             EXPECT_EQ(finnish.starts_with(' '), text.starts_with(' ')) << shown;
