@@ -126,7 +126,7 @@ inline constexpr CatalogueEntry kCatalogue[] = {
     {"Mitä tehdään", "What's the plan"},
     // The game menu, the inventory, saves, death and the yes/no letters.
     {"olit saanut AIDSin", "you had caught AIDS"},
-    {"sinulta loppuivat elämät", "you pushed your luck once too often"},
+    {"sinulta loppuivat elämät", "your luck ran out"},
     {"Kuolit koska ", "You died because "},
     {". Sinut haudattiin lähimpään ojaan.", ". They buried you in the nearest ditch."},
     {"Hautajaisiisi osallistuivat pummit, jotka ryöstivät sinut.", "Your funeral was attended by winos, who robbed you."},
