@@ -39,6 +39,7 @@ import vorka_tmux  # noqa: E402  (the prepared save)
 import walks  # noqa: E402
 
 SKIP = 77
+KEY_CUE = r"(.*\n)*?\[näppäin\]"  # the transcript's line for a wait for one key
 SCREEN = (1280, 1024)
 KEYPAD_CODE = "1234"
 NAME = "Emu"
@@ -503,14 +504,13 @@ def main():
         player.text(NAME[:-1] + "x")
         display.key("BackSpace")
         player.line(NAME[-1])
-        player.wait_for(r"Peli avattu")
-        time.sleep(0.3)  # the load's message throws away what is typed before it
+        # Each of these screens waits for a key pressed after it is shown:
+        # the transcript's cue says the wait has begun.
+        player.wait_for(r"Peli avattu" + KEY_CUE)
         player.press()
-        player.wait_for(r"Updated version 1\.2")
-        time.sleep(0.3)
+        player.wait_for(r"Updated version 1\.2" + KEY_CUE)
         player.press()
-        player.wait_for(r"tule välittömästi rehtorin kansliaan")
-        time.sleep(0.3)
+        player.wait_for(r"tule välittömästi rehtorin kansliaan" + KEY_CUE)
         player.press()
         player.wait_for(r"Minne haluat mennä\?")
 
@@ -616,13 +616,11 @@ def walk_on(display, player, emulator, colours, shots):
         time.sleep(0.5)
         display.screenshot().write_png(os.path.join(shots, f"emulator-{emulator}-door-game.png"))
     player.text("q")
-    player.wait_for(r"Sait\s+0 pistettä!")
+    player.wait_for(r"Sait\s+0 pistettä!" + KEY_CUE)
     player.press()
     player.wait_for(r"Selection:")
     player.line("6")
-    player.wait_for(r"ATH0")
-    player.press()
-    player.wait_for(r"C:\\>")
+    player.wait_for(r"ATH0(.*\n)*?C:\\>")  # the modem hangs up and leaves the player at DOS
     player.line("exit")
     player.wait_for(r"Mitä teet\?")
     player.line("5")

@@ -87,14 +87,13 @@ class Game:
         self.player.wait_for(r"Anna etu- tai kutsumanimesi:", timeout=30)
         display.take_keyboard()
         self.player.line("Testi")
-        self.player.wait_for(r"Updated version 1\.2.*\n.*näppäintä")
+        self.player.wait_for(r"Updated version 1\.2" + ew.KEY_CUE)
 
     def quit(self):
         """From the title past the summons to the lobby, and out by the game menu."""
         p = self.player
         p.press()
-        p.wait_for(r"tule välittömästi rehtorin kansliaan")
-        time.sleep(0.3)
+        p.wait_for(r"tule välittömästi rehtorin kansliaan" + ew.KEY_CUE)
         p.press()
         p.wait_for(r"Minne haluat mennä\?")
         p.line("9")
