@@ -590,15 +590,14 @@ def walk_on(display, player, emulator, colours, shots):
     player.line("ä")
     player.wait_for(r" ?ä\nMinne haluat mennä\?")  # the line it answered, and the question again
     player.line("2")
-    player.wait_for(r"SecPad 110-A4")
+    player.wait_for(r"SecPad 110-A4" + KEY_CUE)
     # The keypad, the login and the modem as every walk goes; the door
     # game's key help is a sleep the transcript tells of only once it is
     # over, so the help is looked for on the screen.
-    time.sleep(0.5)  # the pad throws away what is typed before it is drawn
-    player.text(KEYPAD_CODE)
+    player.text(KEYPAD_CODE)  # the pad throws away what is typed before it asks
     player.wait_for(r"Mitä teet\?")
     player.line("1")
-    player.wait_for(r"Password:")
+    player.wait_for(r"Password:" + KEY_CUE)
     player.text(walks.LOGIN)
     player.wait_for(r"C:\\>")
     player.line("term")
