@@ -44,6 +44,10 @@ TEST(ReadRowTest, RowsReadAsTheirWords) {
         {"\x01 hymy \x7F", Kind::Text, "hymy"},  // smileys and such are left out, never sent as controls
         {"(\xFE_\xFE) aurinkolasit p\x84\x84ss\x84 ~ (\x95_\xA2)", Kind::Text, "aurinkolasit päässä"},
         {"\xFE\xFE\xFE       ]", Kind::Text, "■■■       ]"},  // a download's bar stays
+        {" o                                 0", Kind::Blank, ""},  // stick figures are drawings
+        {"/ \\                               / \\", Kind::Blank, ""},
+        {"<O>                               <o> <=-viljo", Kind::Text, "<O>                               <o> <=-viljo"},
+        {"                                   0", Kind::Text, "                                   0"},  // a value
         // A heading spaced out letter by letter reads as its words, framed or not.
         {"  O P E R A A T I O   K A H V I N K E I T I N", Kind::Text, "  OPERAATIO KAHVINKEITIN"},
         {"\xB0\xB1\xB2\xDB  O P E R A A T I O   K A H V I  \xDB\xB2\xB1\xB0", Kind::Text, "OPERAATIO KAHVI", true},

@@ -164,11 +164,42 @@ bool IsDecoration(std::span<const Cell> cells, std::size_t from, std::size_t to)
     return decorative || (square && other);
 }
 
+// A row of stick figures drawn with signs (" o    0", "<O>  <o>", "/ \  / \"):
+// every blank-parted run short and of the figures' signs, a head or a limb
+// among them (a lone 0 may be a value).
+bool IsFigureRow(std::span<const Cell> row) {
+    constexpr std::string_view kFigureSigns = "oO0<>/\\|_-^";
+    constexpr std::size_t kLongestPart = 3;
+    bool limb = false, any = false;
+    std::size_t at = 0;
+    while (at < row.size()) {
+        if (IsBlank(row[at].ch)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < row.size() && !IsBlank(row[end].ch)) {
+            const char ch = static_cast<char>(row[end].ch);
+            if (kFigureSigns.find(ch) == std::string_view::npos) return false;
+            limb = limb || ch != '0';
+            ++end;
+        }
+        if (end - at > kLongestPart) return false;
+        any = true;
+        at = end;
+    }
+    return any && limb;
+}
+
 // The row with its decorations left out, each with the blank after it.
 std::vector<Cell> WithoutDecorations(std::span<const Cell> row) {
     std::vector<Cell> clean(row.begin(), row.end());
     for (Cell& cell : clean)
         if (cell.ch == kLeftOut) cell.ch = ' ';
+    if (IsFigureRow(clean)) {
+        for (Cell& cell : clean) cell.ch = kLeftOut;
+        return clean;
+    }
     std::size_t at = 0;
     while (at < clean.size()) {
         if (IsBlank(clean[at].ch) || IsGraphic(clean[at].ch)) {
