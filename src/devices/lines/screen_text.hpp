@@ -4,9 +4,15 @@
 // read the screen through ScreenText, so they always say the same thing. A
 // row is read as a line of UTF-8 without its trailing blanks. A row drawn
 // mostly of block characters is part of a picture and is not spelt out: a
-// picture that appears is heard as one mark (the game's logo as its name).
-// The lines of a frame are dropped and the letters inside it are read as
-// they stand, so a framed menu reads as its items. Where frames and blocks
+// picture that appears is heard as one mark (the game's logo as its name),
+// and the words drawn inside it (signs, a notice board, labels, boxes
+// standing on it) follow the mark as its caption; a picture with words that
+// was heard before in the game is its mark of that alone, until the reader's
+// key reads the screen again (ReadAgain). Smileys, waves and stick figures
+// drawn with signs are left out, and a word the line's end cut in two is
+// joined. The lines of a frame are dropped and the letters inside it are read
+// as they stand, so a framed menu reads as its items, each with its price,
+// and a menu that changed is read whole. Where frames and blocks
 // stand side by side, each box and each block of text is read whole, top
 // to bottom, before the next, in reading order; marks between words without
 // a letter (a loudspeaker's waves) are not said, and a heading spaced out
@@ -15,8 +21,10 @@
 // every row written anew is said, repeated or not; the row where the cursor
 // sits comes last, and at a prompt that row is left without a line break,
 // as it stands on the screen, and the same question in the rows above it is
-// not said twice. At a key wait the reader hears a cue of its own. The
-// marks (reader_words.hpp) are in the game's language.
+// not said twice. A row that moves in its place (a clock, reels, a bar) can
+// be held back while the game runs, so that it is heard where it stops. At a
+// key wait the reader hears a cue of its own. The marks (reader_words.hpp)
+// are in the game's language.
 #pragma once
 
 #include <cstdint>
