@@ -106,7 +106,10 @@ class FirefoxPage(web_page.Page):
         self.ask({"click": element_id})
 
     def upload(self, path):
-        self.ask({"upload": "upload-file", "path": path})
+        self.choose_file("upload-file", path)
+
+    def choose_file(self, field_id, path):
+        self.ask({"upload": field_id, "path": path})
 
     def reload(self):
         self.ask({"reload": True})

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The game in the other browser engines, Firefox and WebKit: a name, the
 lobby, a save, a reload and the save loaded again; the door game steered
-with the arrows (the same tests as Chromium's, web_files_test.py and
-web_picture_test.py, on the engine's page).
+with the arrows; a recording watched by its link and from the disk to its
+last screen, its controls (the same tests as Chromium's, web_files_test.py,
+web_picture_test.py and web_replay_test.py, on the engine's page).
 
 Usage: /usr/bin/python3 web_engines_test.py BUILD-WEB/web firefox|webkit
 """
@@ -15,6 +16,7 @@ import web_engines  # noqa: E402
 import web_files_test  # noqa: E402
 import web_page  # noqa: E402
 import web_picture_test  # noqa: E402
+import web_replay_test  # noqa: E402
 
 ENGINE = ""
 
@@ -22,14 +24,14 @@ ENGINE = ""
 class OnTheEngine:
     """Opens the page in ENGINE instead of Chromium."""
 
-    def open_page(self, without=(), prepare=None, **page_args):
+    def open_page(self, without=(), prepare=None, url_suffix="", **page_args):
         if page_args:
             self.skipTest("Chromium's own settings: %s" % sorted(page_args))
         self.server = web_page.Server(web_page.WEB_DIR, without)
         self.addCleanup(self.server.close)
         if prepare:
             prepare(self.server.folder)
-        self.page = web_engines.open_page(ENGINE, self.server.url)
+        self.page = web_engines.open_page(ENGINE, self.server.url + url_suffix)
         self.addCleanup(self.page.close)
         return self.page
 
@@ -42,8 +44,15 @@ class DoorGame(OnTheEngine, web_picture_test.Picture):
     pass
 
 
+class Replaying(OnTheEngine, web_replay_test.Replay):
+    pass
+
+
 TESTS = ("Playing.test_a_save_survives_a_reload_and_loads_back",
-         "DoorGame.test_the_door_game_is_steered_with_the_arrows")
+         "DoorGame.test_the_door_game_is_steered_with_the_arrows",
+         "Replaying.test_a_link_plays_the_recording_to_its_last_screen_and_stores_nothing",
+         "Replaying.test_a_file_from_the_disk_plays_in_its_own_language",
+         "Replaying.test_pause_step_speed_and_back_to_the_start")
 
 
 def main():

@@ -200,7 +200,11 @@ class Page:
 
     def upload(self, path):
         """A file from the player's disk, through the page's own file field."""
-        self.driver.find_element("id", "upload-file").send_keys(path)
+        self.choose_file("upload-file", path)
+
+    def choose_file(self, field_id, path):
+        """A file from the player's disk chosen in the page's file field."""
+        self.driver.find_element("id", field_id).send_keys(path)
 
     def model(self):
         return self.js("return window.vorka.model()")

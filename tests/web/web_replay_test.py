@@ -23,18 +23,20 @@ FNV_OFFSET = 0xcbf29ce484222325
 FNV_PRIME = 0x100000001b3
 MASK = (1 << 64) - 1
 
-# What the page keeps of the game's folder in IndexedDB: the paths.
+# What the page keeps of the game's folder in IndexedDB: the paths (a
+# promise, which every engine's driver waits for).
 STORED = """
-var done = arguments[arguments.length - 1];
-var open = indexedDB.open('/vorka');
-open.onerror = () => done(String(open.error));
-open.onsuccess = () => {
-  var db = open.result;
-  if (!db.objectStoreNames.contains('FILE_DATA')) { done([]); return; }
-  var keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-  keys.onsuccess = () => done(keys.result.filter((k) => k !== '/vorka').sort());
-  keys.onerror = () => done(String(keys.error));
-};
+return new Promise((done) => {
+  var open = indexedDB.open('/vorka');
+  open.onerror = () => done(String(open.error));
+  open.onsuccess = () => {
+    var db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { done([]); return; }
+    var keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+    keys.onsuccess = () => done(keys.result.filter((k) => k !== '/vorka').sort());
+    keys.onerror = () => done(String(keys.error));
+  };
+});
 """
 
 OVER = {"fi": "Tallenne on katsottu loppuun.", "en": "The recording is over."}
@@ -130,7 +132,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
 
     def steer(self, *keys):
         """The replay's keys, typed on the game's screen."""
-        self.page.driver.find_element("id", "screen").click()
+        self.page.click("screen")
         self.page.keys(*keys)
 
     def fastest(self):
@@ -151,10 +153,9 @@ class Replay(web_page.PageTest, unittest.TestCase):
         self.assertFalse(self.state()["shown"])
         self.assertEqual(screen_digest(self.page.model()), last_screen(path),
                          "%s: the page's last screen is not the recording's:\n%s" % (name, self.page.text()))
-        self.assertEqual(self.page.driver.execute_async_script(STORED), [], "a replay stored files")
-        again = self.page.driver.find_element("id", "again")
-        self.assertTrue(again.is_displayed(), "the page offers no new game")
-        return again
+        self.assertEqual(self.page.js(STORED), [], "a replay stored files")
+        self.assertFalse(self.page.js("return document.getElementById('again').hidden"), "the page offers no new game")
+        return self.page.js("return document.getElementById('again').textContent")
 
     def test_a_link_plays_the_recording_to_its_last_screen_and_stores_nothing(self):
         # The door game saves a game and its best score: in the replay's folder only.
@@ -162,9 +163,8 @@ class Replay(web_page.PageTest, unittest.TestCase):
         p.wait_ready()
         self.wait_shown()
         self.fastest()
-        again = self.assertEndsOnItsLastScreen("door_game.vrec", "fi")
-        self.assertEqual(again.text, "Uusi peli")
-        again.click()
+        self.assertEqual(self.assertEndsOnItsLastScreen("door_game.vrec", "fi"), "Uusi peli")
+        p.click("again")
         p.wait_for("Anna etu- tai kutsumanimesi")  # a new game of the player's own
         self.assertIn("Uusi peli", p.js("return document.getElementById('again').textContent"))
 
@@ -172,7 +172,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
         p = self.open_page()
         p.wait_ready()
         p.wait_for("Anna etu- tai kutsumanimesi")
-        p.driver.find_element("id", "replay-file").send_keys(os.path.abspath(os.path.join(RECORDINGS, "en_death_heroin.vrec")))
+        p.choose_file("replay-file", os.path.abspath(os.path.join(RECORDINGS, "en_death_heroin.vrec")))
         self.wait_shown()
         p.wait_for("Name|name")  # the English game's screens, on the Finnish page
         self.fastest()
@@ -337,7 +337,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
                 status, _, said = check(path, language="fi")  # the page's language
                 self.assertEqual(status, 2, said)
                 said = said.strip()
-                p.driver.find_element("id", "replay-file").send_keys(path)
+                p.choose_file("replay-file", path)
                 here = "/replays/" + name
                 if name == "data.vrec":  # the data file is named by its path here and there
                     lead, reason = said.split(" is not the one ", 1)
@@ -348,7 +348,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
                     p.wait_message(re.escape(said.replace(path, here)), timeout=15)
                     self.assertEqual(p.message(), said.replace(path, here))
                 self.assertFalse(self.state()["shown"])
-                p.driver.find_element("id", "again").click()
+                p.click("again")
                 p.wait_for("Anna etu- tai kutsumanimesi")
 
     def test_a_link_outside_the_pages_folder_is_not_followed(self):
