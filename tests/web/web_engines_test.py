@@ -2,7 +2,7 @@
 """The game in the other browser engines, Firefox and WebKit: a name, the
 lobby, a save, a reload and the save loaded again; the door game steered
 with the arrows; a recording watched by its link and from the disk to its
-last screen, its controls (the same tests as Chromium's, web_files_test.py,
+last screen, its controls, a damaged one refused (the same tests as Chromium's, web_files_test.py,
 web_picture_test.py and web_replay_test.py, on the engine's page).
 
 Usage: /usr/bin/python3 web_engines_test.py BUILD-WEB/web firefox|webkit
@@ -52,7 +52,8 @@ TESTS = ("Playing.test_a_save_survives_a_reload_and_loads_back",
          "DoorGame.test_the_door_game_is_steered_with_the_arrows",
          "Replaying.test_a_link_plays_the_recording_to_its_last_screen_and_stores_nothing",
          "Replaying.test_a_file_from_the_disk_plays_in_its_own_language",
-         "Replaying.test_pause_step_speed_and_back_to_the_start")
+         "Replaying.test_pause_step_speed_and_back_to_the_start",
+         "Replaying.test_a_damaged_recording_is_refused_as_on_the_command_line")
 
 
 def main():
