@@ -227,6 +227,7 @@
     screen.backToGame();
   });
   $('replay-from-disk').addEventListener('click', () => $('replay-file').click());
+  $('replay-file').addEventListener('cancel', () => screen.backToGame());  // no file chosen
   $('replay-file').addEventListener('change', () => {
     const input = $('replay-file');
     const file = input.files && input.files[0];

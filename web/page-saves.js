@@ -126,6 +126,7 @@
     window.vorkaPage.screen.backToGame();
   });
   $('upload').addEventListener('click', () => $('upload-file').click());
+  $('upload-file').addEventListener('cancel', () => window.vorkaPage.screen.backToGame());  // no file chosen
   $('upload-file').addEventListener('change', () => {
     const input = $('upload-file');
     const file = input.files && input.files[0];
