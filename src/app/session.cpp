@@ -53,15 +53,15 @@ int Play(Device& device, const FilePlaces& places, Language language, std::optio
     }
 }
 
-// The recording's own reasons are for whoever reads the file format, so
-// they stay in English after the lead; what is wrong with the file itself
-// (missing, a folder, unreadable) is said in the player's language.
+// A recording's reasons, what is wrong with its lines as well as with the
+// file itself, are told in the player's language like every other message.
 SessionFailure Refused(const Phrase& lead, std::optional<Language> told, const std::string& reason) {
     return SessionFailure{kExitRefused, "vorka: " + Told(lead, told) + ": " + reason};
 }
 
-SessionFailure NotReplayed(std::optional<Language> told, const std::string& reason) {
-    return Refused("tallennetta ei voi toistaa"_cl, told, reason);
+// A replay that found, once under way, that no game recorded its lines.
+Phrase Stopped(const std::string& path, const Phrase& reason) {
+    return Fill("toisto keskeytyi: {1}, {2}; ei toisteta pidemmälle"_cl, {path, reason});
 }
 
 SessionFailure NotReplayed(std::optional<Language> told, const Phrase& reason) {
@@ -210,11 +210,11 @@ std::variant<std::monostate, SessionFailure> Session::LoadReplay() {
                              told_) +
                         "\n");
     auto data = recording::CheckData(header);
-    if (auto* error = std::get_if<std::string>(&data)) return NotReplayed(told_, path + ": " + *error);
+    if (auto* error = std::get_if<Phrase>(&data)) return NotReplayed(told_, path + ": " + *error);
     // From here a stop by a signal is heeded, so that the folder goes too.
     stopSignals_ = std::make_unique<StopSignals>();
     auto entered = recording::ReplayFolder::Enter(*replay_, std::get<std::vector<fs::path>>(data), options_.replayDir);
-    if (auto* error = std::get_if<std::string>(&entered)) return NotReplayed(told_, *error);
+    if (auto* error = std::get_if<Phrase>(&entered)) return NotReplayed(told_, *error);
     replayFolder_ = std::move(std::get<std::unique_ptr<recording::ReplayFolder>>(entered));
     places_ = replayFolder_->Places();
     return std::monostate{};
@@ -300,8 +300,8 @@ int Session::Run(Device& frontend, std::string& message, const std::function<voi
         replayer.Steer(steering);
         const int status = PlayWithTranscript(replayer, message, lastScreen);
         replayAgrees_ = replayer.Agrees(status);
-        replayRefused_ = !replayer.Refusal().empty();
-        replayReport_ = replayRefused_ ? replayer.Refusal() : replayer.Report();
+        replayRefusal_ = replayer.Refusal();
+        replayReport_ = replayer.Report();
         return status;
     }
     return PlayWithTranscript(frontend, message, lastScreen);
@@ -319,9 +319,8 @@ int Session::Check() {
     if (replayer.StopSignal() != 0) EndAsStopSignalAsked();
     message.clear();  // the game's own last words are not the check's
     int status = 0;
-    if (!replayer.Refusal().empty()) {
-        Say(stderr, "vorka: " + Told("toisto keskeytyi"_cl, told_) + ": " + options_.replay + ", " + replayer.Refusal() +
-                        "; not replayed further\n");
+    if (const auto& refusal = replayer.Refusal()) {
+        Say(stderr, "vorka: " + Told(Stopped(options_.replay, *refusal), told_) + "\n");
         status = kExitRefused;
     } else if (replayer.Agrees(played)) {
         if (replay_->Replay().hasScreens)
@@ -367,9 +366,8 @@ int Session::Written(int status, std::string& message) {
 
 int Session::Close(int status, std::string& message) {
     replayFolder_.reset();
-    if (replayRefused_) {
-        message += std::string(message.empty() ? "" : "\n") + "vorka: " + Told("toisto keskeytyi"_cl, told_) + ": " +
-                   options_.replay + ", " + replayReport_ + "; not replayed further";
+    if (replayRefusal_) {
+        message += std::string(message.empty() ? "" : "\n") + "vorka: " + Told(Stopped(options_.replay, *replayRefusal_), told_);
         status = kExitRefused;
     } else if (!replayAgrees_) {
         message += std::string(message.empty() ? "" : "\n") + "vorka: " + options_.replay + ": " + replayReport_;

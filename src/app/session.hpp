@@ -103,7 +103,7 @@ private:
     std::unique_ptr<recording::RecordingFile> replay_;
     std::unique_ptr<recording::ReplayFolder> replayFolder_;
     bool replayAgrees_ = true;
-    bool replayRefused_ = false;
+    std::optional<Phrase> replayRefusal_;  // in every language
     std::string replayReport_;
 };
 

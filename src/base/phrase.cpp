@@ -6,11 +6,13 @@ Phrase::Phrase(Words words) {
     for (std::size_t i = 0; i < kLanguageCount; ++i) text[i] = words.text[i];
 }
 
-Phrase Fill(Words words, std::initializer_list<std::string_view> values) {
+Phrase Fill(Words words, std::initializer_list<Filling> values) {
     Phrase said(words);
-    for (std::string& text : said.text) {
+    for (std::size_t language = 0; language < kLanguageCount; ++language) {
+        std::string& text = said.text[language];
         std::size_t n = 1;
-        for (std::string_view value : values) {
+        for (const Filling& filling : values) {
+            const std::string_view value = filling.text[language];
             const std::string mark = "{" + std::to_string(n++) + "}";
             for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
                 text.replace(at, mark.size(), value);

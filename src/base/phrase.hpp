@@ -30,8 +30,21 @@ struct Phrase {
     bool operator==(const Phrase&) const = default;
 };
 
+// What stands for a "{1}": the same in every language (a path, a number),
+// or a phrase of its own, each language's text in that language's words.
+struct Filling {
+    std::array<std::string_view, kLanguageCount> text;
+
+    Filling(std::string_view same) { text.fill(same); }  // NOLINT: a value is the same in every language
+    Filling(const std::string& same) : Filling(std::string_view(same)) {}  // NOLINT
+    Filling(const char* same) : Filling(std::string_view(same)) {}  // NOLINT
+    Filling(const Phrase& said) {  // NOLINT: a reason told inside another
+        for (std::size_t i = 0; i < kLanguageCount; ++i) text[i] = said.text[i];
+    }
+};
+
 // The words with "{1}", "{2}" ... replaced by the values, in every language.
-Phrase Fill(Words words, std::initializer_list<std::string_view> values);
+Phrase Fill(Words words, std::initializer_list<Filling> values);
 
 Phrase operator+(Phrase said, std::string_view same);
 Phrase operator+(std::string_view same, Phrase said);

@@ -152,14 +152,30 @@ class ReplayFiles(unittest.TestCase):
                 self.assertIn(says, run.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.here, "same.txt")))
 
-    def test_a_recording_that_is_not_there_is_told_in_the_players_language(self):
+    def test_a_refused_recording_is_told_in_the_players_language(self):
+        # The reason too, whether the file is missing, is no recording, or
+        # names data it does not say; both languages before one is known.
         os.makedirs(os.path.join(self.here, "folder"))
+        self.write("bad.vrec", "MZ\x90\n")
+        self.write("stripped.vrec", resealed([line for line in self.lines() if not line.startswith("data ")]))
         lead = {"fi": "vorka: tallennetta ei voi toistaa: ", "en": "vorka: the recording cannot be replayed: "}
+        not_vorka = {"fi": "bad.vrec, rivi 1: tämä ei ole VORKAn tallenne (se ei ala sanalla VORKA-RECORDING); "
+                           "ei toisteta",
+                     "en": "bad.vrec, line 1: this is not a VORKA recording (it does not begin with "
+                           "VORKA-RECORDING); not replayed"}
+        no_data = {"fi": "stripped.vrec: tallenteesta ei käy ilmi, millä tiedostolla MAIN.DAT se tallennettiin, "
+                         "joten sitä ei voi tarkistaa; ei toisteta",
+                   "en": "stripped.vrec: the recording does not say which MAIN.DAT it was recorded with, so it "
+                         "cannot be checked; not replayed"}
         cases = [
             ("fi_FI.UTF-8", ["nope.vrec"], "nope.vrec: tallennetta ei ole"),
             ("en_GB.UTF-8", ["nope.vrec"], "nope.vrec: no such recording"),
             ("fi_FI.UTF-8", ["folder"], "folder ei ole tavallinen tiedosto eikä siis tallenne"),
             ("en_GB.UTF-8", ["folder", "--check"], "folder is a folder, not a recording"),
+            ("fi_FI.UTF-8", ["bad.vrec", "--check"], not_vorka["fi"]),
+            ("en_GB.UTF-8", ["bad.vrec", "--check"], not_vorka["en"]),
+            ("fi_FI.UTF-8", ["stripped.vrec", "--check"], no_data["fi"]),
+            ("en_GB.UTF-8", ["stripped.vrec"], no_data["en"]),
         ]
         for lang, args, says in cases:
             with self.subTest(lang=lang, args=args):
@@ -168,6 +184,14 @@ class ReplayFiles(unittest.TestCase):
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
                 self.assertEqual(run.returncode, 2, run.stderr)
                 self.assertEqual(run.stderr, lead[lang[:2]] + says + "\n")
+        for name, says in (("bad.vrec", not_vorka), ("stripped.vrec", no_data)):
+            with self.subTest(lang="C", name=name):
+                env = dict(self.env, LANG="C", LANGUAGE="", LC_ALL="", LC_MESSAGES="")
+                run = subprocess.run([self.binary, "--replay", name, "--check"], cwd=self.here, env=env,
+                                     text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, lead["fi"] + says["fi"] + " (" + lead["en"][len("vorka: "):] +
+                                 says["en"] + ")\n")
 
     def test_the_recorder_carries_no_linked_or_unreadable_save(self):
         secret = os.path.join(self.top, "private.key")

@@ -130,13 +130,15 @@ protected:
     static Recording Parsed(const std::string& text) {
         auto parsed = recording::Parse(text);
         if (auto* error = std::get_if<recording::ParseError>(&parsed))
-            ADD_FAILURE() << "line " << error->line << ": " << error->what;
+            ADD_FAILURE() << "line " << error->line << ": " << Told(error->what, std::nullopt);
         return std::get<Recording>(parsed);
     }
 
     // The real binary, run in the test's folder; stdout and stderr together.
-    Outcome Vorka(const std::string& arguments) {
-        const std::string command = std::string("'") + VORKA_BINARY + "' " + arguments + " 2>&1";
+    // `environment`: assignments for env(1) before it, such as LANG=C.
+    Outcome Vorka(const std::string& arguments, const std::string& environment = "") {
+        const std::string command =
+            (environment.empty() ? "" : "env " + environment + " ") + "'" + VORKA_BINARY + "' " + arguments + " 2>&1";
         Outcome run;
         std::FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
@@ -309,68 +311,110 @@ TEST_F(Recordings, BrokenRecordingsAreRefusedWithTheLineWhereTheyFail) {
     const std::size_t events = text.find("events\n") + 7;
     const int eventsLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(events), '\n'));
 
+    // What each says, in English and in Finnish.
     struct Case {
         std::string name;
         std::string text;
         int line;
         std::string says;
+        std::string sanoo;
     };
     const std::string firstWait = text.substr(events, text.find('\n', events) + 1 - events);
     const Case cases[] = {
-        {"cut after a whole line", text.substr(0, text.rfind("end ")), lines, "ends too early"},
-        {"cut inside a line", text.substr(0, text.size() - 5), lines, "cut off"},
+        {"cut after a whole line", text.substr(0, text.rfind("end ")), lines, "ends too early", "loppuu liian aikaisin: end-rivi puuttuu"},
+        {"cut inside a line", text.substr(0, text.size() - 5), lines, "cut off", "katkeaa tähän"},
         {"a changed digit", [&] {
              std::string t = text;
              t[t.find("@") + 1] = t[t.find("@") + 1] == '9' ? '8' : '9';
              return t;
-         }(), lines, "damaged"},
-        {"another format", "VORKA-RECORDING 2\n" + text.substr(text.find('\n') + 1), 1, "format 2"},
-        {"not a recording", "MZ\x90\n", 1, "not a VORKA recording"},
-        {"an unknown wait", Reseal(text.substr(0, events) + "w 12\n" + text.substr(events)), eventsLine + 1, "no kind of wait"},
-        {"a key of no bytes", Reseal(text.substr(0, events) + "k \\x\n" + text.substr(events)), eventsLine + 1, "1 to 16 bytes"},
-        {"a count that does not add up", Reseal(text.substr(0, events) + firstWait + text.substr(events)), lines + 1, "counts"},
-        {"a line after the end", text + "n\n", lines + 1, "nothing may follow"},
+         }(), lines, "damaged", "tallenne on vioittunut"},
+        {"another format", "VORKA-RECORDING 2\n" + text.substr(text.find('\n') + 1), 1, "format 2", "tallenne on muotoa 2"},
+        {"not a recording", "MZ\x90\n", 1, "not a VORKA recording", "tämä ei ole VORKAn tallenne (se ei ala sanalla VORKA-RECORDING)"},
+        {"an unknown wait", Reseal(text.substr(0, events) + "w 12\n" + text.substr(events)), eventsLine + 1, "no kind of wait",
+         "'w' ei ole odotuksen laji"},
+        {"a key of no bytes", Reseal(text.substr(0, events) + "k \\x\n" + text.substr(events)), eventsLine + 1, "1 to 16 bytes",
+         "näppäin on 1-16 tavua"},
+        {"a count that does not add up", Reseal(text.substr(0, events) + firstWait + text.substr(events)), lines + 1, "counts",
+         "end-rivin mukaan odotuksia on"},
+        {"a line after the end", text + "n\n", lines + 1, "nothing may follow", "end-rivin jälkeen ei saa olla mitään"},
         {"more waits than any game", Reseal(text.substr(0, events) + "n 6000000\nn 6000000\n" + text.substr(events)),
-         eventsLine + 2, "more than 10000000"},
+         eventsLine + 2, "more than 10000000", "odotuksia on yhteensä yli 10000000"},
         {"a line of 5000 bytes", text.substr(0, events) + "k a" + std::string(5000, ' ') + "\n" + text.substr(events),
-         eventsLine + 1, "longer than 4096"},
+         eventsLine + 1, "longer than 4096", "yli 4096 tavun rivi"},
         {"a data file named twice", [&] {
              const std::size_t data = text.find("\ndata ") + 1;
              const std::string again = text.substr(data, text.find('\n', data) + 1 - data);
              return Reseal(text.substr(0, data) + again + text.substr(data));
-         }(), 6, "names MAIN.DAT twice"},
+         }(), 6, "names MAIN.DAT twice", "nimeää tiedoston MAIN.DAT kahdesti"},
         {"a language it does not speak", [&] {
              std::string t = text;
              t.replace(t.find("lang fi\n"), 8, "lang sv\n");
              return Reseal(t);
-         }(), 4, "expected 'lang'"},
+         }(), 4, "expected 'lang' and fi or en", "odotettiin sanaa lang ja koodia fi tai en"},
         // Only the names a recorder writes: the game's data files, the saves
         // and the best score. Anything else would land in the replay's folder.
         {"data of another name", [&] {
              std::string t = text;
              t.insert(t.find("lang fi\n") + 8, "data EVIL.DAT 0 cbf29ce484222325 carried\n");
              return Reseal(t);
-         }(), 5, "EVIL.DAT is none of the game's data files"},
+         }(), 5, "EVIL.DAT is none of the game's data files", "EVIL.DAT ei ole mikään pelin datatiedostoista"},
         {"a hidden file", Reseal(text.substr(0, events - 7) + "file .hidden 0 cbf29ce484222325\n" +
-                                 text.substr(events - 7)), eventsLine, ".hidden is no saved game"},
+                                 text.substr(events - 7)), eventsLine, ".hidden is no saved game",
+         ".hidden ei ole tallennettu peli"},
         {"a script", Reseal(text.substr(0, events - 7) + "file evil.sh 0 cbf29ce484222325\n" +
-                            text.substr(events - 7)), eventsLine, "evil.sh is no saved game"},
+                            text.substr(events - 7)), eventsLine, "evil.sh is no saved game",
+         "evil.sh ei ole tallennettu peli"},
         {"a hidden save", Reseal(text.substr(0, events - 7) + "file .x.VSF 0 cbf29ce484222325\n" +
-                                 text.substr(events - 7)), eventsLine, ".x.VSF is no saved game"},
+                                 text.substr(events - 7)), eventsLine, ".x.VSF is no saved game",
+         ".x.VSF ei ole tallennettu peli"},
         {"a second language", [&] {
              std::string t = text;
              t.insert(t.find("lang fi\n"), "lang en\n");
              return Reseal(t);
-         }(), 5, "expected a 'data' or 'file' line"},
+         }(), 5, "expected a 'data' or 'file' line", "odotettiin data- tai file-riviä"},
     };
     for (const Case& c : cases) {
         auto parsed = recording::Parse(c.text);
         const auto* error = std::get_if<recording::ParseError>(&parsed);
         ASSERT_NE(error, nullptr) << c.name;
-        if (c.line > 0) {
-            EXPECT_EQ(error->line, c.line) << c.name << ": " << error->what;
-        }
-        EXPECT_NE(error->what.find(c.says), std::string::npos) << c.name << ": " << error->what;
+        const std::string english = Told(error->what, LanguageOf("en"));
+        const std::string finnish = Told(error->what, LanguageOf("fi"));
+        EXPECT_EQ(error->line, c.line) << c.name << ": " << english;
+        EXPECT_NE(english.find(c.says), std::string::npos) << c.name << ": " << english;
+        EXPECT_NE(finnish.find(c.sanoo), std::string::npos) << c.name << ": " << finnish;
+    }
+
+    // The binary tells the whole refusal in the language of the player's
+    // environment (a replay takes no --lang), and in both before one is known.
+    const std::string unset = "-u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
+    for (const Case& c : cases) {
+        WriteFile("bad.vrec", c.text);
+        const std::string line = std::to_string(c.line);
+        const Outcome fi = Vorka("--replay bad.vrec --check", unset + "LANG=fi_FI.UTF-8");
+        EXPECT_EQ(fi.status, 2) << c.name << ": " << fi.output;
+        EXPECT_EQ(fi.output.rfind("vorka: tallennetta ei voi toistaa: bad.vrec, rivi " + line + ": ", 0), 0u)
+            << c.name << ": " << fi.output;
+        EXPECT_NE(fi.output.find(c.sanoo), std::string::npos) << c.name << ": " << fi.output;
+        EXPECT_NE(fi.output.find("; ei toisteta\n"), std::string::npos) << c.name << ": " << fi.output;
+        EXPECT_EQ(fi.output.find(c.says), std::string::npos) << c.name << ": " << fi.output;
+
+        const Outcome en = Vorka("--replay bad.vrec --check", unset + "LANG=en_GB.UTF-8");
+        EXPECT_EQ(en.status, 2) << c.name << ": " << en.output;
+        EXPECT_EQ(en.output.rfind("vorka: the recording cannot be replayed: bad.vrec, line " + line + ": ", 0), 0u)
+            << c.name << ": " << en.output;
+        EXPECT_NE(en.output.find(c.says), std::string::npos) << c.name << ": " << en.output;
+        EXPECT_NE(en.output.find("; not replayed\n"), std::string::npos) << c.name << ": " << en.output;
+        EXPECT_EQ(en.output.find(c.sanoo), std::string::npos) << c.name << ": " << en.output;
+
+        const Outcome both = Vorka("--replay bad.vrec --check", unset + "LANG=C");
+        EXPECT_EQ(both.status, 2) << c.name << ": " << both.output;
+        const std::size_t finnishAt = both.output.find("bad.vrec, rivi " + line + ": ");
+        const std::size_t englishAt = both.output.find("(the recording cannot be replayed: bad.vrec, line " + line + ": ");
+        EXPECT_EQ(both.output.rfind("vorka: tallennetta ei voi toistaa: ", 0), 0u) << c.name << ": " << both.output;
+        EXPECT_LT(finnishAt, both.output.find(c.sanoo)) << c.name << ": " << both.output;
+        EXPECT_LT(both.output.find(c.sanoo), englishAt) << c.name << ": " << both.output;
+        EXPECT_LT(englishAt, both.output.find(c.says)) << c.name << ": " << both.output;
+        EXPECT_NE(both.output.find("; not replayed)\n"), std::string::npos) << c.name << ": " << both.output;
     }
 
     // The binary refuses a cut recording before anything is played.
@@ -473,9 +517,14 @@ TEST_F(Recordings, ARunOfWaitsThatChangeNothingIsRefusedWithItsLine) {
     ReplayDevice replayer(made, nullptr, 0);
     PlayOn(replayer);
     EXPECT_FALSE(replayer.Agrees(0));
-    EXPECT_NE(replayer.Refusal().find("line " + std::to_string(line) + ": more than 10000 waits in a row"),
+    ASSERT_TRUE(replayer.Refusal()) << replayer.Report();
+    const Phrase& refusal = *replayer.Refusal();
+    EXPECT_NE(Told(refusal, LanguageOf("en")).find("line " + std::to_string(line) + ": more than 10000 waits in a row"),
               std::string::npos)
-        << replayer.Refusal() << replayer.Report();
+        << Told(refusal, std::nullopt);
+    EXPECT_NE(Told(refusal, LanguageOf("fi")).find("rivi " + std::to_string(line) + ": yli 10000 peräkkäistä odotusta"),
+              std::string::npos)
+        << Told(refusal, std::nullopt);
     EXPECT_LE(replayer.Waits(), 12000) << replayer.Report();
 }
 

@@ -3,7 +3,7 @@ player's disk it plays to its last screen, the screen --replay --check
 agrees with; pause, one wait forward, speed and back to the start do what
 they say; the replayed game's saves never reach the browser's storage; a
 recording that is cut or changed is refused with the reader's own words,
-as on the command line; a link never reaches outside the page's folder.
+in the page's language, as on the command line; a link never reaches outside the page's folder.
 
 Run as: /usr/bin/python3 web_replay_test.py build-web/web
 """
@@ -340,11 +340,11 @@ class Replay(web_page.PageTest, unittest.TestCase):
                 p.choose_file("replay-file", path)
                 here = "/replays/" + name
                 if name == "data.vrec":  # the data file is named by its path here and there
-                    lead, reason = said.split(" is not the one ", 1)
+                    lead, reason = said.split(" ei ole se, jolla ", 1)  # told in Finnish, its reason too
                     shown = p.wait_message(re.escape(reason), timeout=15)
-                    self.assertTrue(shown.startswith(lead.split(path)[0] + here + ": the data file "), shown)
+                    self.assertTrue(shown.startswith(lead.split(path)[0] + here + ": datatiedosto "), shown)
                 else:
-                    self.assertRegex(said, re.escape(path) + r", (rivi|line) \d+: ")  # the line where it fails
+                    self.assertRegex(said, re.escape(path) + r", rivi \d+: ")  # the line where it fails, in Finnish
                     p.wait_message(re.escape(said.replace(path, here)), timeout=15)
                     self.assertEqual(p.message(), said.replace(path, here))
                 self.assertFalse(self.state()["shown"])

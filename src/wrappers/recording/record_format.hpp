@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/language.hpp"
+#include "base/phrase.hpp"
 #include "screen/device.hpp"
 
 namespace vorka {
@@ -151,9 +152,11 @@ struct Recording {
     bool hasScreens = false;  // at least one wait carries a screen digest
 };
 
+// What is wrong with a recording, in every language (the game's language
+// tells it), and the line it is wrong on.
 struct ParseError {
     int line = 0;
-    std::string what;
+    Phrase what;
 };
 
 // The one reader of a recording, from its text in memory or from a file as
@@ -183,10 +186,10 @@ public:
 
 private:
     class Lines;
-    std::optional<std::string_view> Next(std::string_view what);
+    std::optional<std::string_view> Next(const Phrase& what);
     std::optional<ParseError> ReadHexBytes(const std::string& name, std::uint64_t size, std::uint64_t hash,
                                            std::string& bytes);
-    bool Fail(int line, std::string what);
+    bool Fail(int line, Phrase what);
 
     std::unique_ptr<Lines> lines_;
     std::string line_;  // the line last read

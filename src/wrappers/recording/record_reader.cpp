@@ -75,6 +75,14 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 constexpr std::size_t kChunkBytes = 64 << 10;
 
+// The language codes in each language's words: "fi tai en", "fi or en".
+Phrase Codes() {
+    const Phrase orWord = "tai"_cl;
+    Phrase codes;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) codes.text[i] = LanguageCodes(orWord.text[i]);
+    return codes;
+}
+
 }  // namespace
 
 // The lines of the text or the file, one at a time, with the digest of
@@ -148,52 +156,52 @@ namespace {
 
 // The fields after a wait's kind: a clock step and a screen digest, in
 // that order, each at most once.
-std::optional<std::string> ReadWaitFields(std::span<const std::string_view> words, Wait& wait) {
+std::optional<Phrase> ReadWaitFields(std::span<const std::string_view> words, Wait& wait) {
     for (std::string_view word : words) {
         if (word.size() > 1 && word[0] == '@' && !wait.step && !wait.screen) {
             const auto step = Number<std::int64_t>(word.substr(1));
-            if (!step || *step > kMaxStep) return "a clock step must be a whole number of microseconds";
+            if (!step || *step > kMaxStep) return "kellon askeleen on oltava kokonainen määrä mikrosekunteja"_cl;
             wait.step = *step;
         } else if (word.size() > 1 && word[0] == '=' && !wait.screen) {
             const auto digest = HexNumber(word.substr(1));
-            if (!digest) return "a screen digest must be 16 hexadecimal digits";
+            if (!digest) return "ruudun tiivisteen on oltava 16 heksadesimaalinumeroa"_cl;
             wait.screen = *digest;
         } else {
-            return "unexpected '" + std::string(word) + "' in a wait";
+            return Fill("odotuksessa on ylimääräinen '{1}'"_cl, {word});
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ReadWait(std::span<const std::string_view> words, Wait& wait) {
+std::optional<Phrase> ReadWait(std::span<const std::string_view> words, Wait& wait) {
     const std::string_view kind = words[0];
     if (kind == "n") {
         wait.kind = Wait::Kind::Nothing;
         if (words.size() == 2 && !words[1].empty() && words[1][0] != '@' && words[1][0] != '=') {
             const auto count = Number<long>(words[1]);
-            if (!count || *count < 1 || *count > kMaxCount) return "a run of waits must count 1 or more";
+            if (!count || *count < 1 || *count > kMaxCount) return "odotusten jakson on oltava vähintään 1 odotus"_cl;
             wait.count = static_cast<int>(*count);
             return std::nullopt;
         }
         return ReadWaitFields(words.subspan(1), wait);
     }
     if (kind == "k") {
-        if (words.size() < 2) return "a key wait names its key";
+        if (words.size() < 2) return "näppäinodotuksen on nimettävä näppäimensä"_cl;
         const auto key = Unescape(words[1]);
-        if (!key || key->empty() || key->size() > kMaxKeyBytes) return "a key is 1 to 16 bytes";
+        if (!key || key->empty() || key->size() > kMaxKeyBytes) return "näppäin on 1-16 tavua"_cl;
         wait.kind = Wait::Kind::Key;
         wait.key = *key;
         return ReadWaitFields(words.subspan(2), wait);
     }
     if (kind == "q") {
-        if (words.size() < 2) return "a quit names its exit status";
+        if (words.size() < 2) return "lopetuksen on nimettävä paluuarvonsa"_cl;
         const auto status = Number<int>(words[1]);
-        if (!status || *status > 255) return "an exit status is 0 to 255";
+        if (!status || *status > 255) return "paluuarvo on 0-255"_cl;
         wait.kind = Wait::Kind::Quit;
         wait.status = *status;
         return ReadWaitFields(words.subspan(2), wait);
     }
-    return "'" + std::string(kind) + "' is no kind of wait (n, k, q) nor the end line";
+    return Fill("'{1}' ei ole odotuksen laji (n, k, q) eikä end-rivi"_cl, {kind});
 }
 
 bool SafeFileName(std::string_view name) {
@@ -216,26 +224,26 @@ Reader::Reader(std::string_view text) : lines_(std::make_unique<Lines>(text)) {}
 Reader::Reader(InputFile& file) : lines_(std::make_unique<Lines>(file)) {}
 Reader::~Reader() = default;
 
-bool Reader::Fail(int line, std::string what) {
+bool Reader::Fail(int line, Phrase what) {
     if (!failure_) failure_ = ParseError{line, std::move(what)};
     return false;
 }
 
 // The next whole line, or nothing with the failure noted: the file ends
 // before `what`, its last line is cut, a line is too long or unreadable.
-std::optional<std::string_view> Reader::Next(std::string_view what) {
+std::optional<std::string_view> Reader::Next(const Phrase& what) {
     if (failure_) return std::nullopt;
     const int next = lines_->Number() + 1;
     switch (lines_->Next(line_)) {
         case Lines::Got::Line: return std::string_view(line_);
-        case Lines::Got::End: Fail(next, "the recording ends too early: " + std::string(what)); break;
+        case Lines::Got::End: Fail(next, Fill("tallenne loppuu liian aikaisin: {1}"_cl, {what})); break;
         case Lines::Got::Cut:
-            Fail(next, "the recording is cut off here (its last line is not whole): " + std::string(what));
+            Fail(next, Fill("tallenne katkeaa tähän (sen viimeinen rivi ei ole kokonainen): {1}"_cl, {what}));
             break;
         case Lines::Got::TooLong:
-            Fail(next, "a line longer than " + std::to_string(kMaxLineBytes) + " bytes is no line of a recording");
+            Fail(next, Fill("yli {1} tavun rivi ei ole tallenteen rivi"_cl, {std::to_string(kMaxLineBytes)}));
             break;
-        case Lines::Got::Failed: Fail(next, "the recording could not be read here"); break;
+        case Lines::Got::Failed: Fail(next, "tallennetta ei voitu lukea tästä kohdasta"_cl); break;
     }
     return std::nullopt;
 }
@@ -245,51 +253,53 @@ std::optional<ParseError> Reader::ReadHexBytes(const std::string& name, std::uin
                                                std::string& bytes) {
     const int fileLine = lines_->Number();
     while (bytes.size() < size) {
-        const auto line = Next("the bytes of " + name);
+        const auto line = Next(Fill("tiedoston {1} tavut puuttuvat"_cl, {name}));
         if (!line) return failure_;
         if (line->size() < 4 || line->substr(0, 2) != "x " || line->size() % 2 != 0 ||
             (line->size() - 2) / 2 > kBytesPerHexLine || bytes.size() + (line->size() - 2) / 2 > size)
-            return ParseError{lines_->Number(), "expected 'x' and up to 64 bytes of " + name + " in hex"};
+            return ParseError{lines_->Number(),
+                              Fill("odotettiin x:ää ja enintään 64 tavua tiedostoa {1} heksadesimaaleina"_cl, {name})};
         for (std::size_t i = 2; i < line->size(); i += 2) {
             const int high = HexValue((*line)[i]);
             const int low = HexValue((*line)[i + 1]);
-            if (high < 0 || low < 0) return ParseError{lines_->Number(), "not a hexadecimal byte"};
+            if (high < 0 || low < 0) return ParseError{lines_->Number(), "tämä ei ole heksadesimaalinen tavu"_cl};
             bytes.push_back(static_cast<char>(high * 16 + low));
         }
     }
-    if (Fnv1a64(bytes) != hash) return ParseError{fileLine, "the bytes of " + name + " do not match their digest"};
+    if (Fnv1a64(bytes) != hash)
+        return ParseError{fileLine, Fill("tiedoston {1} tavut eivät vastaa tiivistettään"_cl, {name})};
     return std::nullopt;
 }
 
 std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carried) {
-    const auto refuse = [this](int line, std::string what) {
+    const auto refuse = [this](int line, Phrase what) {
         Fail(line, std::move(what));
         return failure_;
     };
-    auto line = Next("no first line");
+    auto line = Next("ensimmäinen rivi puuttuu"_cl);
     if (!line) return failure_;
     const auto first = Words(*line);
     if (first.size() != 2 || first[0] != kMagic)
-        return refuse(1, "this is not a VORKA recording (it does not begin with " + std::string(kMagic) + ")");
+        return refuse(1, Fill("tämä ei ole VORKAn tallenne (se ei ala sanalla {1})"_cl, {kMagic}));
     const auto format = Number<int>(first[1]);
-    if (!format) return refuse(1, "the format version must be a number");
+    if (!format) return refuse(1, "tallennemuodon version on oltava luku"_cl);
     if (*format != kFormatVersion)
-        return refuse(1, "a recording of format " + std::to_string(*format) + "; this vorka reads format " +
-                             std::to_string(kFormatVersion));
+        return refuse(1, Fill("tallenne on muotoa {1}, ja tämä vorka lukee muotoa {2}"_cl,
+                              {std::to_string(*format), std::to_string(kFormatVersion)}));
 
-    line = Next("the game version");
+    line = Next("pelin versio puuttuu"_cl);
     if (!line) return failure_;
     auto words = Words(*line);
     const auto game = words.size() == 2 && words[0] == "game" ? Unescape(words[1]) : std::nullopt;
-    if (!game) return refuse(lines_->Number(), "expected 'game' and the version that recorded");
+    if (!game) return refuse(lines_->Number(), "odotettiin sanaa game ja tallentaneen pelin versiota"_cl);
     header.game = *game;
 
-    line = Next("the start clock");
+    line = Next("alun kello puuttuu"_cl);
     if (!line) return failure_;
     words = Words(*line);
     const auto clock = words.size() == 2 && words[0] == "clock" ? Number<std::int64_t>(words[1]) : std::nullopt;
     if (!clock || *clock >= kMicrosPerDay)
-        return refuse(lines_->Number(), "expected 'clock' and the microseconds since midnight at the start");
+        return refuse(lines_->Number(), "odotettiin sanaa clock ja alun aikaa mikrosekunteina keskiyöstä"_cl);
     header.startClock = *clock;
 
     // The language, the data files, then the player's files, then the
@@ -303,14 +313,14 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
         return false;
     };
     for (;;) {
-        line = Next("the 'events' line");
+        line = Next("events-rivi puuttuu"_cl);
         if (!line) return failure_;
         const int at = lines_->Number();
         words = Words(*line);
         if (words[0] == "events" && words.size() == 1) break;
         if (words[0] == "lang" && !languageSeen && header.data.empty() && header.files.empty()) {
             const auto language = words.size() == 2 ? LanguageFromCode(words[1]) : std::nullopt;
-            if (!language) return refuse(at, "expected 'lang' and " + LanguageCodes());
+            if (!language) return refuse(at, Fill("odotettiin sanaa lang ja koodia {1}"_cl, {Codes()}));
             header.language = *language;
             languageSeen = true;
             continue;
@@ -318,10 +328,11 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
         if (words[0] == "data" && header.files.empty()) {
             DataFile data;
             const auto name = words.size() >= 3 ? Unescape(words[1]) : std::nullopt;
-            if (!name || !SafeFileName(*name)) return refuse(at, "a data line names a file");
+            if (!name || !SafeFileName(*name)) return refuse(at, "data-rivin on nimettävä tiedosto"_cl);
             if (!DataFileName(*name))
-                return refuse(at, EscapeBytes(*name) + " is none of the game's data files (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)");
-            if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
+                return refuse(at, Fill("{1} ei ole mikään pelin datatiedostoista (MAIN.DAT, VSTRA-1.DAT, VSTRA-1.TAB)"_cl,
+                                       {EscapeBytes(*name)}));
+            if (named(*name)) return refuse(at, Fill("tallenne nimeää tiedoston {1} kahdesti"_cl, {EscapeBytes(*name)}));
             data.name = *name;
             if (words.size() == 3 && words[2] == "missing") {
                 header.data.push_back(data);
@@ -331,12 +342,12 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
             const bool fields = words.size() == 4 || isCarried;
             const auto size = fields ? Number<std::uint64_t>(words[2]) : std::nullopt;
             const auto hash = fields ? HexNumber(words[3]) : std::nullopt;
-            if (!size || !hash) return refuse(at, "a data line gives the size and the digest, or 'missing'");
+            if (!size || !hash) return refuse(at, "data-rivillä on oltava koko ja tiiviste tai sana missing"_cl);
             data.present = true;
             data.size = *size;
             data.hash = *hash;
             if (isCarried) {
-                if (*size > kMaxCarriedDataBytes) return refuse(at, "a carried data file is at most 4 MiB");
+                if (*size > kMaxCarriedDataBytes) return refuse(at, "tallenteen mukana kulkeva datatiedosto saa olla enintään 4 MiB"_cl);
                 data.bytes.emplace();
                 if (auto error = ReadHexBytes(data.name, *size, *hash, *data.bytes)) return refuse(error->line, error->what);
                 if (carried) carried(data.name, true, std::exchange(*data.bytes, std::string()));
@@ -349,25 +360,27 @@ std::optional<ParseError> Reader::ReadHeader(Header& header, const Carried& carr
             const auto size = words.size() == 4 ? Number<std::uint64_t>(words[2]) : std::nullopt;
             const auto hash = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
             if (!name || !SafeFileName(*name) || !size || !hash)
-                return refuse(at, "a file line gives a name, the size and the digest");
+                return refuse(at, "file-rivillä on oltava nimi, koko ja tiiviste"_cl);
             if (!PlayerFileName(*name))
-                return refuse(at, EscapeBytes(*name) + " is no saved game (NAME.VSF) nor the best score (TOPONE.DAT)");
-            if (named(*name)) return refuse(at, "the recording names " + EscapeBytes(*name) + " twice");
-            if (*size > kMaxKeptFileBytes) return refuse(at, "a kept file is at most 1 MiB");
+                return refuse(at, Fill("{1} ei ole tallennettu peli (NIMI.VSF) eikä ennätys (TOPONE.DAT)"_cl,
+                                       {EscapeBytes(*name)}));
+            if (named(*name)) return refuse(at, Fill("tallenne nimeää tiedoston {1} kahdesti"_cl, {EscapeBytes(*name)}));
+            if (*size > kMaxKeptFileBytes) return refuse(at, "tallenteen mukana kulkeva tiedosto saa olla enintään 1 MiB"_cl);
             KeptFile file{*name, {}};
             if (auto error = ReadHexBytes(file.name, *size, *hash, file.bytes)) return refuse(error->line, error->what);
             if (carried) carried(file.name, false, std::exchange(file.bytes, std::string()));
             header.files.push_back(std::move(file));
             continue;
         }
-        return refuse(at, "expected a 'data' or 'file' line, or 'events'");
+        return refuse(at, "odotettiin data- tai file-riviä tai events-riviä"_cl);
     }
     return std::nullopt;
 }
 
 bool Reader::NextWait(Wait& wait) {
     if (ended_ || failure_) return false;
-    const auto line = Next("the 'end' line; it was not recorded to the end");
+    static const Phrase kNoEnd = "end-rivi puuttuu, eli peliä ei tallennettu loppuun"_cl;
+    const auto line = Next(kNoEnd);
     if (!line) return false;
     const int at = lines_->Number();
     const auto words = Words(*line);
@@ -377,13 +390,13 @@ bool Reader::NextWait(Wait& wait) {
         const auto waits = words.size() == 4 ? Number<long>(words[2]) : std::nullopt;
         const auto digest = words.size() == 4 ? HexNumber(words[3]) : std::nullopt;
         if (!status || *status > 255 || !waits || !digest)
-            return Fail(at, "expected 'end', the exit status, the number of waits and a digest");
+            return Fail(at, "odotettiin sanaa end, paluuarvoa, odotusten määrää ja tiivistettä"_cl);
         if (*waits != totalWaits_)
-            return Fail(at, "the end line counts " + std::to_string(*waits) + " waits, the lines hold " +
-                                std::to_string(totalWaits_));
+            return Fail(at, Fill("end-rivin mukaan odotuksia on {1}, riveillä niitä on {2}"_cl,
+                                 {std::to_string(*waits), std::to_string(totalWaits_)}));
         if (lines_->DigestBefore() != *digest)
-            return Fail(at, "the recording is damaged: its lines do not match the digest of the end line");
-        if (!lines_->AtEnd()) return Fail(at + 1, "nothing may follow the end line");
+            return Fail(at, "tallenne on vioittunut: sen rivit eivät vastaa end-rivin tiivistettä"_cl);
+        if (!lines_->AtEnd()) return Fail(at + 1, "end-rivin jälkeen ei saa olla mitään"_cl);
         exitStatus_ = *status;
         return false;
     }
@@ -391,10 +404,11 @@ bool Reader::NextWait(Wait& wait) {
     wait.line = at;
     if (auto error = ReadWait(words, wait)) return Fail(at, *error);
     stepped_ += wait.step.value_or(0);
-    if (stepped_ > kMaxStep) return Fail(at, "the clock steps add up to more than a hundred days");
+    if (stepped_ > kMaxStep) return Fail(at, "kellon askeleet ovat yhteensä yli sata päivää"_cl);
     totalWaits_ += wait.count;
     if (totalWaits_ > kMaxWaits)
-        return Fail(at, "the waits add up to more than " + std::to_string(kMaxWaits) + ", more than any game holds");
+        return Fail(at, Fill("odotuksia on yhteensä yli {1}, enemmän kuin yhdessäkään pelissä"_cl,
+                             {std::to_string(kMaxWaits)}));
     if (wait.screen) hasScreens_ = true;
     return true;
 }

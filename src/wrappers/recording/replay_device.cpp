@@ -73,8 +73,8 @@ bool ReplayDevice::Pull() {
     if (haveCurrent_) return true;
     endOfWaits_ = true;
     if (reader_ && reader_->Failure())
-        refusal_ = "line " + std::to_string(reader_->Failure()->line) + ": " + reader_->Failure()->what +
-                   " (the recording changed while it was replayed)";
+        refusal_ = Fill("{1} (tallenne muuttui toiston aikana)"_cl,
+                        {Fill("rivi {1}: {2}"_cl, {std::to_string(reader_->Failure()->line), reader_->Failure()->what})});
     return false;
 }
 
@@ -99,9 +99,9 @@ std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKin
     if (!stopSignal_ && StopSignals::Caught()) stopSignal_ = StopSignals::Caught();
     if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};
-    if (differs_ || !refusal_.empty()) return Input{Input::Kind::Quit, {}, 1};
+    if (differs_ || refusal_) return Input{Input::Kind::Quit, {}, 1};
     if (!Pull()) {
-        if (refusal_.empty())
+        if (!refusal_)
             Differ("the game waits once more (wait " + std::to_string(waits_ + 1) +
                    ") where the recording has ended; its screen:\n" + Boxed(cells_, rows_));
         return Input{Input::Kind::Quit, {}, 1};
@@ -146,8 +146,8 @@ std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKin
     const std::int64_t next = wait.step ? clock_ + *wait.step : recording::PredictedClock(clock_, timeoutMicros, gotInput);
     still_ = !gotInput && next == clock_ ? still_ + 1 : 0;
     if (still_ > recording::kMaxStillWaits) {
-        refusal_ = "line " + std::to_string(wait.line) + ": more than " + std::to_string(recording::kMaxStillWaits) +
-                   " waits in a row bring nothing and leave the clock where it was; no game waits so";
+        refusal_ = Fill("rivi {1}: yli {2} peräkkäistä odotusta ei tuo mitään eikä siirrä kelloa; yksikään peli ei odota niin"_cl,
+                        {std::to_string(wait.line), std::to_string(recording::kMaxStillWaits)});
         return Input{Input::Kind::Quit, {}, 1};
     }
     const std::int64_t from = clock_;
@@ -281,16 +281,13 @@ bool ReplayDevice::Agrees(int status) {
         report_ = "the replay was stopped at wait " + std::to_string(waits_);
         return false;
     }
-    if (refusal_.empty() && Pull()) {
+    if (!refusal_ && Pull()) {
         report_ = "the game ended (exit status " + std::to_string(status) + ") after wait " + std::to_string(waits_) +
                   ", where the recording goes on (line " + std::to_string(current_.line) + "); its last screen:\n" +
                   Boxed(cells_, rows_);
         return false;
     }
-    if (!refusal_.empty()) {
-        report_ = refusal_;
-        return false;
-    }
+    if (refusal_) return false;  // Refusal() tells why
     if (status != start_.exitStatus) {
         report_ = "the game ended with exit status " + std::to_string(status) + ", the recording with " +
                   std::to_string(start_.exitStatus);

@@ -82,8 +82,8 @@ public:
     bool StoppedByViewer() const { return stoppedByViewer_; }
     // The recording turned out to be one no game recorded (a run of waits
     // that change nothing past the bound, or lines that changed since they
-    // were first read): what to say; empty when it did not.
-    const std::string& Refusal() const { return refusal_; }
+    // were first read): what to say, in every language; none when it did not.
+    const std::optional<Phrase>& Refusal() const { return refusal_; }
     // The signal (SIGINT, SIGTERM, SIGPIPE ...) that stopped the replay; 0: none.
     int StopSignal() const { return stopSignal_; }
 
@@ -137,7 +137,7 @@ private:
     bool stoppedByViewer_ = false;
     int viewerStatus_ = 0;
     int stopSignal_ = 0;
-    std::string refusal_;
+    std::optional<Phrase> refusal_;
     std::string report_;
 };
 

@@ -162,17 +162,17 @@ std::variant<std::unique_ptr<RecordingFile>, Phrase> RecordingFile::Open(const s
 RecordingFile::RecordingFile(std::string path) : path_(std::move(path)) {}
 RecordingFile::~RecordingFile() = default;
 
-std::optional<std::string> RecordingFile::Reread(const Reader::Carried& carried) {
-    if (!file_->Rewind()) return path_ + ": cannot be read again";
+std::optional<Phrase> RecordingFile::Reread(const Reader::Carried& carried) {
+    if (!file_->Rewind()) return Fill("{1}: tiedostoa ei voi lukea uudelleen"_cl, {path_});
     reader_ = std::make_unique<Reader>(*file_);
     Header again;
     if (auto error = reader_->ReadHeader(again, carried))
-        return path_ + ", line " + std::to_string(error->line) + ": " + error->what +
-               " (the recording changed while it was read); not replayed";
+        return Fill("{1}, rivi {2}: {3} (tallenne muuttui lukemisen aikana); ei toisteta"_cl,
+                    {path_, std::to_string(error->line), error->what});
     return std::nullopt;
 }
 
-std::variant<std::vector<fs::path>, std::string> CheckData(const Header& header) {
+std::variant<std::vector<fs::path>, Phrase> CheckData(const Header& header) {
     // The game reads every one of its data files from the replay's folder
     // and nowhere else: a recording that does not say what each one was
     // would have it play on data that nobody checked.
@@ -180,8 +180,9 @@ std::variant<std::vector<fs::path>, std::string> CheckData(const Header& header)
         const bool named = std::any_of(header.data.begin(), header.data.end(),
                                        [name](const DataFile& data) { return data.name == name; });
         if (!named)
-            return "the recording does not say which " + std::string(name) +
-                   " it was recorded with, so it cannot be checked; not replayed";
+            return Fill("tallenteesta ei käy ilmi, millä tiedostolla {1} se tallennettiin, joten sitä ei voi tarkistaa; "
+                        "ei toisteta"_cl,
+                        {name});
     }
     std::vector<fs::path> paths;
     for (const DataFile& data : header.data) {
@@ -192,31 +193,32 @@ std::variant<std::vector<fs::path>, std::string> CheckData(const Header& header)
         // A file the game played without stays out of the replay's folder.
         if (!data.present) {
             if (data.name == kScreenScriptFile)
-                return "the recording was made without " + data.name + ", which no game starts without; not replayed";
+                return Fill("tallenne tehtiin ilman tiedostoa {1}, jota ilman yksikään peli ei ala; ei toisteta"_cl,
+                            {data.name});
             paths.emplace_back();
             continue;
         }
         const fs::path found = DataFilePath(data.name, header.language);
         if (ProbeRegular(found, Links::Follow) == OpenFailure::Missing)
-            return "the recording needs the data file " + data.name + ", which is not here; not replayed";
+            return Fill("tallenne tarvitsee datatiedoston {1}, jota ei ole täällä; ei toisteta"_cl, {data.name});
         const auto bytes = ReadWhole(found, Links::Follow, kMaxDataBytes);
-        if (!bytes) return "cannot read the data file " + found.string();
+        if (!bytes) return Fill("datatiedostoa {1} ei voi lukea"_cl, {found.string()});
         if (bytes->size() != data.size || Fnv1a64(*bytes) != data.hash)
-            return "the data file " + FullPath(found).string() + " is not the one the game was recorded with (" +
-                   std::to_string(bytes->size()) + " bytes, digest " + Hex16(Fnv1a64(*bytes)) + "; recorded: " +
-                   std::to_string(data.size) + " bytes, digest " + Hex16(data.hash) +
-                   "). The same inputs would not show the same game; not replayed";
+            return Fill("datatiedosto {1} ei ole se, jolla peli tallennettiin ({2} tavua, tiiviste {3}; tallennettu: {4} "
+                        "tavua, tiiviste {5}). Samat syötteet eivät näyttäisi samaa peliä; ei toisteta"_cl,
+                        {FullPath(found).string(), std::to_string(bytes->size()), Hex16(Fnv1a64(*bytes)),
+                         std::to_string(data.size), Hex16(data.hash)});
         paths.push_back(FullPath(found));
     }
     return paths;
 }
 
-std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(RecordingFile& recording,
+std::variant<std::unique_ptr<ReplayFolder>, Phrase> ReplayFolder::Enter(RecordingFile& recording,
                                                                              const std::vector<fs::path>& dataPaths,
                                                                              const std::string& wanted) {
     std::error_code ec;
     const fs::path from = fs::current_path(ec);
-    if (ec) return "cannot tell the current folder: " + ec.message();
+    if (ec) return Fill("nykyistä kansiota ei saada selville: {1}"_cl, {ec.message()});
 
     fs::path folder;
     const bool temporary = wanted.empty();
@@ -225,20 +227,20 @@ std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(Rec
         // Made whole: the replay enters the folder, and a relative TMPDIR
         // would then name another one.
         const fs::path temp = FullPath(fs::temp_directory_path(ec));
-        if (ec) return "cannot find a folder for temporary files";
+        if (ec) return Phrase("väliaikaisten tiedostojen kansiota ei löydy"_cl);
         RemoveStale(temp);
         std::string pattern =
             (temp / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) return "cannot make a temporary folder for the replay";
+        if (!mkdtemp(pattern.data())) return Phrase("toistolle ei voi tehdä väliaikaista kansiota"_cl);
         folder = pattern;
     } else {
         folder = FullPath(wanted);
         struct stat st {};
         if (::lstat(folder.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode) || !fs::is_empty(folder, ec) || ec)
-                return wanted + " is not an empty folder; a replay plays in a folder of its own";
+                return Fill("{1} ei ole tyhjä kansio; toisto pelataan omassa kansiossaan"_cl, {wanted});
         } else if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0) {
-            return "cannot make the folder " + wanted + ": " + std::strerror(errno);
+            return Fill("kansiota {1} ei voi tehdä: {2}"_cl, {wanted, std::strerror(errno)});
         } else {
             made = true;
         }
@@ -247,19 +249,20 @@ std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(Rec
     // Everything written goes again when anything fails: the folder is left
     // as it was found.
     std::vector<fs::path> written;
-    std::string failure;
+    std::optional<Phrase> failure;
     const auto put = [&](const std::string& name, std::string_view bytes, unsigned permissions) {
-        if (!failure.empty()) return;
+        if (failure) return;
         const fs::path target = folder / name;
         OutputFile out(target, OutputFile::Mode::New, permissions);
         if (out.IsOpen()) written.push_back(target);
         if (!out.IsOpen() || !out.Write(bytes) || !out.Close())
-            failure = "cannot write " + name + " into the replay's folder" + (out.Failed() ? ": " + out.Error() : "");
+            failure = Fill("tiedostoa {1} ei voi kirjoittaa toiston kansioon"_cl, {name}) +
+                      (out.Failed() ? ": " + out.Error() : "");
     };
     const auto undo = [&] {
         for (const fs::path& path : written) ::unlink(path.c_str());
         if (made) ::rmdir(folder.c_str());
-        return failure;
+        return *failure;
     };
 
     const auto reread = recording.Reread([&](const std::string& name, bool data, std::string bytes) {
@@ -275,14 +278,14 @@ std::variant<std::unique_ptr<ReplayFolder>, std::string> ReplayFolder::Enter(Rec
         // Read once more and checked again: the copy is what was checked.
         const auto bytes = ReadWhole(dataPaths[i], Links::Follow, kMaxDataBytes);
         if (!bytes || bytes->size() != data[i].size || Fnv1a64(*bytes) != data[i].hash) {
-            failure = "the data file " + dataPaths[i].string() + " changed while the replay was made ready";
+            failure = Fill("datatiedosto {1} muuttui, kun toistoa valmisteltiin"_cl, {dataPaths[i].string()});
             return undo();
         }
         put(data[i].name, *bytes, kDataPermissions);
     }
-    if (!failure.empty()) return undo();
+    if (failure) return undo();
     if (::chdir(folder.c_str()) != 0) {
-        failure = "cannot enter the replay's folder " + folder.string();
+        failure = Fill("toiston kansioon {1} ei voi siirtyä"_cl, {folder.string()});
         return undo();
     }
     return std::unique_ptr<ReplayFolder>(new ReplayFolder(folder, from, temporary));

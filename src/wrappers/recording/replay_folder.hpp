@@ -60,7 +60,7 @@ public:
 
     // The second reading: the header again, each carried file's bytes to
     // `carried`; the reader then stands at the first wait.
-    std::optional<std::string> Reread(const Reader::Carried& carried);
+    std::optional<Phrase> Reread(const Reader::Carried& carried);
     Reader& Waits() { return *reader_; }
 
 private:
@@ -76,7 +76,7 @@ private:
 
 // Whether the data files the game would read here are the recorded ones.
 // Their paths (empty for a file recorded as missing or carried), or why not.
-std::variant<std::vector<std::filesystem::path>, std::string> CheckData(const Header& header);
+std::variant<std::vector<std::filesystem::path>, Phrase> CheckData(const Header& header);
 
 class ReplayFolder {
 public:
@@ -84,7 +84,7 @@ public:
     // `wanted`, which must be empty or not yet exist), puts the data files
     // and the recording's starting files in it and enters it. A failure
     // leaves `wanted` as it was found.
-    static std::variant<std::unique_ptr<ReplayFolder>, std::string> Enter(
+    static std::variant<std::unique_ptr<ReplayFolder>, Phrase> Enter(
         RecordingFile& recording, const std::vector<std::filesystem::path>& dataPaths, const std::string& wanted);
     // Goes back to the folder it was entered from; a temporary folder goes.
     ~ReplayFolder();
