@@ -331,7 +331,7 @@ int Session::Check() {
                                  told_) +
                             "\n");
     } else {
-        Say(stdout, "vorka: " + options_.replay + ": " + replayer.Report() + "\n");
+        Say(stdout, "vorka: " + options_.replay + ": " + ToldInTurn(replayer.Report(), told_, "\n") + "\n");
         status = 1;
     }
     // The verdict is the point of a check: one that could not be written is told.
@@ -367,10 +367,12 @@ int Session::Written(int status, std::string& message) {
 int Session::Close(int status, std::string& message) {
     replayFolder_.reset();
     if (replayRefusal_) {
-        message += std::string(message.empty() ? "" : "\n") + "vorka: " + Told(Stopped(options_.replay, *replayRefusal_), told_);
+        message += std::string(message.empty() ? "" : "\n") + "vorka: " +
+                   Told(Stopped(options_.replay, *replayRefusal_), told_);
         status = kExitRefused;
     } else if (!replayAgrees_) {
-        message += std::string(message.empty() ? "" : "\n") + "vorka: " + options_.replay + ": " + replayReport_;
+        message += std::string(message.empty() ? "" : "\n") + "vorka: " + options_.replay + ": " +
+                   ToldInTurn(replayReport_, told_, "\n");
         if (status == 0) status = 1;
     }
     return Written(status, message);

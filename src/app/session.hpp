@@ -104,7 +104,7 @@ private:
     std::unique_ptr<recording::ReplayFolder> replayFolder_;
     bool replayAgrees_ = true;
     std::optional<Phrase> replayRefusal_;  // in every language
-    std::string replayReport_;
+    Phrase replayReport_;
 };
 
 }  // namespace vorka::app

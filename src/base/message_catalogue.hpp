@@ -503,6 +503,22 @@ inline constexpr CatalogueEntry kCommandLineCatalogue[] = {
     {"toiston kansioon {1} ei voi siirtyä", "cannot enter the replay's folder {1}"},
     {"rivi {1}: yli {2} peräkkäistä odotusta ei tuo mitään eikä siirrä kelloa; yksikään peli ei odota niin",
      "line {1}: more than {2} waits in a row bring nothing and leave the clock where it was; no game waits so"},
+    // Where --check finds that a replay took another course; the screens as text.
+    {"peli odottaa vielä kerran (odotus {1}), vaikka tallenne on loppunut; sen ruutu:\n{2}",
+     "the game waits once more (wait {1}) where the recording has ended; its screen:\n{2}"},
+    {"ruudut eroavat odotuksessa {1} (tallenteen rivi {2}, pelin kello {3}): tallenteessa oli {4}, tässä toistossa on "
+     "{5}.\n",
+     "the screens differ at wait {1} (line {2} of the recording, game clock {3}): the recording showed {4}, this replay "
+     "shows {5}.\n"},
+    {"Näppäimet juuri ennen (vanhin ensin): {1}\n", "The keys just before (oldest first): {1}\n"},
+    {"Viimeinen ruutu, joka oli kummassakin (odotus {1}):\n{2}", "The last screen both showed (wait {1}):\n{2}"},
+    {"Tässä toistossa sama ruutu on yhä odotuksessa {1}, jossa tallenteen ruutu oli jo vaihtunut.\n",
+     "This replay still shows that screen at wait {1}, where the recording's had changed.\n"},
+    {"Tämän toiston ruutu odotuksessa {1}:\n{2}", "The screen of this replay at wait {1}:\n{2}"},
+    {"toisto pysäytettiin odotuksessa {1}", "the replay was stopped at wait {1}"},
+    {"peli päättyi (paluuarvo {1}) odotuksen {2} jälkeen, vaikka tallenne jatkuu (rivi {3}); sen viimeinen ruutu:\n{4}",
+     "the game ended (exit status {1}) after wait {2}, where the recording goes on (line {3}); its last screen:\n{4}"},
+    {"peli päättyi paluuarvoon {1}, tallenne paluuarvoon {2}", "the game ended with exit status {1}, the recording with {2}"},
 
     {"tarkistuksen tulosta ei voitu kirjoittaa", "the check's report could not be written"},
     // The screen script's fatal error, on the way out.

@@ -184,7 +184,7 @@ TEST_F(Recordings, AGameReplaysWithTheSameScreensAndTheReplayerKeepsTheGameClock
 
     ReplayDevice replayer(recorded, nullptr, 0);
     EXPECT_EQ(PlayOn(replayer), 0);
-    EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+    EXPECT_TRUE(replayer.Agrees(0)) << Told(replayer.Report(), LanguageOf("en"));
     EXPECT_EQ(replayer.Waits(), recorded.totalWaits);
     // The scripted clock and the game clock moved alike: both idled the same.
     EXPECT_EQ(replayer.MonotonicMicros() - recorded.header.startClock, device.Now() - 1'000'000);
@@ -220,7 +220,7 @@ TEST_F(Recordings, ASteeredReplayGoesAtThePaceAskedForAndStandsStillBetweenSteps
         ReplayDevice replayer(recorded, &display, 1);
         replayer.Steer(&viewer);
         EXPECT_EQ(PlayOn(replayer), 0);
-        EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+        EXPECT_TRUE(replayer.Agrees(0)) << Told(replayer.Report(), LanguageOf("en"));
         const std::int64_t span = replayer.MonotonicMicros() - recorded.header.startClock;
         ASSERT_GT(span, 1'000'000);
         EXPECT_NEAR(static_cast<double>(display.Now() - start), static_cast<double>(span) / speed, 10);
@@ -240,7 +240,7 @@ TEST_F(Recordings, ASteeredReplayGoesAtThePaceAskedForAndStandsStillBetweenSteps
     ReplayDevice replayer(recorded, &display, 1);
     replayer.Steer(&still);
     EXPECT_EQ(PlayOn(replayer), 0);
-    EXPECT_TRUE(replayer.Agrees(0)) << replayer.Report();
+    EXPECT_TRUE(replayer.Agrees(0)) << Told(replayer.Report(), LanguageOf("en"));
     EXPECT_EQ(display.Now(), start);
     EXPECT_EQ(still.steps, recorded.totalWaits);
 }
@@ -263,7 +263,7 @@ TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDif
     const Recording moved = Parsed(Reseal(otherClock));
     ReplayDevice clockReplay(moved, nullptr, 0);
     PlayOn(clockReplay);
-    EXPECT_TRUE(clockReplay.Agrees(0)) << clockReplay.Report();  // no screen shows the code
+    EXPECT_TRUE(clockReplay.Agrees(0)) << Told(clockReplay.Report(), LanguageOf("en"));  // no screen shows the code
     ASSERT_TRUE(fs::exists("Testaaja.VSF"));
     EXPECT_NE(ReadFile("Testaaja.VSF").substr(30, 4), saved.substr(30, 4));
     fs::remove("Testaaja.VSF");
@@ -276,10 +276,18 @@ TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDif
     ReplayDevice keyReplay(changed, nullptr, 0);
     PlayOn(keyReplay);
     EXPECT_FALSE(keyReplay.Agrees(0));
-    EXPECT_NE(keyReplay.Report().find("the screens differ at wait"), std::string::npos) << keyReplay.Report();
-    EXPECT_NE(keyReplay.Report().find("|Valintasi:5"), std::string::npos) << keyReplay.Report();
-    EXPECT_NE(keyReplay.Report().find("The last screen both showed"), std::string::npos);
-    EXPECT_NE(keyReplay.Report().find("(oldest first): T e s t a a j a \\x0d"), std::string::npos) << keyReplay.Report();
+    // The report in each language, the screens and the keys the same in both.
+    const std::string english = Told(keyReplay.Report(), LanguageOf("en"));
+    const std::string finnish = Told(keyReplay.Report(), LanguageOf("fi"));
+    EXPECT_NE(english.find("the screens differ at wait"), std::string::npos) << english;
+    EXPECT_NE(english.find("|Valintasi:5"), std::string::npos) << english;
+    EXPECT_NE(english.find("The last screen both showed"), std::string::npos) << english;
+    EXPECT_NE(english.find("(oldest first): T e s t a a j a \\x0d"), std::string::npos) << english;
+    EXPECT_EQ(finnish.rfind("ruudut eroavat odotuksessa ", 0), 0u) << finnish;
+    EXPECT_NE(finnish.find("|Valintasi:5"), std::string::npos) << finnish;
+    EXPECT_NE(finnish.find("Viimeinen ruutu, joka oli kummassakin (odotus "), std::string::npos) << finnish;
+    EXPECT_NE(finnish.find("(vanhin ensin): T e s t a a j a \\x0d"), std::string::npos) << finnish;
+    EXPECT_EQ(finnish.find("screen"), std::string::npos) << finnish;
 }
 
 // An installed game reads saves from its own save folder first and from the
@@ -517,7 +525,7 @@ TEST_F(Recordings, ARunOfWaitsThatChangeNothingIsRefusedWithItsLine) {
     ReplayDevice replayer(made, nullptr, 0);
     PlayOn(replayer);
     EXPECT_FALSE(replayer.Agrees(0));
-    ASSERT_TRUE(replayer.Refusal()) << replayer.Report();
+    ASSERT_TRUE(replayer.Refusal()) << Told(replayer.Report(), LanguageOf("en"));
     const Phrase& refusal = *replayer.Refusal();
     EXPECT_NE(Told(refusal, LanguageOf("en")).find("line " + std::to_string(line) + ": more than 10000 waits in a row"),
               std::string::npos)
@@ -525,7 +533,7 @@ TEST_F(Recordings, ARunOfWaitsThatChangeNothingIsRefusedWithItsLine) {
     EXPECT_NE(Told(refusal, LanguageOf("fi")).find("rivi " + std::to_string(line) + ": yli 10000 peräkkäistä odotusta"),
               std::string::npos)
         << Told(refusal, std::nullopt);
-    EXPECT_LE(replayer.Waits(), 12000) << replayer.Report();
+    EXPECT_LE(replayer.Waits(), 12000) << Told(replayer.Report(), LanguageOf("en"));
 }
 
 // A recording of tens of megabytes is read as it goes: the replay's memory

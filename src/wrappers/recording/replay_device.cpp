@@ -85,12 +85,7 @@ void ReplayDevice::Present(const Frame& frame) {
     if (display_) display_->Present(frame);
 }
 
-std::string ReplayDevice::WaitName(const Wait& wait) const {
-    return "wait " + std::to_string(waits_) + " (line " + std::to_string(wait.line) + " of the recording, game clock " +
-           ClockText(clock_) + ")";
-}
-
-void ReplayDevice::Differ(std::string what) {
+void ReplayDevice::Differ(Phrase what) {
     differs_ = true;
     report_ = std::move(what);
 }
@@ -102,8 +97,8 @@ std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKin
     if (differs_ || refusal_) return Input{Input::Kind::Quit, {}, 1};
     if (!Pull()) {
         if (!refusal_)
-            Differ("the game waits once more (wait " + std::to_string(waits_ + 1) +
-                   ") where the recording has ended; its screen:\n" + Boxed(cells_, rows_));
+            Differ(Fill("peli odottaa vielä kerran (odotus {1}), vaikka tallenne on loppunut; sen ruutu:\n{2}"_cl,
+                        {std::to_string(waits_ + 1), Boxed(cells_, rows_)}));
         return Input{Input::Kind::Quit, {}, 1};
     }
     const Wait& wait = current_;
@@ -112,17 +107,21 @@ std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKin
     const std::uint64_t shown = screen_.Current();
     if (start_.hasScreens) {
         if (shown != expected_) {
-            std::string what = "the screens differ at " + WaitName(wait) + ": the recording showed " +
-                               recording::Hex16(expected_) + ", this replay shows " + recording::Hex16(shown) + ".\n";
-            if (!recentKeys_.empty()) what += "The keys just before (oldest first): " + recentKeys_ + "\n";
+            Phrase what = Fill("ruudut eroavat odotuksessa {1} (tallenteen rivi {2}, pelin kello {3}): tallenteessa "
+                               "oli {4}, tässä toistossa on {5}.\n"_cl,
+                               {std::to_string(waits_), std::to_string(wait.line), ClockText(clock_),
+                                recording::Hex16(expected_), recording::Hex16(shown)});
+            if (!recentKeys_.empty()) what = what + Fill("Näppäimet juuri ennen (vanhin ensin): {1}\n"_cl, {recentKeys_});
             if (agreedWait_ > 0)
-                what += "The last screen both showed (wait " + std::to_string(agreedWait_) + "):\n" +
-                        Boxed(agreed_, agreedRows_);
+                what = what + Fill("Viimeinen ruutu, joka oli kummassakin (odotus {1}):\n{2}"_cl,
+                                   {std::to_string(agreedWait_), Boxed(agreed_, agreedRows_)});
             if (agreedWait_ > 0 && shown == agreedDigest_)
-                what += "This replay still shows that screen at wait " + std::to_string(waits_) +
-                        ", where the recording's had changed.\n";
+                what = what + Fill("Tässä toistossa sama ruutu on yhä odotuksessa {1}, jossa tallenteen ruutu oli jo "
+                                   "vaihtunut.\n"_cl,
+                                   {std::to_string(waits_)});
             else
-                what += "The screen of this replay at wait " + std::to_string(waits_) + ":\n" + Boxed(cells_, rows_);
+                what = what + Fill("Tämän toiston ruutu odotuksessa {1}:\n{2}"_cl,
+                                   {std::to_string(waits_), Boxed(cells_, rows_)});
             Differ(std::move(what));
             return Input{Input::Kind::Quit, {}, 1};
         }
@@ -278,19 +277,20 @@ void ReplayDevice::Beep() {
 bool ReplayDevice::Agrees(int status) {
     if (differs_) return false;
     if (stoppedByViewer_ || stopSignal_) {
-        report_ = "the replay was stopped at wait " + std::to_string(waits_);
+        report_ = Fill("toisto pysäytettiin odotuksessa {1}"_cl, {std::to_string(waits_)});
         return false;
     }
     if (!refusal_ && Pull()) {
-        report_ = "the game ended (exit status " + std::to_string(status) + ") after wait " + std::to_string(waits_) +
-                  ", where the recording goes on (line " + std::to_string(current_.line) + "); its last screen:\n" +
-                  Boxed(cells_, rows_);
+        report_ = Fill("peli päättyi (paluuarvo {1}) odotuksen {2} jälkeen, vaikka tallenne jatkuu (rivi {3}); sen "
+                       "viimeinen ruutu:\n{4}"_cl,
+                       {std::to_string(status), std::to_string(waits_), std::to_string(current_.line),
+                        Boxed(cells_, rows_)});
         return false;
     }
     if (refusal_) return false;  // Refusal() tells why
     if (status != start_.exitStatus) {
-        report_ = "the game ended with exit status " + std::to_string(status) + ", the recording with " +
-                  std::to_string(start_.exitStatus);
+        report_ = Fill("peli päättyi paluuarvoon {1}, tallenne paluuarvoon {2}"_cl,
+                       {std::to_string(status), std::to_string(start_.exitStatus)});
         return false;
     }
     return true;

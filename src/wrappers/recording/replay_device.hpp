@@ -74,9 +74,9 @@ public:
 
     // After the game has ended with `status`: whether the replay took the
     // recorded course to the recorded end, and if not, what differed (with
-    // the screens as text).
+    // the screens as text), in every language.
     bool Agrees(int status);
-    const std::string& Report() const { return report_; }
+    const Phrase& Report() const { return report_; }
     long Waits() const { return waits_; }
     long Screens() const { return screens_; }
     bool StoppedByViewer() const { return stoppedByViewer_; }
@@ -89,11 +89,10 @@ public:
 
 private:
     bool Pull();
-    void Differ(std::string what);
+    void Differ(Phrase what);
     void Pace();
     void PaceSteered(std::int64_t from);
     void NoteKey(const std::string& key);
-    std::string WaitName(const recording::Wait& wait) const;
 
     ReplayStart start_;
     std::function<bool(recording::Wait&)> pull_;
@@ -138,7 +137,7 @@ private:
     int viewerStatus_ = 0;
     int stopSignal_ = 0;
     std::optional<Phrase> refusal_;
-    std::string report_;
+    Phrase report_;
 };
 
 }  // namespace vorka
