@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto parsed = Parse(text);
     if (auto* error = std::get_if<ParseError>(&parsed)) {
-        if (error->line < 1 || error->what.empty()) std::abort();
+        if (error->line < 1) std::abort();
+        for (const std::string& reason : error->what.text)  // said in every language
+            if (reason.empty()) std::abort();
         return 0;
     }
     const Recording& first = std::get<Recording>(parsed);
