@@ -41,6 +41,25 @@ caches.keys().then(function (names) {
         function (e) { done({error: String(e)}); });
 """
 
+# Asks the browser to look for a new worker now; answers once the worker it
+# found is installed ("installed") or thrown away ("redundant"), or null when
+# it found nothing new.
+CHECK = """
+var done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then(function (r) {
+  var outcome = function () {
+    var w = r.installing;
+    if (!w) return r.waiting ? 'installed' : null;
+    return new Promise(function (resolve) {
+      var settled = function () { if (w.state !== 'installing') resolve(w.state); };
+      w.addEventListener('statechange', settled);
+      settled();
+    });
+  };
+  return r.update().then(outcome, outcome);
+}).then(done, function (e) { done(String(e)); });
+"""
+
 WORKER_STATE = """
 var done = arguments[arguments.length - 1];
 navigator.serviceWorker.getRegistration().then(function (r) {
@@ -176,15 +195,15 @@ class Offline(web_page.PageTest, unittest.TestCase):
         new = {"index.html": old["index.html"].replace(b"<title>VORKA</title>", b"<title>VORKA 2</title>"),
                "MAIN.DAT": old["MAIN.DAT"].replace(b"ILMOITUKSIA", b"TIEDOTTEITA")}
 
-        # A worker that lists a MAIN.DAT the server does not have yet is not taken.
-        new_build(folder, {"index.html": new["index.html"]}, listed=new)
+        # A worker that lists a MAIN.DAT the server does not have is not taken: a
+        # build that stopped halfway, whose MAIN.DAT never came. The next build
+        # is another, so the browser's later looks at this worker (each visit
+        # starts one) never find it whole either.
+        halfway = {"index.html": new["index.html"], "MAIN.DAT": new["MAIN.DAT"] + b"halfway"}
+        new_build(folder, {"index.html": new["index.html"]}, listed=halfway)
         p.driver.refresh()
         self.start_game()
-        p.driver.execute_async_script("var done = arguments[0]; navigator.serviceWorker.getRegistration()"
-                                      ".then(function (r) { return r.update(); }).then(done, done);")
-        deadline = time.monotonic() + 5
-        while p.driver.execute_async_script(WORKER_STATE)["installing"] and time.monotonic() < deadline:
-            time.sleep(0.1)
+        self.assertNotEqual(p.driver.execute_async_script(CHECK), "installed")
         self.assertFalse(p.driver.execute_async_script(WORKER_STATE)["waiting"])
         self.wait_kept(old_version)
         p.driver.refresh()
