@@ -104,6 +104,26 @@ def other_data(recording):
     return body + "end %s %s %016x\n" % (status, waits, fnv(body.encode("ascii")))
 
 
+def saving_recording(path):
+    """A short recording, made here by the game itself with its data in it,
+    of a game that saves: a name, the game menu's save, and the end of the
+    input at the lobby, which ends the game where it waits."""
+    game = os.environ["VORKA_PLAIN_GAME"]
+    folder = tempfile.mkdtemp(prefix="vorka-record-")
+    try:
+        for name in ("MAIN.DAT", "VSTRA-1.DAT", "VSTRA-1.TAB"):
+            shutil.copy(os.path.join(os.path.dirname(game), name), folder)
+        env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        env["LANG"] = "fi_FI.UTF-8"
+        done = subprocess.run([game, "--plain", "--mute", "--record-data", "--record", path],
+                              input="Matti\n\n\n9\n2\n\n", capture_output=True, text=True, env=env,
+                              cwd=folder, timeout=60)
+        if done.returncode != 0 or not os.path.exists(os.path.join(folder, "Matti.VSF")):
+            raise AssertionError("the game made no saving recording: %r" % done.stderr)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def with_recordings(*names):
     """A prepare step for the page's folder: these recordings beside index.html."""
     def prepare(folder):
@@ -128,7 +148,8 @@ class Replay(web_page.PageTest, unittest.TestCase):
             time.sleep(0.02)
 
     def wait_shown(self):
-        return self.wait_state(lambda s: s["shown"] and s["wait"] > 0, "began")
+        # (A short recording may be over already.)
+        return self.wait_state(lambda s: s["wait"] > 0, "began")
 
     def steer(self, *keys):
         """The replay's keys, typed on the game's screen."""
@@ -145,7 +166,7 @@ class Replay(web_page.PageTest, unittest.TestCase):
         """The replay runs to its end, which the page calls the end of a
         recording (no difference found on the way), on the screen the
         recording and --replay --check end on; nothing was stored."""
-        path = os.path.join(RECORDINGS, name)
+        path = os.path.join(RECORDINGS, name)  # or a path of its own
         status, said, _ = check(path)
         self.assertEqual(status, 0, said)
         self.assertIn("replays as recorded", said)
@@ -158,12 +179,17 @@ class Replay(web_page.PageTest, unittest.TestCase):
         return self.page.js("return document.getElementById('again').textContent")
 
     def test_a_link_plays_the_recording_to_its_last_screen_and_stores_nothing(self):
-        # The door game saves a game and its best score: in the replay's folder only.
-        p = self.open_page(prepare=with_recordings("door_game.vrec"), url_suffix="?replay=door_game.vrec")
+        # The game saves: in the replay's folder only.
+        folder = tempfile.mkdtemp(prefix="vorka-saving-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        recording = os.path.join(folder, "saved_game.vrec")
+        saving_recording(recording)
+        p = self.open_page(prepare=lambda served: shutil.copy(recording, served),
+                           url_suffix="?replay=saved_game.vrec")
         p.wait_ready()
         self.wait_shown()
         self.fastest()
-        self.assertEqual(self.assertEndsOnItsLastScreen("door_game.vrec", "fi"), "Uusi peli")
+        self.assertEqual(self.assertEndsOnItsLastScreen(recording, "fi"), "Uusi peli")
         p.click("again")
         p.wait_for("Anna etu- tai kutsumanimesi")  # a new game of the player's own
         self.assertIn("Uusi peli", p.js("return document.getElementById('again').textContent"))
