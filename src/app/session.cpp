@@ -53,12 +53,6 @@ int Play(Device& device, const FilePlaces& places, Language language, std::optio
     }
 }
 
-// A recording's reasons, what is wrong with its lines as well as with the
-// file itself, are told in the player's language like every other message.
-SessionFailure Refused(const Phrase& lead, std::optional<Language> told, const std::string& reason) {
-    return SessionFailure{kExitRefused, "vorka: " + Told(lead, told) + ": " + reason};
-}
-
 // A replay that found, once under way, that no game recorded its lines.
 Phrase Stopped(const std::string& path, const Phrase& reason) {
     return Fill("toisto keskeytyi: {1}, {2}; ei toisteta pidemmälle"_cl, {path, reason});
@@ -85,9 +79,11 @@ constexpr WrittenFile kAsciicastFile{"asciicastia {1} ei voi kirjoittaa"_cl,
 // system's words.
 std::string CannotWrite(WrittenFile what, const std::string& path, const OutputFile& file,
                         std::optional<Language> told) {
-    const std::string_view there = WhatStandsAt(path, Links::Refuse);
-    const std::string why = there.empty() ? file.Error() : std::string(there) + ", not a regular file";
-    return "vorka: " + Told(Fill(what.cannotWrite, {path}), told, why);
+    const auto there = WhatStandsAt(path, Links::Refuse);
+    if (!there) return "vorka: " + Told(Fill(what.cannotWrite, {path}), told, file.Error());
+    return "vorka: " +
+           Told(Fill(what.cannotWrite, {path}) + ": " + Fill("se on {1} eikä tavallinen tiedosto"_cl, {Phrase(*there)}),
+                told);
 }
 
 std::string NotOverwritten(const std::string& path, std::optional<Language> told) {
@@ -224,10 +220,12 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     const std::string& path = options_.record;
     // Only an older recording is replaced, never through a link.
     if (ProbeRegular(path, Links::Refuse) != OpenFailure::Missing) {
-        const std::string_view there = WhatStandsAt(path, Links::Refuse);
-        if (!there.empty())
-            return SessionFailure{kExitRefused,
-                                  "vorka: " + Told(Fill("tallenteeksi ei kelpaa {1}"_cl, {path, there}), told_)};
+        if (const auto there = WhatStandsAt(path, Links::Refuse))
+            return SessionFailure{
+                kExitRefused,
+                "vorka: " + Told(Fill("{1} on {2} eikä tavallinen tiedosto, joten se ei kelpaa tallenteeksi"_cl,
+                                      {path, Phrase(*there)}),
+                                 told_)};
         InputFile old(path, Links::Refuse, recording::kMagic.size());
         std::string start(recording::kMagic.size(), '\0');
         start.resize(old.Read(std::span(reinterpret_cast<std::uint8_t*>(start.data()), start.size())));
@@ -241,14 +239,15 @@ std::variant<std::monostate, SessionFailure> Session::PrepareRecording(const Fil
     std::vector<fs::path> playerFolders;
     if (!files.places.saveFolder.empty()) playerFolders.push_back(files.places.saveFolder);
     for (const auto& folder : files.places.alsoLoadFrom) playerFolders.push_back(folder);
-    std::vector<std::string> leftOut;
+    std::vector<Phrase> leftOut;
     auto header =
         recording::GatherStart(kVersion, kDataFiles, IsPlayerFile, options_.recordData, playerFolders, &leftOut,
                                language_);
-    if (auto* error = std::get_if<std::string>(&header))
-        return Refused("peliä ei tallenneta"_cl, told_, path + ": " + *error);
-    for (const std::string& line : leftOut)
-        Say(stderr, "vorka: " + Told("tallenteesta jää pois"_cl, told_) + ": " + line + "\n");
+    if (auto* error = std::get_if<Phrase>(&header))
+        return SessionFailure{kExitRefused,
+                              "vorka: " + Told(Phrase("peliä ei tallenneta"_cl) + ": " + path + ": " + *error, told_)};
+    for (const Phrase& line : leftOut)
+        Say(stderr, "vorka: " + Told(Phrase("tallenteesta jää pois"_cl) + ": " + line, told_) + "\n");
     recordHeader_ = std::get<recording::Header>(std::move(header));
     return std::monostate{};
 }

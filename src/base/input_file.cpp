@@ -99,18 +99,18 @@ OpenFailure ProbeRegular(const fs::path& path, Links links) {
     return S_ISREG(st.st_mode) ? OpenFailure::None : OpenFailure::NotRegular;
 }
 
-std::string_view WhatStandsAt(const fs::path& path, Links links) {
+std::optional<Words> WhatStandsAt(const fs::path& path, Links links) {
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return std::nullopt;
     if (S_ISLNK(st.st_mode)) {
-        if (links == Links::Refuse) return "a symbolic link";
-        if (::stat(path.c_str(), &st) != 0) return {};  // a link to nothing: nothing
+        if (links == Links::Refuse) return "symbolinen linkki"_cl;
+        if (::stat(path.c_str(), &st) != 0) return std::nullopt;  // a link to nothing: nothing
     }
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a named pipe";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "a device";
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return "kansio"_cl;
+    if (S_ISFIFO(st.st_mode)) return "nimetty putki"_cl;
+    if (S_ISSOCK(st.st_mode)) return "pistoke"_cl;
+    return "laite"_cl;
 }
 
 bool RegularFileReadable(const fs::path& path, Links links) { return InputFile(path, links, 0).IsOpen(); }

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/messages.hpp"
 
 namespace vorka {
 
@@ -77,9 +80,9 @@ private:
 OpenFailure ProbeRegular(const std::filesystem::path& path, Links links);
 
 // What stands at a path that is not a regular file, as a message names it
-// ("a folder", "a named pipe", "a device", "a socket", "a symbolic link");
-// empty for a regular file or for nothing at all.
-std::string_view WhatStandsAt(const std::filesystem::path& path, Links links);
+// in every language ("kansio", "a folder"; a named pipe, a device, a socket,
+// a symbolic link); nothing for a regular file or for nothing at all.
+std::optional<Words> WhatStandsAt(const std::filesystem::path& path, Links links);
 
 // True when the name opens for reading as a regular file (never blocks).
 bool RegularFileReadable(const std::filesystem::path& path, Links links = Links::Follow);

@@ -91,6 +91,11 @@ class ReplayFiles(unittest.TestCase):
         self.assertEqual(run.returncode, status, run.stdout[-2000:] + run.stderr)
         return run
 
+    def run_in(self, lang, args, cwd=None, stdin=""):
+        env = dict(self.env, LANG=lang, LANGUAGE="", LC_ALL="", LC_MESSAGES="")
+        return subprocess.run([self.binary] + args, cwd=cwd or self.here, env=env, input=stdin, text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+
     def lines(self):
         with open(self.recording) as f:
             return f.read().splitlines()
@@ -135,21 +140,48 @@ class ReplayFiles(unittest.TestCase):
         fifo = os.path.join(self.here, "fifo")
         os.mkfifo(fifo)
         os.makedirs(os.path.join(self.here, "folder"))
+        # What stands there is named in the player's language too.
         cases = [
-            (["--replay", "fifo", "--check"], "fifo is a named pipe, not a recording"),
-            (["--replay", "folder", "--check"], "folder is a folder, not a recording"),
-            (["--replay", "/dev/zero", "--check"], "/dev/zero is a device, not a recording"),
-            (["--replay", self.recording, "--check", "--transcript", "fifo"], "fifo: a named pipe, not a regular"),
-            (["--replay", self.recording, "--check", "--transcript", "/dev/full"], "/dev/full: a device"),
-            (["--plain", "--record", "fifo"], "fifo is a named pipe"),
-            (["--plain", "--record", "/dev/full"], "/dev/full is a device"),
-            (["--replay", self.recording, "--transcript", self.recording], "name the same file"),
-            (["--plain", "--record", "same.txt", "--transcript", "./same.txt"], "name the same file"),
+            (["--replay", "fifo", "--check"], "fifo on nimetty putki eikä siis tallenne",
+             "fifo is a named pipe, not a recording"),
+            (["--replay", "folder", "--check"], "folder on kansio eikä siis tallenne",
+             "folder is a folder, not a recording"),
+            (["--replay", "/dev/zero", "--check"], "/dev/zero on laite eikä siis tallenne",
+             "/dev/zero is a device, not a recording"),
+            (["--replay", self.recording, "--check", "--transcript", "fifo"],
+             "tekstilokia fifo ei voi kirjoittaa: se on nimetty putki eikä tavallinen tiedosto",
+             "fifo: a named pipe, not a regular"),
+            (["--replay", self.recording, "--check", "--transcript", "/dev/full"],
+             "tekstilokia /dev/full ei voi kirjoittaa: se on laite eikä tavallinen tiedosto", "/dev/full: a device"),
+            (["--plain", "--record", "fifo"],
+             "fifo on nimetty putki eikä tavallinen tiedosto, joten se ei kelpaa tallenteeksi", "fifo is a named pipe"),
+            (["--plain", "--record", "/dev/full"],
+             "/dev/full on laite eikä tavallinen tiedosto, joten se ei kelpaa tallenteeksi", "/dev/full is a device"),
+            (["--replay", self.recording, "--transcript", self.recording], "osoittavat samaan tiedostoon",
+             "name the same file"),
+            (["--plain", "--record", "same.txt", "--transcript", "./same.txt"], "osoittavat samaan tiedostoon",
+             "name the same file"),
         ]
-        for args, says in cases:
-            with self.subTest(args=args):
-                run = self.run_game(args, status=2)
-                self.assertIn(says, run.stderr)
+        for args, fi_says, en_says in cases:
+            for lang, says in (("fi_FI.UTF-8", fi_says), ("en_GB.UTF-8", en_says)):
+                with self.subTest(args=args, lang=lang):
+                    run = self.run_in(lang, args)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn(says, run.stderr)
+        # Before a language is known, the Finnish line and the English one after it.
+        whole = [
+            (["--plain", "--record", "fifo"],
+             "vorka: fifo on nimetty putki eikä tavallinen tiedosto, joten se ei kelpaa tallenteeksi "
+             "(the recording fifo is a named pipe, not a regular file)\n"),
+            (["--replay", self.recording, "--check", "--transcript", "fifo"],
+             "vorka: tekstilokia fifo ei voi kirjoittaa: se on nimetty putki eikä tavallinen tiedosto "
+             "(cannot write the transcript fifo: a named pipe, not a regular file)\n"),
+        ]
+        for args, says in whole:
+            with self.subTest(args=args, lang="C"):
+                run = self.run_in("C", args)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, says)
         self.assertFalse(os.path.exists(os.path.join(self.here, "same.txt")))
 
     def test_a_refused_recording_is_told_in_the_players_language(self):
@@ -170,7 +202,7 @@ class ReplayFiles(unittest.TestCase):
         cases = [
             ("fi_FI.UTF-8", ["nope.vrec"], "nope.vrec: tallennetta ei ole"),
             ("en_GB.UTF-8", ["nope.vrec"], "nope.vrec: no such recording"),
-            ("fi_FI.UTF-8", ["folder"], "folder ei ole tavallinen tiedosto eikä siis tallenne"),
+            ("fi_FI.UTF-8", ["folder"], "folder on kansio eikä siis tallenne"),
             ("en_GB.UTF-8", ["folder", "--check"], "folder is a folder, not a recording"),
             ("fi_FI.UTF-8", ["bad.vrec", "--check"], not_vorka["fi"]),
             ("en_GB.UTF-8", ["bad.vrec", "--check"], not_vorka["en"]),
@@ -201,10 +233,26 @@ class ReplayFiles(unittest.TestCase):
         os.symlink(secret, os.path.join(self.bin, "Evil.VSF"))
         with open(os.path.join(self.bin, "Huge.VSF"), "wb") as f:
             f.write(b"\0" * (2 << 20))
-        run = self.run_game(["--plain", "--mute", "--record", self.recording], cwd=self.bin, stdin=SAVE_AND_QUIT)
-        self.assertIn("(left out of the recording): " + os.path.join(".", "Evil.VSF") + " is a symbolic link",
-                      run.stderr)
-        self.assertIn("Huge.VSF cannot be read or is larger than 1 MiB", run.stderr)
+        evil = os.path.join(".", "Evil.VSF")
+        huge = os.path.join(".", "Huge.VSF")
+        left_out = {
+            "fi_FI.UTF-8": ["vorka: tallenteesta jää pois: " + evil + " on symbolinen linkki eikä tavallinen tiedosto",
+                            "vorka: tallenteesta jää pois: tiedostoa " + huge +
+                            " ei voi lukea tai se on suurempi kuin 1 MiB"],
+            "en_GB.UTF-8": ["vorka: left out of the recording: " + evil + " is a symbolic link",
+                            "vorka: left out of the recording: " + huge + " cannot be read or is larger than 1 MiB"],
+            "C": ["vorka: tallenteesta jää pois: " + evil + " on symbolinen linkki eikä tavallinen tiedosto "
+                  "(left out of the recording: " + evil + " is a symbolic link)",
+                  "vorka: tallenteesta jää pois: tiedostoa " + huge + " ei voi lukea tai se on suurempi kuin 1 MiB "
+                  "(left out of the recording: " + huge + " cannot be read or is larger than 1 MiB)"],
+        }
+        for lang, says in left_out.items():
+            with self.subTest(lang=lang):
+                run = self.run_in(lang, ["--plain", "--mute", "--record", self.recording], cwd=self.bin,
+                                  stdin=SAVE_AND_QUIT)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(sorted(line for line in run.stderr.splitlines() if "Evil" in line or "Huge" in line),
+                                 sorted(says))
         names = [line.split(" ")[1] for line in self.lines() if line.startswith("file ")]
         self.assertEqual(names, ["Matti.VSF"])
 

@@ -292,6 +292,44 @@ TEST_F(Recordings, AnotherSeedGivesAnotherGameAndAnotherKeyTheFirstScreenThatDif
 
 // An installed game reads saves from its own save folder first and from the
 // current folder too: the recording starts with what the game could load.
+TEST_F(Recordings, TheStartsRefusalsAndWhatItLeavesOutAreSaidInEveryLanguage) {
+    // A save folder that is a file cannot be listed (the system's words stay
+    // its own); a data file that is a folder cannot be read.
+    WriteFile("not-a-folder", "");
+    fs::create_directory("Link.VSF.target");
+    fs::create_symlink("Link.VSF.target", "Link.VSF");
+    fs::create_directory("Folder.VSF");
+    const fs::path unlisted[] = {"not-a-folder"};
+    auto listed = recording::GatherStart("1.2.0", kData, IsSave, false, unlisted);
+    ASSERT_TRUE(std::holds_alternative<Phrase>(listed));
+    const Phrase& notListed = std::get<Phrase>(listed);
+    EXPECT_TRUE(notListed.text[Index(LanguageOf("fi"))].starts_with("kansion not-a-folder sisältöä ei voi lukea: "))
+        << notListed.text[Index(LanguageOf("fi"))];
+    EXPECT_TRUE(notListed.text[Index(LanguageOf("en"))].starts_with("cannot list the folder not-a-folder: "))
+        << notListed.text[Index(LanguageOf("en"))];
+
+    std::vector<Phrase> leftOut;
+    ASSERT_TRUE(std::holds_alternative<recording::Header>(recording::GatherStart("1.2.0", kData, IsSave, false, {},
+                                                                                 &leftOut)));
+    std::vector<std::string> finnish, english;
+    for (const Phrase& line : leftOut) {
+        finnish.push_back(line.text[Index(LanguageOf("fi"))]);
+        english.push_back(line.text[Index(LanguageOf("en"))]);
+    }
+    std::sort(finnish.begin(), finnish.end());
+    std::sort(english.begin(), english.end());
+    EXPECT_EQ(finnish, (std::vector<std::string>{"./Folder.VSF on kansio eikä tavallinen tiedosto",
+                                                 "./Link.VSF on symbolinen linkki eikä tavallinen tiedosto"}));
+    EXPECT_EQ(english, (std::vector<std::string>{"./Folder.VSF is a folder", "./Link.VSF is a symbolic link"}));
+
+    fs::remove("VSTRA-1.TAB");
+    fs::create_directory("VSTRA-1.TAB");
+    auto unread = recording::GatherStart("1.2.0", kData, IsSave);
+    ASSERT_TRUE(std::holds_alternative<Phrase>(unread));
+    EXPECT_EQ(Told(std::get<Phrase>(unread), std::nullopt),
+              "datatiedostoa ./VSTRA-1.TAB ei voi lukea (cannot read the data file ./VSTRA-1.TAB)");
+}
+
 TEST_F(Recordings, TheStartKeepsTheSavesOfEveryFolderTheGameLoadsFrom) {
     const fs::path saves = folder_ / "saves";
     fs::create_directory(saves);
@@ -301,7 +339,7 @@ TEST_F(Recordings, TheStartKeepsTheSavesOfEveryFolderTheGameLoadsFrom) {
     WriteFile("Pekka.VSF", "only here");
     const fs::path folders[] = {saves, folder_ / "not-made-yet", "."};
     auto header = recording::GatherStart("1.2.0", kData, IsSave, false, folders);
-    ASSERT_TRUE(std::holds_alternative<recording::Header>(header)) << std::get<std::string>(header);
+    ASSERT_TRUE(std::holds_alternative<recording::Header>(header)) << Told(std::get<Phrase>(header), std::nullopt);
     std::map<std::string, std::string> kept;
     for (const auto& file : std::get<recording::Header>(header).files)
         kept[file.name] = file.bytes;
@@ -448,7 +486,7 @@ TEST_F(Recordings, TheRecorderWritesNoHeaderLargerThanAReplayReads) {
             auto header = recording::GatherStart("1.2.0", kData, IsSave, false, {}, nullptr, language);
             ASSERT_EQ(std::holds_alternative<recording::Header>(header), c.recorded) << c.saves;
             if (!c.recorded) {
-                const std::string& said = std::get<std::string>(header);
+                const std::string said = Told(std::get<Phrase>(header), language);
                 EXPECT_NE(said.find(language == LanguageOf("en") ? "a replay reads a recording of at most 64 MiB"
                                                                   : "toisto lukee enintään 64 MiB:n tallenteen"),
                           std::string::npos) << said;

@@ -50,31 +50,29 @@ std::uint64_t CarriedBytes(std::string_view name, std::uint64_t size) {
 
 std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
 
-// The player's files would make a recording no replay reads: said in the
-// game's language, for the player, with what to do about it.
-std::string TooLarge(Language language, std::uint64_t bytes, const fs::path& where) {
+// The player's files would make a recording no replay reads: said for the
+// player, with what to do about it.
+Phrase TooLarge(std::uint64_t bytes, const fs::path& where) {
     fs::path folder = FullPath(where);
     if (folder.filename().empty() && folder.has_parent_path()) folder = folder.parent_path();
-    return Told(Fill("kansion {1} tallennukset ja ennätys tekisivät tallenteesta {2} MiB:n jo ennen ensimmäistä "
+    return Fill("kansion {1} tallennukset ja ennätys tekisivät tallenteesta {2} MiB:n jo ennen ensimmäistä "
                      "näppäintä, ja toisto lukee enintään {3} MiB:n tallenteen (pelille jätetään {4} MiB); siirrä osa "
                      "tallennuksista muualle"_cl,
-                     {folder.string(), MiB(bytes), MiB(kMaxRecordingBytes), MiB(kMaxRecordingBytes - kMaxHeaderBytes)}),
-                language);
+                {folder.string(), MiB(bytes), MiB(kMaxRecordingBytes), MiB(kMaxRecordingBytes - kMaxHeaderBytes)});
 }
 
 Phrase Said(const std::string& path, OpenFailure failure, Links links) {
     if (failure == OpenFailure::Missing) return Fill("{1}: tallennetta ei ole"_cl, {path});
-    const std::string_view what = WhatStandsAt(path, links);
-    if (!what.empty()) return Fill("{1} ei ole tavallinen tiedosto eikä siis tallenne"_cl, {path, what});
+    if (const auto what = WhatStandsAt(path, links)) return Fill("{1} on {2} eikä siis tallenne"_cl, {path, Phrase(*what)});
     return Fill("{1}: tiedostoa ei voi lukea"_cl, {path});
 }
 
 }  // namespace
 
-std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
+std::variant<Header, Phrase> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
                                               bool carryData, std::span<const fs::path> playerFolders,
-                                              std::vector<std::string>* leftOut, Language language) {
+                                              std::vector<Phrase>* leftOut, Language language) {
     Header header;
     header.game = std::string(game);
     header.language = language;
@@ -88,7 +86,7 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         // The data as the game reads it: a link installed in its place is followed.
         if (ProbeRegular(path, Links::Follow) != OpenFailure::Missing) {
             const auto bytes = ReadWhole(path, Links::Follow, carryData ? kMaxCarriedDataBytes : kMaxDataBytes);
-            if (!bytes) return "cannot read the data file " + path.string();
+            if (!bytes) return Fill("datatiedostoa {1} ei voi lukea"_cl, {path.string()});
             data.present = true;
             data.size = bytes->size();
             data.hash = Fnv1a64(*bytes);
@@ -107,7 +105,8 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
             const std::string name = it->path().filename().string();
             if (isPlayerFile(name)) kept.emplace(name, it->path());
         }
-        if (ec) return "cannot list the folder " + folder.string() + ": " + ec.message();
+        // The system's words the same in every language, as it gives them.
+        if (ec) return Fill("kansion {1} sisältöä ei voi lukea"_cl, {folder.string()}) + ": " + ec.message();
     }
     for (const auto& [name, path] : kept) {
         // What the game would load, opened as it opens a save: a link, a
@@ -117,18 +116,19 @@ std::variant<Header, std::string> GatherStart(std::string_view game, std::span<c
         const std::uintmax_t size = fs::file_size(path, sizing);
         if (failure == OpenFailure::None && !sizing && size <= kMaxKeptFileBytes &&
             headerBytes + CarriedBytes(name, size) > kMaxHeaderBytes)
-            return TooLarge(language, headerBytes + CarriedBytes(name, size), path.parent_path());
+            return TooLarge(headerBytes + CarriedBytes(name, size), path.parent_path());
         const auto bytes = failure == OpenFailure::None ? ReadWhole(path, Links::Refuse, kMaxKeptFileBytes) : std::nullopt;
         if (!bytes) {
             if (leftOut) {
-                const std::string_view what = WhatStandsAt(path, Links::Refuse);
-                leftOut->push_back(path.string() + (what.empty() ? std::string(" cannot be read or is larger than 1 MiB")
-                                                                 : " is " + std::string(what)));
+                const auto what = WhatStandsAt(path, Links::Refuse);
+                leftOut->push_back(
+                    what ? Fill("{1} on {2} eikä tavallinen tiedosto"_cl, {path.string(), Phrase(*what)})
+                         : Fill("tiedostoa {1} ei voi lukea tai se on suurempi kuin 1 MiB"_cl, {path.string()}));
             }
             continue;
         }
         headerBytes += CarriedBytes(name, bytes->size());
-        if (headerBytes > kMaxHeaderBytes) return TooLarge(language, headerBytes, path.parent_path());
+        if (headerBytes > kMaxHeaderBytes) return TooLarge(headerBytes, path.parent_path());
         header.files.push_back(KeptFile{name, *bytes});
     }
     return header;

@@ -33,15 +33,15 @@ namespace vorka::recording {
 // name found in two folders is the game's from the first), opened as the
 // game opens them (a save through a link is none). A folder that is not
 // there holds nothing. A player's file that cannot be read or is too large
-// to carry is left out, with a line in leftOut; an error text when a data
-// file cannot be read, or when the header would pass kMaxHeaderBytes (said
-// in the language, for the player: a recording no replay would read). With
+// to carry is left out, with a line in leftOut; the reason, in every
+// language, when a data file cannot be read, a folder cannot be listed, or
+// the header would pass kMaxHeaderBytes (a recording no replay reads). With
 // carryData the data files go into the recording whole.
-std::variant<Header, std::string> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
+std::variant<Header, Phrase> GatherStart(std::string_view game, std::span<const std::string_view> dataNames,
                                               const std::function<bool(std::string_view)>& isPlayerFile,
                                               bool carryData = false,
                                               std::span<const std::filesystem::path> playerFolders = {},
-                                              std::vector<std::string>* leftOut = nullptr,
+                                              std::vector<Phrase>* leftOut = nullptr,
                                               Language language = kOriginalLanguage);
 
 // A recording opened for a replay. Opening reads it through once, every line
