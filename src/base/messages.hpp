@@ -36,6 +36,7 @@ struct CatalogueEntry {
 }  // namespace vorka
 
 #include "base/message_catalogue.hpp"
+#include "base/command_line_catalogue.hpp"
 
 namespace vorka {
 
@@ -106,7 +107,7 @@ namespace detail {
 consteval std::size_t CommandLineIndex(std::string_view finnish) {
     for (std::size_t i = 0; i < std::size(kCommandLineCatalogue); ++i)
         if (kCommandLineCatalogue[i].text[0] == finnish) return i;
-    throw "this text is not in the command line's catalogue (base/message_catalogue.hpp)";
+    throw "this text is not in the command line's catalogue (base/command_line_catalogue.hpp)";
 }
 
 constexpr Words WordsOf(const CatalogueEntry& row) {

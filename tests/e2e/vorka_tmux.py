@@ -36,11 +36,10 @@ CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 @functools.cache
 def catalogue():
     """(Finnish, English) of every screen text of the game's message
-    catalogue (the first two columns), read once."""
+    catalogue (the first two columns), read once; the command line's words
+    are in a file of their own."""
     with open(CATALOGUE, encoding="utf-8") as f:
         text = f.read()
-    # The screen's texts only: the command line's own words follow them.
-    text = text[:text.index("kCommandLineCatalogue[]")]
     unquote = lambda s: s.replace('\\"', '"').replace("\\\\", "\\")
     return tuple((unquote(fi), unquote(en))
                  for fi, en in re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"(?:, "(?:[^"\\]|\\.)*")*\},$',
