@@ -5,6 +5,7 @@
 
 #include "base/cp437.hpp"
 #include "devices/lines/cell_kinds.hpp"
+#include "devices/lines/screen_blocks.hpp"
 
 namespace vorka {
 
@@ -52,10 +53,6 @@ std::string Letters(std::span<const Cell> row) {
     for (const Cell& cell : row)
         if (IsWordCharacter(cell.ch) && !(cell.ch >= '0' && cell.ch <= '9')) letters.push_back(static_cast<char>(cell.ch));
     return letters;
-}
-
-std::span<const Cell> RowCells(std::span<const Cell> cells, int row) {
-    return cells.subspan(static_cast<std::size_t>(row) * kColumns, kColumns);
 }
 
 bool HasWords(const RowReading& reading) { return !reading.pieces.empty(); }
@@ -173,18 +170,6 @@ std::string ScreenText::CloseLine() {
 
 namespace {
 
-// A box or a block of text, or a picture's mark and the words inside it:
-// lines read together.
-struct Block {
-    int top = 0;
-    int bottom = 0;
-    int left = 0;
-    int lastFrom = 0;  // the columns of its last piece, where the next row goes on
-    int lastTo = 0;
-    std::vector<std::string> lines;
-    bool picture = false;  // a picture's mark (its first line) and its words
-};
-
 std::string TrimmedText(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -194,128 +179,6 @@ std::string TrimmedText(std::string_view text) {
 
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// Lays pieces of text into blocks: a piece goes on the block whose last
-// piece is right above it, column over column; a word cut at the end of
-// one row and going on at the start of the next is one word again.
-class BlockLayer {
-public:
-    BlockLayer(std::vector<Block>& blocks, std::span<const Cell> cells) : blocks_(blocks), cells_(cells) {}
-
-    // A new row: blocks not reached on the row before end here.
-    void Row(int r) {
-        if (r != previous_ + 1) open_.clear();
-        previous_ = r;
-        open_.swap(reached_);
-        reached_.clear();
-    }
-    void Add(int r, const RowPiece& piece) {
-        std::size_t into = blocks_.size();
-        for (std::size_t b : open_) {
-            const Block& block = blocks_[b];
-            if (block.bottom == r - 1 && piece.from < block.lastTo && block.lastFrom < piece.to) {
-                into = b;
-                break;
-            }
-        }
-        if (into == blocks_.size()) blocks_.push_back({r, r, piece.from, piece.from, piece.to, {}});
-        Block& block = blocks_[into];
-        const bool cutWord = block.bottom == r - 1 && !block.lines.empty() && block.lastTo == kColumns &&
-                             piece.from == 0 && r > 0 &&
-                             IsWordCharacter(cells_[static_cast<std::size_t>(r) * kColumns - 1].ch) &&
-                             IsWordCharacter(cells_[static_cast<std::size_t>(r) * kColumns].ch);
-        block.bottom = r;
-        block.lastFrom = piece.from;
-        block.lastTo = piece.to;
-        if (cutWord)
-            block.lines.back() += piece.text;
-        else
-            block.lines.push_back(piece.text);
-        reached_.push_back(into);
-    }
-
-private:
-    std::vector<Block>& blocks_;
-    std::span<const Cell> cells_;
-    std::vector<std::size_t> open_;
-    std::vector<std::size_t> reached_;
-    int previous_ = -2;
-};
-
-// A picture on the screen: rows of drawing, with the rows of a frame
-// between two of them (a box drawn into the picture) counted in.
-struct PictureRows {
-    int top = 0;
-    int bottom = 0;
-    int left = 0;
-    bool drawn = false;  // a row of it is mostly drawing; lines alone are frames
-};
-
-std::vector<PictureRows> FindPictures(const std::vector<RowReading>& now, std::span<const Cell> cells) {
-    std::vector<PictureRows> pictures;
-    const int rows = static_cast<int>(now.size());
-    int r = 0;
-    while (r < rows) {
-        if (!now[static_cast<std::size_t>(r)].picture) {
-            ++r;
-            continue;
-        }
-        PictureRows picture{r, r, kColumns, false};
-        int next = r;
-        for (;;) {
-            picture.bottom = next;
-            picture.drawn = picture.drawn || now[static_cast<std::size_t>(next)].kind == RowReading::Kind::Picture;
-            int ahead = next + 1;
-            while (ahead < rows && now[static_cast<std::size_t>(ahead)].boxed) ++ahead;
-            if (ahead < rows && now[static_cast<std::size_t>(ahead)].picture) {
-                next = ahead;
-                continue;
-            }
-            break;
-        }
-        // Signs in boxes standing on it belong to it, and the lines under it.
-        auto frameRow = [&](int row) {
-            const RowReading& reading = now[static_cast<std::size_t>(row)];
-            return reading.boxed || reading.kind == RowReading::Kind::Frame;
-        };
-        while (picture.top > 0 && frameRow(picture.top - 1) &&
-               (pictures.empty() || pictures.back().bottom < picture.top - 1))
-            --picture.top;
-        while (picture.bottom + 1 < rows && now[static_cast<std::size_t>(picture.bottom + 1)].kind == RowReading::Kind::Frame)
-            ++picture.bottom;
-        for (int row = picture.top; row <= picture.bottom; ++row)
-            for (int c = 0; c < kColumns; ++c)
-                if (IsGraphic(cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(c)].ch)) {
-                    picture.left = std::min(picture.left, c);
-                    break;
-                }
-        pictures.push_back(picture);
-        r = picture.bottom + 1;
-    }
-    return pictures;
-}
-
-// What tells a picture from another: its drawing and the words inside it,
-// not the words beside it.
-std::uint32_t DrawingPrint(std::span<const Cell> cells, const PictureRows& picture) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (int r = picture.top; r <= picture.bottom; ++r) {
-        const auto row = RowCells(cells, r);
-        std::size_t first = kColumns, last = 0;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (IsGraphic(row[c].ch)) {
-                first = std::min(first, c);
-                last = c;
-            }
-        for (std::size_t c = first; c <= last && c < row.size(); ++c) {
-            hash ^= row[c].ch;
-            hash *= 16777619u;
-        }
-        hash ^= '\n';
-        hash *= 16777619u;
-    }
-    return hash;
 }
 
 }  // namespace
