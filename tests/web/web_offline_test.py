@@ -215,6 +215,9 @@ class Offline(web_page.PageTest, unittest.TestCase):
         p.driver.refresh()
         self.assertIn("ILMOITUKSIA", self.start_game())
         self.assertEqual(p.driver.title, "VORKA")
+        # The browser looks for the new worker after the visit when it gets round
+        # to it, which a loaded machine can put off: ask it now, as step one does.
+        p.driver.execute_async_script(CHECK)
         deadline = time.monotonic() + 20
         while not p.js("return window.vorka.updateReady"):
             self.assertLess(time.monotonic(), deadline, "the page never took the update in")
