@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VORKA needs, on Debian 12.
 #   tools/install-deps.sh play     what building and playing the game needs
-#   tools/install-deps.sh web      that, and emscripten for the web page
+#   tools/install-deps.sh web      that, and emscripten (with brotli and esbuild) for the web page
 #   tools/install-deps.sh package  play's, and what builds and checks the Debian package
 #   tools/install-deps.sh test     all of it, and what every test needs
 # Runs apt-get update first (a fresh machine knows no packages until then).
@@ -31,7 +31,7 @@ test=(libgtest-dev tmux asciinema python3 locales ncurses-term clang libclang-rt
 # npm from Debian only where the machine has none: a Node.js installed from
 # elsewhere brings its own npm and its package conflicts with Debian's.
 command -v npm >/dev/null || test+=(npm)
-web=(emscripten brotli)
+web=(emscripten brotli esbuild)  # esbuild minifies the page's scripts and style sheet
 case $what in
   play) packages=("${play[@]}") ;;
   web) packages=("${play[@]}" "${web[@]}") ;;

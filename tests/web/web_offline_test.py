@@ -18,6 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
 
 WORKER = "vorka-worker.js"
+# The version in the worker, as the build writes it (minified or not).
+VERSION = re.compile(r"""(\bVERSION\s*=\s*['"])([0-9a-f]+)(['"])""")
 
 # What the worker keeps: {cache name: {file's path in the page's folder: bytes as hex}}.
 KEPT = """
@@ -86,7 +88,7 @@ def page_files(folder):
 
 def version(folder):
     with open(os.path.join(folder, WORKER)) as f:
-        return re.search(r"const VERSION = '([0-9a-f]+)'", f.read()).group(1)
+        return re.search(VERSION, f.read()).group(2)
 
 
 def new_build(folder, files, listed=None, new_version="0123456789abcdef"):
@@ -101,10 +103,11 @@ def new_build(folder, files, listed=None, new_version="0123456789abcdef"):
     with open(path) as f:
         worker = f.read()
     for name, data in listed.items():
-        worker, found = re.subn(r'("%s": ")[0-9a-f]{64}' % re.escape(name),
+        worker, found = re.subn(r'("%s":\s*")[0-9a-f]{64}' % re.escape(name),
                                 lambda m: m.group(1) + hashlib.sha256(data).hexdigest(), worker)
         assert found == 1, name
-    worker = re.sub(r"const VERSION = '[0-9a-f]+'", "const VERSION = '%s'" % new_version, worker)
+    worker, found = re.subn(VERSION, lambda m: m.group(1) + new_version + m.group(3), worker)
+    assert found == 1, "VERSION"
     with open(path, "w") as f:
         f.write(worker)
 
