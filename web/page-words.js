@@ -40,6 +40,7 @@
       notLoaded: 'Pelin ohjelmaa vorka.js ei saatu ladattua. The program vorka.js could not be loaded.',
       languageName: 'FI | EN: kieli suomi, vaihda englanniksi',
       switchInGame: 'Kieli vaihtuu, kun sivu avataan uudelleen: peli alkaa alusta, ja tallentamaton eteneminen katoaa. Vaihdetaanko englanniksi?',
+      otherLanguageOffline: 'Englanninkielisen pelin tiedostoja ei ole vielä tässä selaimessa: avaa sivu kerran verkossa, niin englanti toimii sen jälkeen ilman verkkoakin. The English game needs one visit online first.',
       // A recording watched on the page.
       savesOpened: (count) => 'Tallennukset auki: ' + (count === 1 ? 'yksi tallennettu peli' : count + ' tallennettua peliä') + '. Esc sulkee.',
       savesClosed: 'Tallennukset suljettu.',
@@ -90,6 +91,7 @@
       notLoaded: 'The program vorka.js could not be loaded.',
       languageName: 'FI | EN: language English, switch to Finnish',
       switchInGame: 'The language changes when the page opens again: the game starts over, and progress not saved is lost. Switch to Finnish?',
+      otherLanguageOffline: 'The Finnish game is not kept in this browser yet: open the page once online, and it plays offline from then on.',
       savesOpened: (count) => 'Saved games open: ' + (count === 1 ? 'one saved game' : count + ' saved games') + '. Esc closes them.',
       savesClosed: 'Saved games closed.',
       galleryOpened: 'Watch a game: the page\'s own recordings, and one from your computer. Esc closes it.',
@@ -219,8 +221,25 @@
   // it saved stays: both languages play the same saves), so the player is
   // asked first; at the name prompt and between games it switches at once.
   // A browser that keeps nothing has the choice in the address instead.
+  // Offline the other language plays only once the worker keeps its data
+  // (page-offline.js): until then the page says so and stays as it is.
+  let switching = false;
   languageSwitch.addEventListener('click', () => {
+    if (switching) return;
+    switching = true;
     const other = LANGUAGES[(LANGUAGES.indexOf(language) + 1) % LANGUAGES.length];
+    window.vorkaPage.offline.switchable(other).then((ok) => {
+      switching = false;
+      if (ok) {
+        switchTo(other);
+        return;
+      }
+      window.vorkaPage.screen.say(T.otherLanguageOffline);
+      document.getElementById('screen').focus({ preventScroll: true });  // back on the game
+    });
+  });
+
+  function switchTo(other) {
     const inGame = window.vorkaPage.keys.playing() && !window.vorkaPage.screen.failed();
     if (inGame && !window.confirm(T.switchInGame)) {
       document.getElementById('screen').focus({ preventScroll: true });  // back on the game
@@ -236,7 +255,7 @@
     else address.searchParams.set('lang', other);
     if (address.href === window.location.href) window.location.reload();
     else window.location.replace(address.href);
-  });
+  }
 
   window.vorkaPage.words = { LANGUAGES, language, dataFolder, T };
 })();

@@ -1,6 +1,7 @@
 # Writes the page's worker from its template: the files of this build with
 # their SHA-256 digests, and a version made of them all.
-#   cmake -DDIR=build-web/web -DFILES="a;b" -DLATER="c" -DTEMPLATE=vorka-worker.js.in -DOUTPUT=... -P page_worker.cmake
+#   cmake -DDIR=build-web/web -DFILES="a;b" -DLATER="c" -DLANGUAGES=fi,en -DDATA_fi=MAIN.DAT,...
+#         -DDATA_en=en/MAIN.DAT,... -DTEMPLATE=vorka-worker.js.in -DOUTPUT=... -P page_worker.cmake
 set(entries "")
 set(all "")
 foreach(name IN LISTS FILES)
@@ -10,6 +11,23 @@ foreach(name IN LISTS FILES)
 endforeach()
 list(JOIN entries ",\n" joined)
 set(VORKA_PAGE_FILES "{\n${joined}\n}")
+# Each language's data files (DATA_<code> for each code of LANGUAGES), in
+# the version too.
+set(languages "")
+string(REPLACE "," ";" codes "${LANGUAGES}")
+foreach(code IN LISTS codes)
+  set(entries "")
+  string(REPLACE "," ";" names "${DATA_${code}}")
+  foreach(name IN LISTS names)
+    file(SHA256 ${DIR}/${name} digest)
+    list(APPEND entries "    \"${name}\": \"${digest}\"")
+    string(APPEND all "${code} ${name} ${digest}\n")
+  endforeach()
+  list(JOIN entries ",\n" joined)
+  list(APPEND languages "  ${code}: {\n${joined}\n  }")
+endforeach()
+list(JOIN languages ",\n" joined)
+set(VORKA_PAGE_LANGUAGE_FILES "{\n${joined}\n}")
 # The files kept when first asked for (LATER), in the version too.
 set(entries "")
 foreach(name IN LISTS LATER)

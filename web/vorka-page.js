@@ -49,6 +49,7 @@
     replayState: () => replay.state(),
     firstScreenMillis: null,  // performance.now() when the first screen was drawn
     updateReady: false,       // a new version is kept for the next visit
+    offlineLanguages: [],     // the languages whose data the worker said it keeps
   };
   window.vorka = vorka;
 

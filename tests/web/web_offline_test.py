@@ -71,16 +71,22 @@ navigator.serviceWorker.getRegistration().then(function (r) {
 """
 
 
-def page_files(folder):
-    """The page's files as the build made them, without the worker and the
-    compressed copies the server sends in their place, by their paths in the
-    folder ("en/MAIN.DAT")."""
+DATA = {"fi": web_page.DATA_FILES, "en": web_page.ENGLISH_DATA_FILES}
+
+
+def page_files(folder, languages=("fi",)):
+    """The page's files as the build made them, with the data files of
+    `languages` only, without the worker and the compressed copies the
+    server sends in their place, by their paths in the folder
+    ("en/MAIN.DAT")."""
+    left_out = {name for code, names in DATA.items() if code not in languages for name in names}
     files = {}
     for top, _, names in os.walk(folder):
         for name in names:
             path = os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/")
             # The games to watch are kept when first asked for (web_replay_test).
-            if path != WORKER and not path.endswith((".gz", ".br")) and not path.startswith("recordings/"):
+            if path != WORKER and not path.endswith((".gz", ".br")) and not path.startswith("recordings/") \
+                    and path not in left_out:
                 with open(os.path.join(top, name), "rb") as f:
                     files[path] = f.read()
     return files
@@ -118,16 +124,17 @@ def png_size(data):
 
 
 class Offline(web_page.PageTest, unittest.TestCase):
-    def wait_kept(self, cache_version=None, timeout=20.0):
+    def wait_kept(self, cache_version=None, languages=("fi",), timeout=20.0):
         """Waits until the worker is active and its one cache holds every
-        file of the page; returns that cache's files."""
+        file of the page, with the data files of `languages` and no other;
+        returns that cache's files."""
         p = self.page
         deadline = time.monotonic() + timeout
         while True:
             state = p.driver.execute_async_script(WORKER_STATE)
             kept = p.driver.execute_async_script(KEPT) if state and state["active"] == "activated" else {}
             ours = {name: files for name, files in kept.items() if name.startswith("vorka ")}
-            if len(ours) == 1 and set(next(iter(ours.values()))) == set(page_files(self.server.folder)):
+            if len(ours) == 1 and set(next(iter(ours.values()))) == set(page_files(self.server.folder, languages)):
                 name, files = next(iter(ours.items()))
                 if cache_version is None or name.endswith(" " + cache_version):
                     return name, files
@@ -143,6 +150,8 @@ class Offline(web_page.PageTest, unittest.TestCase):
         self.assertEqual(name, "vorka / " + version(self.server.folder))
         for file_name, data in page_files(self.server.folder).items():
             self.assertEqual(bytes.fromhex(files[file_name]), data, file_name)
+        # The first visit brings the one language it plays: nothing asked of the other's.
+        self.assertEqual([path for path in self.server.asked if path.startswith("en/")], [])
         state = p.driver.execute_async_script(WORKER_STATE)
         self.assertEqual(state["scope"], self.server.url)
 
@@ -177,7 +186,8 @@ class Offline(web_page.PageTest, unittest.TestCase):
         p = self.open_page(languages="en-US")
         p.wait_ready()
         p.wait_for(r"Your first name or nickname:")
-        _, files = self.wait_kept()
+        _, files = self.wait_kept(languages=("en",))  # and none of the Finnish data
+        self.assertEqual([path for path in self.server.asked if path in web_page.DATA_FILES], [])
         for name in web_page.ENGLISH_DATA_FILES:
             with open(os.path.join(self.server.folder, name), "rb") as f:
                 self.assertEqual(bytes.fromhex(files[name]), f.read(), name)
@@ -187,6 +197,68 @@ class Offline(web_page.PageTest, unittest.TestCase):
         p.line("Offline")
         p.wait_for(r"The school's top gang has decided:")
         self.assertEqual(p.message(), "")
+
+    def status(self):
+        return self.page.js("return document.getElementById('status').textContent")
+
+    def test_a_later_visit_keeps_the_other_language_and_an_offline_switch_plays_it(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.wait_kept()
+        p.driver.refresh()  # served by the worker: once idle, it keeps English too
+        p.wait_ready()
+        self.wait_kept(languages=("fi", "en"))
+        self.server.close()
+        p.driver.refresh()
+        p.wait_ready()
+        p.click("language")
+        deadline = time.monotonic() + 15
+        while p.js("return document.documentElement.lang") != "en":
+            self.assertLess(time.monotonic(), deadline, "the page never opened in English; it says %r" % self.status())
+            time.sleep(0.05)
+        p.wait_ready()
+        p.wait_for(r"Your first name or nickname:")
+        p.line("Offline")
+        p.wait_for(r"The school's top gang has decided:")
+        self.assertEqual(p.message(), "")
+
+    def test_an_offline_switch_before_the_other_language_is_kept_is_told_and_stays(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.wait_kept()
+        self.server.close()
+        p.driver.refresh()  # offline: this visit cannot keep English
+        p.wait_ready()
+        p.wait_for(r"Anna etu- tai kutsumanimesi:")
+        p.click("language")
+        deadline = time.monotonic() + 15
+        while "The English game needs one visit online first." not in self.status():
+            self.assertLess(time.monotonic(), deadline, "the page never said why it stays; it says %r" % self.status())
+            time.sleep(0.05)
+        self.assertIn("avaa sivu kerran verkossa", self.status())
+        time.sleep(0.5)  # nothing more comes of the click
+        self.assertEqual(p.js("return [document.documentElement.lang, localStorage.getItem('vorka-lang'),"
+                              " document.activeElement.id]"), ["fi", None, "screen"])
+        self.assertEqual(p.driver.current_url, self.server.url)
+        p.line("Kielo")
+        p.wait_for(r"Koulun kovin jengi on päättänyt:")  # the game goes on in Finnish
+
+    def test_a_switch_online_keeps_the_other_language_at_once(self):
+        p = self.open_page()
+        p.wait_ready()
+        self.wait_kept()
+        p.click("language")
+        deadline = time.monotonic() + 15
+        while p.js("return document.documentElement.lang") != "en":
+            self.assertLess(time.monotonic(), deadline, "the page never opened in English")
+            time.sleep(0.05)
+        p.wait_ready()
+        p.wait_for(r"Your first name or nickname:")
+        self.wait_kept(languages=("fi", "en"))
+        # Kept before the page opened in English, which took them from the worker:
+        # each asked of the server once.
+        asked = [path for path in self.server.asked if path.startswith("en/")]
+        self.assertEqual(sorted(asked), sorted(web_page.ENGLISH_DATA_FILES))
 
     def test_an_update_is_taken_whole_or_not_at_all(self):
         p = self.open_page()

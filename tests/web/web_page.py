@@ -58,7 +58,8 @@ QuietHandler = serve_page.QuietHandler
 class Server:
     """A copy of the page's folder served on 127.0.0.1 on a free port;
     `without` names files to leave out, by their path in the folder
-    ("en/MAIN.DAT")."""
+    ("en/MAIN.DAT"). `asked` lists the paths asked for, in order
+    ("en/MAIN.DAT", "" for the folder itself)."""
 
     def __init__(self, web_dir, without=(), handler=QuietHandler):
         self.folder = tempfile.mkdtemp(prefix="vorka-web-")
@@ -66,7 +67,14 @@ class Server:
         for name in without:
             if name:
                 os.remove(os.path.join(self.folder, name))
-        self.httpd = serve_page.QuietServer(("127.0.0.1", 0), partial(handler, directory=self.folder))
+        asked = self.asked = []
+
+        class Asked(handler):
+            def send_head(self):
+                asked.append(self.path.split("?", 1)[0].lstrip("/"))
+                return super().send_head()
+
+        self.httpd = serve_page.QuietServer(("127.0.0.1", 0), partial(Asked, directory=self.folder))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
