@@ -7,7 +7,10 @@
 // pixels, and below it each icon pixel is the average of the VGA pixels it
 // covers (the half blocks fall on whole pixels at every multiple of 16).
 //
-//   vorka-icon FONT SIZE OUT.png    run in the folder that holds MAIN.DAT
+//   vorka-icon [--palette] FONT SIZE OUT.png    run in the folder that holds MAIN.DAT
+//
+// --palette: the same pixels as a palette PNG (the web page's icons, which
+// a first visit downloads); without it RGBA, as the menu's icons are.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -138,8 +141,13 @@ Picture Scale(const Picture& art, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool palette = argc > 1 && std::string(argv[1]) == "--palette";
+    if (palette) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: vorka-icon FONT SIZE OUT.png\n");
+        std::fprintf(stderr, "usage: vorka-icon [--palette] FONT SIZE OUT.png\n");
         return 2;
     }
     try {
@@ -152,7 +160,8 @@ int main(int argc, char** argv) {
         console.Clear();
         vorka::ShowSection(console, vorka::label::Logo1.name);
         const Picture icon = Scale(DrawLetter(console, font), size);
-        if (!vorka::png::WriteRgba(argv[3], icon.size, icon.size, icon.rgb))
+        const auto write = palette ? vorka::png::WriteFewest : vorka::png::WriteRgba;
+        if (!write(argv[3], icon.size, icon.size, icon.rgb))
             throw std::runtime_error(std::string("cannot write ") + argv[3]);
     } catch (const vorka::ProgramEnd& end) {
         std::fprintf(stderr, "vorka-icon: the logo could not be drawn from MAIN.DAT: %s\n", end.message.c_str());
