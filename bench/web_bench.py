@@ -7,7 +7,8 @@ played in a headless Chromium (Selenium), with the goals beside the figures.
   and brotli-compressed (the .gz and .br copies the build makes), and what
   was sent (the page is served as doc/web.md serves it: Chromium takes the
   brotli copies from 127.0.0.1); goal under 250 kB gzip-compressed, and no
-  file sent twice.
+  file sent twice. Beside it, what the next visit (served by the worker)
+  adds for offline play: the other language's data.
 - first screen: from the navigation to the first drawn screen, the best and
   the median of three fresh visits; goal under 100 ms. The same over a slow
   network (Chromium's emulation: 100 ms latency, 10 Mbit/s), for a first
@@ -108,12 +109,20 @@ def cpu_seconds(pids):
     return total / ticks
 
 
-def wait_kept(page, timeout=20):
-    """Until the page's worker is active: every file is kept."""
-    return page.driver.execute_async_script("""
+def wait_kept(page, timeout=20, languages=None):
+    """Until the page's worker is active and has said it keeps the data of
+    `languages` (the visit's own when None): every file of the visit is kept."""
+    ready = page.driver.execute_async_script("""
         var done = arguments[arguments.length - 1];
         var late = setTimeout(function () { done(false); }, arguments[0]);
         navigator.serviceWorker.ready.then(function () { clearTimeout(late); done(true); });""", timeout * 1000)
+    deadline = time.monotonic() + timeout
+    want = set(languages or [page.js("return document.documentElement.lang")])
+    while ready and not want <= set(page.js("return window.vorka.offlineLanguages")):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return ready
 
 
 def first_screen(page):
@@ -200,16 +209,27 @@ def main():
 
     # The first visits: bytes (until the worker has kept the page) and the
     # time to the first screen.
+    # The first one is followed by a later visit, which the worker serves:
+    # what it adds for offline play (the other language) is counted apart.
     firsts = []
-    sent = None
+    sent = later = None
     for _ in range(3):
         server = CountingServer(web_dir)
         page = web_page.Page(server.url)
         try:
             firsts.append(first_screen(page))
-            wait_kept(page)
+            if not wait_kept(page):
+                sys.exit("web_bench: the worker never kept the first visit's files")
             time.sleep(0.3)
-            sent = sent or dict(server.sent)
+            if sent is None:
+                sent = {name: list(sizes) for name, sizes in server.sent.items()}
+                page.driver.refresh()
+                first_screen(page)
+                if not wait_kept(page, languages=page.js("return window.vorkaPage.words.LANGUAGES")):
+                    sys.exit("web_bench: the later visit never kept every language")
+                time.sleep(0.3)
+                later = {name: sizes[len(sent.get(name, [])):] for name, sizes in server.sent.items()}
+                later = {name: sizes for name, sizes in later.items() if sizes}
         finally:
             page.close()
             server.close()
@@ -219,17 +239,25 @@ def main():
             return None
         return os.path.getsize(path)
 
-    raw = sum(size(name) * len(sizes) for name, sizes in sent.items())
-    gzipped = sum((size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
-    brotli = sum((size(name, ".br") or size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
-    on_the_wire = sum(sum(sizes) for sizes in sent.values())
+    def totals(sent):
+        raw = sum(size(name) * len(sizes) for name, sizes in sent.items())
+        gzipped = sum((size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
+        brotli = sum((size(name, ".br") or size(name, ".gz") or size(name)) * len(sizes) for name, sizes in sent.items())
+        on_the_wire = sum(sum(sizes) for sizes in sent.values())
+        return raw, gzipped, brotli, on_the_wire
+
+    raw, gzipped, brotli, on_the_wire = totals(sent)
     twice = sorted(name for name, sizes in sent.items() if len(sizes) > 1)
     mark = lambda ok: "" if ok else "  (OVER THE GOAL)"  # noqa: E731
     rows.append(("web page, first visit, all files (%d)" % len(sent),
-                 "%.0f kB, %.0f kB gzip, %.0f kB brotli, %.0f kB sent%s; goal < %.0f kB gzip, nothing twice%s"
+                 "%.1f kB, %.1f kB gzip, %.1f kB brotli, %.1f kB sent%s; goal < %.0f kB gzip, nothing twice%s"
                  % (raw / 1000, gzipped / 1000, brotli / 1000, on_the_wire / 1000,
                     "; sent twice: " + ", ".join(twice) if twice else "",
                     FIRST_VISIT_GOAL / 1000, mark(gzipped < FIRST_VISIT_GOAL and not twice))))
+    raw, gzipped, brotli, on_the_wire = totals(later)
+    rows.append(("web page, a later visit adds for offline play (%d files)" % len(later),
+                 "%.1f kB, %.1f kB gzip, %.1f kB brotli, %.1f kB sent: %s"
+                 % (raw / 1000, gzipped / 1000, brotli / 1000, on_the_wire / 1000, ", ".join(sorted(later)))))
     for name in ("vorka.wasm", "vorka.js"):
         rows.append(("web page, %s" % name, "%d B, %d B gzip, %s B brotli"
                      % (size(name), size(name, ".gz") or size(name), size(name, ".br") or "-")))
