@@ -37,7 +37,7 @@ class Served(web_page.PageTest, unittest.TestCase):
                 .forEach(function (e) { out[e.name.split('/').pop() || 'index.html'] = [e.encodedBodySize, e.decodedBodySize]; });
             return out;""")
         folder = self.server.folder
-        for name in ("index.html", "vorka.js", "vorka.wasm", "MAIN.DAT", "page-words.js"):
+        for name in ("index.html", "vorka.js", "vorka.wasm", "MAIN.DAT", "vorka-page.js"):
             raw = os.path.getsize(os.path.join(folder, name))
             copies = {os.path.getsize(os.path.join(folder, name + suffix)): suffix
                       for suffix in (".gz", ".br") if os.path.exists(os.path.join(folder, name + suffix))}
