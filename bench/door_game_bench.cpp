@@ -123,7 +123,7 @@ public:
         if (stage_ == Stage::Faster) faster.speed = speed;
     }
 
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind) override {
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind) override {
         if (!keys_.empty()) {
             Input input{Input::Kind::Key, keys_.front(), 0};
             keys_.pop_front();

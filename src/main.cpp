@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string message;
     try {
-        status = options.asciicast.empty() ? frontend.run(options, session, message)
+        status = options.asciicast.empty() ? frontend.Run(options, session, message)
                                            : RunAsciicast(options, session, message);
     } catch (const vorka::PhraseError& e) {  // a terminal or window the game cannot use, in the player's words
         status = kExitCannotRun;

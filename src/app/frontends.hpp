@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/messages.hpp"
+#include "screen/device.hpp"
 
 namespace vorka::app {
 
@@ -34,6 +35,12 @@ struct Frontend {
     void (*end)(int status) = nullptr;
 
     bool Built() const { return missing.text[0].empty(); }
+
+    // Runs the session on it: a call through its pointer that may wait (see
+    // MayWait in screen/device.hpp).
+    int Run(const Options& options, Session& session, std::string& message) const {
+        return CallWaiting(run, options, session, message);
+    }
 };
 
 // This build's table.

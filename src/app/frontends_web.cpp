@@ -1,7 +1,6 @@
 // The frontend of the web page: the one there is, with no option to pick it.
 #include "app/frontends.hpp"
 
-#include <exception>
 #include <memory>
 #include <variant>
 
@@ -55,23 +54,22 @@ int Replay(const Options& pageOptions, Language pageLanguage, const std::string&
 // The page plays one game after another, or a recording the player asked
 // for in between; the tab is never left.
 int RunWebPage(const Options& options, Session& session, std::string&) {
-    try {
-        WebDevice device(session.GameLanguage());
-        std::string replay = device.TakeReplay();  // one the page's address names
-        for (;;) {
-            std::string said;
-            const int status = replay.empty() ? session.Run(device, said)
-                                              : Replay(options, session.GameLanguage(), replay, device, said);
-            // A recording opened during a game or a replay ends it and plays at once.
-            replay = device.TakeReplay();
-            if (!replay.empty()) continue;
-            device.AwaitNextGame(status, said);
-            replay = device.TakeReplay();
-        }
-    } catch (const std::exception& e) {
-        ShowPageFailure(e.what());
+    WebDevice device(session.GameLanguage());
+    if (!device.Failure().empty()) {
+        ShowPageFailure(device.Failure());
+        return kExitCannotRun;
     }
-    return kExitCannotRun;
+    std::string replay = device.TakeReplay();  // one the page's address names
+    for (;;) {
+        std::string said;
+        const int status = replay.empty() ? session.Run(device, said)
+                                          : Replay(options, session.GameLanguage(), replay, device, said);
+        // A recording opened during a game or a replay ends it and plays at once.
+        replay = device.TakeReplay();
+        if (!replay.empty()) continue;
+        device.AwaitNextGame(status, said);
+        replay = device.TakeReplay();
+    }
 }
 
 const Frontend kFrontends[] = {

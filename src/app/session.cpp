@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csetjmp>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -35,6 +36,22 @@ std::string TranscriptHeading() {
     return "=== VORKA " + std::string(kVersion) + ", " + when + " ===";
 }
 
+// Plays the game from its start to the end it comes to (Console::End).
+ProgramEnd PlayToEnd(Game& game) {
+#ifdef __EMSCRIPTEN__
+    std::jmp_buf end;
+    if (setjmp(end) != 0) return game.console.TakeEnd();
+    game.console.EndsAt(&end);
+    StartUp(game);
+#else
+    try {
+        StartUp(game);
+    } catch (ProgramEnd& end) {
+        return std::move(end);
+    }
+#endif
+}
+
 // Runs the game on the device and gives the exit status; lastScreen, when
 // given, keeps the final screen readable after a normal end.
 int Play(Device& device, const FilePlaces& places, Language language, std::optional<Language> told,
@@ -43,14 +60,11 @@ int Play(Device& device, const FilePlaces& places, Language language, std::optio
     console.SetPlaces(places);
     console.SetLanguage(language);
     Game game(console);
-    try {
-        StartUp(game);
-    } catch (const ProgramEnd& end) {
-        message = end.message + (end.said ? Told(*end.said, told) : "");
-        const bool readable = end.status == 0 || end.status == kExitStopped || end.status == kExitDamagedData;
-        if (readable && lastScreen) lastScreen();  // the last words, the STOP report, the fatal error
-        return end.status;
-    }
+    const ProgramEnd end = PlayToEnd(game);
+    message = end.message + (end.said ? Told(*end.said, told) : "");
+    const bool readable = end.status == 0 || end.status == kExitStopped || end.status == kExitDamagedData;
+    if (readable && lastScreen) lastScreen();  // the last words, the STOP report, the fatal error (natively: the page has none)
+    return end.status;
 }
 
 // A replay that found, once under way, that no game recorded its lines.

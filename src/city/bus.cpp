@@ -77,7 +77,7 @@ void BusStop(Game& game) {
         if (choice > 0 && choice < kPaidStops + 1) PayFare(game.state);
 
         if (const auto stop = MenuEntry(choice, std::size(kStops))) {
-            kStops[*stop](game);
+            CallWaiting(kStops[*stop], game);
         } else if (choice == static_cast<float>(std::size(kStops) + 1)) {
             return;
         }

@@ -63,7 +63,7 @@ void LobbyLoop(Game& game) {
         console.WriteLine();
         const float choice = ReadChoice(console, "Minne haluat mennä"_t);
         // Any other answer draws the lobby again.
-        if (const auto door = MenuEntry(choice, std::size(kDoors))) kDoors[*door](game);
+        if (const auto door = MenuEntry(choice, std::size(kDoors))) CallWaiting(kDoors[*door], game);
     }
 }
 

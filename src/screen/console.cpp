@@ -9,7 +9,7 @@ namespace vorka {
 
 // --- the countdown ---
 
-void EventTimer::Register(std::int64_t intervalMicros, std::function<void()> action) {
+void EventTimer::Register(std::int64_t intervalMicros, WaitingAction action) {
     interval_ = intervalMicros;
     action_ = std::move(action);
     running_ = false;
@@ -23,7 +23,7 @@ void EventTimer::SwitchOn(std::int64_t nowMicros) {
 
 bool EventTimer::Due(std::int64_t nowMicros) const { return running_ && nowMicros >= deadline_; }
 
-std::function<void()> EventTimer::Take() {
+WaitingAction EventTimer::Take() {
     running_ = false;
     auto action = std::move(action_);
     action_ = nullptr;

@@ -34,7 +34,10 @@
 // clocks; the scripted device's clock only moves while the game waits.
 #pragma once
 
+#include <csetjmp>
 #include <cstdint>
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -53,8 +56,9 @@
 
 namespace vorka {
 
-// Ending the program is not an error: the few places that end it throw this,
-// and main turns it into the exit status once the terminal is restored.
+// Ending the program is not an error: the few places that end it hand this
+// to Console::End, the session's PlayToEnd returns it, and main turns it into
+// the exit status once the terminal is restored.
 struct ProgramEnd {
     int status = 0;
     std::string message;  // printed after the terminal is restored (may be empty)
@@ -68,23 +72,45 @@ inline constexpr int kExitStopped = 1;      // the picture viewer's STOP report
 inline constexpr int kExitNoData = 2;       // the data files were not found at start
 inline constexpr int kExitDamagedData = 3;  // MAIN.DAT lost a label (or went away) during the game
 
+// What the console calls on the game at a wait, which may wait in its turn:
+// the death countdown striking, the save before a fatal end. A function and
+// what it holds, like a std::function, but called through CallWaiting (see
+// MayWait in device.hpp).
+class WaitingAction {
+public:
+    WaitingAction() = default;
+    WaitingAction(std::nullptr_t) {}
+    template <class Function>
+        requires std::invocable<Function&>
+    WaitingAction(Function function)
+        : held_(std::make_shared<Function>(std::move(function))),
+          call_([](void* held) { (*static_cast<Function*>(held))(); }) {}
+
+    explicit operator bool() const { return call_ != nullptr; }
+    void operator()() const { CallWaiting(call_, held_.get()); }
+
+private:
+    std::shared_ptr<void> held_;
+    void (*call_)(void*) = nullptr;
+};
+
 // A console timer that fires once at a wait boundary: the death countdown.
 class EventTimer {
 public:
-    void Register(std::int64_t intervalMicros, std::function<void()> action);
+    void Register(std::int64_t intervalMicros, WaitingAction action);
     // Starts a fresh count only when it is off; a running count goes on.
     void SwitchOn(std::int64_t nowMicros);
     bool Running() const { return running_; }
     bool Due(std::int64_t nowMicros) const;
     std::int64_t Deadline() const { return deadline_; }
     // Takes the action out (the timer fires once) and returns it.
-    std::function<void()> Take();
+    WaitingAction Take();
 
 private:
     std::int64_t interval_ = 0;
     std::int64_t deadline_ = 0;
     bool running_ = false;
-    std::function<void()> action_;
+    WaitingAction action_;
 };
 
 class Console {
@@ -170,6 +196,18 @@ public:
     std::string_view Text(Message text) const { return text.In(language_); }
     [[noreturn]] void EndProgram();
     [[noreturn]] void StopProgram(std::string_view report);
+    // Leaves the game at once with this end, for the session's PlayToEnd.
+    // Natively it is thrown. The page is built without C++ exceptions (each
+    // call that one may cross would have to be built for waiting, see
+    // MayWait), so there it jumps back to where PlayToEnd began the game
+    // (EndsAt), and the game's calls in between are left without running
+    // their destructors: the little they held (a few strings and a menu's
+    // lines) stays allocated for the rest of the tab's life.
+    [[noreturn]] void End(ProgramEnd end);
+#ifdef __EMSCRIPTEN__
+    void EndsAt(std::jmp_buf* where) { endsAt_ = where; }
+    ProgramEnd TakeEnd() { return std::move(ending_); }
+#endif
 
     // --- graphics screen and palette ---
     void GraphicsMode();
@@ -184,8 +222,8 @@ public:
     // --- the game's one asynchronous event, and the fatal-error save ---
     EventTimer& Countdown() { return countdown_; }
     void SwitchOnCountdown() { countdown_.SwitchOn(device_.MonotonicMicros()); }
-    void SetFatalSave(std::function<void()> save) { fatalSave_ = std::move(save); }
-    const std::function<void()>& FatalSave() const { return fatalSave_; }
+    void SetFatalSave(WaitingAction save) { fatalSave_ = std::move(save); }
+    const WaitingAction& FatalSave() const { return fatalSave_; }
 
     // --- the model, for the tests and the devices ---
     const Cell& CellAt(int row, int column) const;  // 1-based
@@ -221,7 +259,11 @@ private:
     Device& device_;
     Random random_;
     EventTimer countdown_;
-    std::function<void()> fatalSave_;
+    WaitingAction fatalSave_;
+#ifdef __EMSCRIPTEN__
+    std::jmp_buf* endsAt_ = nullptr;
+    ProgramEnd ending_;
+#endif
     FilePlaces places_;
     Language language_ = kOriginalLanguage;
     std::vector<Cell> cells_;

@@ -34,7 +34,7 @@ std::int64_t MicrosToTick(std::int64_t micros) {
 void Console::TakeInput(const Input& input) {
     if (input.kind == Input::Kind::Quit) {
         Present();
-        throw ProgramEnd{input.status, {}};
+        End(ProgramEnd{input.status, {}});
     }
     keys_ += input.key;
 }
@@ -172,14 +172,23 @@ bool Console::FileExists(std::string_view name) { return RegularFileReadable(std
 
 void Console::EndProgram() {
     Present();
-    throw ProgramEnd{0, {}};
+    End(ProgramEnd{0, {}});
 }
 
 void Console::StopProgram(std::string_view report) {
     WriteLine();
     WriteLine(report);
     Present();
-    throw ProgramEnd{kExitStopped, std::string(report)};
+    End(ProgramEnd{kExitStopped, std::string(report)});
+}
+
+void Console::End(ProgramEnd end) {
+#ifdef __EMSCRIPTEN__
+    ending_ = std::move(end);
+    std::longjmp(*endsAt_, 1);
+#else
+    throw end;
+#endif
 }
 
 // --- the line reader ---

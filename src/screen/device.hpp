@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/cp437.hpp"
 
@@ -118,6 +119,48 @@ enum class WaitKind {
 inline constexpr int kBeepMillis = 150;
 inline constexpr int kBeepHertz = 800;
 
+// On the web page the game runs on the browser's own thread: when it waits for
+// a key, the whole stack of calls is unwound to the browser and wound up again
+// once the key comes (emscripten's Asyncify). Only the functions that can be on
+// the stack at such a wait are built to do that, and the fewer they are, the
+// smaller the page's program. The page's build finds them by following the
+// direct calls back from its waits; a call through a pointer it cannot follow.
+// So a call through a pointer that may lead to a wait is made only in
+// Device::WaitInput and WaitingCall::Call, which web/CMakeLists.txt names to
+// the build: their calls through pointers are built for waiting. Each begins
+// with MayWait(), a call the build takes for a wait, so that their callers are
+// built for waiting too. Anywhere but on the page MayWait() is nothing.
+#ifdef __EMSCRIPTEN__
+extern "C" void vorka_page_may_wait(void (*self)());
+inline void MayWait() { vorka_page_may_wait(nullptr); }
+// `self` is the function that calls it: a function whose address is taken
+// stays a function of its own, never merged into its one caller by the
+// page's optimiser (which would leave its call through a pointer unnamed).
+template <class Function>
+inline void MayWait(Function* self) { vorka_page_may_wait(reinterpret_cast<void (*)()>(self)); }
+#else
+inline void MayWait() {}
+template <class Function>
+inline void MayWait(Function*) {}
+#endif
+
+// The call through a pointer that may lead to a wait, for a plain function
+// pointer (a std::function makes its call inside the library, out of the
+// build's sight: see WaitingAction in console.hpp for one that is seen).
+template <class Result, class... Parameters>
+struct WaitingCall {
+    [[gnu::noinline]] static Result Call(Result (*call)(Parameters...), Parameters... args) {
+        MayWait(&Call);
+        return call(std::forward<Parameters>(args)...);
+    }
+};
+
+// Calls the function `call` points to with `args`, as WaitingCall does.
+template <class Result, class... Parameters, class... Args>
+Result CallWaiting(Result (*call)(Parameters...), Args&&... args) {
+    return WaitingCall<Result, Parameters...>::Call(call, std::forward<Args>(args)...);
+}
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -128,7 +171,12 @@ public:
 
     // Blocks up to timeoutMicros µs (negative: no limit), never spinning, for one input for a wait of
     // `kind`. A device whose clock is coarser rounds up, never down: an early return is a spin.
-    virtual std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) = 0;
+    // Every wait of the game comes through here (see MayWait); a device does its part in AwaitInput.
+    [[gnu::noinline]] std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+        MayWait();
+        return AwaitInput(timeoutMicros, kind);
+    }
+    virtual std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) = 0;
 
     // A monotonic clock in microseconds that never jumps at midnight.
     virtual std::int64_t MonotonicMicros() = 0;
@@ -150,7 +198,7 @@ public:
     explicit ForwardingDevice(Device& inner) : inner_(inner) {}
 
     void Present(const Frame& frame) override { inner_.Present(frame); }
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
         return inner_.WaitInput(timeoutMicros, kind);
     }
     std::int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }

@@ -69,8 +69,8 @@ void DrawLine(Console& console, std::string_view line) {
     console.SetColour(7);
     console.Present();
     const std::string where = VisibleText(shown);
-    throw ProgramEnd{kExitDamagedData, "vorka: " + where + ": ",
-                     Fill(unreadable ? "tiedostoa ei voi lukea (nimiö {1})"_cl : "nimiö {1} puuttuu"_cl, {label})};
+    console.End(ProgramEnd{kExitDamagedData, "vorka: " + where + ": ",
+                           Fill(unreadable ? "tiedostoa ei voi lukea (nimiö {1})"_cl : "nimiö {1} puuttuu"_cl, {label})});
 }
 
 }  // namespace

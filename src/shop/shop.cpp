@@ -100,7 +100,7 @@ constexpr Corner kCorners[] = {PictureFileViewer, Quiz};
 void Sell(Game& game, const Goods& goods) {
     if (!CanPay(game, goods.price)) return;
     game.console.WriteLine(goods.handedOver);
-    goods.with(game);
+    CallWaiting(goods.with, game);
     game.state.money = AfterPaying(game.state.money, goods.price);
 }
 
@@ -108,7 +108,7 @@ void Act(Game& game, float choice) {
     if (const auto goods = MenuEntry(choice, std::size(kGoods))) {
         Sell(game, kGoods[*goods]);
     } else if (const auto corner = MenuEntry(choice, std::size(kCorners), kFirstCorner)) {
-        kCorners[*corner](game);
+        CallWaiting(kCorners[*corner], game);
     }
 }
 

@@ -37,7 +37,7 @@ public:
         said += reading_.Present(frame, Inner().MonotonicMicros());
         Inner().Present(frame);
     }
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
         said += reading_.Waiting(kind, Inner().MonotonicMicros());
         auto input = Inner().WaitInput(timeoutMicros, kind);
         if (input && input->kind == Input::Kind::Key) said += reading_.Typed(input->key);

@@ -162,7 +162,7 @@ class WaitRecorder : public Device {
 public:
     std::vector<std::int64_t> timeouts;
     void Present(const Frame&) override {}
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind) override {
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind) override {
         timeouts.push_back(timeoutMicros);
         return std::nullopt;
     }

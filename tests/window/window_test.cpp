@@ -138,7 +138,7 @@ public:
         palette_ = frame.palette;
         if (afterPresent) afterPresent();
     }
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override {
         if (timeoutMicros != 0 && onWait) return onWait(timeoutMicros);
         return window_.WaitInput(timeoutMicros, kind);
     }

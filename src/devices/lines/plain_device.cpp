@@ -247,7 +247,7 @@ void PlainDevice::Idle(std::int64_t timeoutMicros) {
     }
 }
 
-std::optional<Input> PlainDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> PlainDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     // Ctrl-C, a closed terminal, kill, a reader gone: the game quits as it
     // would in the terminal (a recording gets its end line), and the
     // program then ends by the signal.

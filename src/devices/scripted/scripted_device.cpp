@@ -27,7 +27,7 @@ void ScriptedDevice::Present(const Frame& frame) {
     if (frame.palette != palettes_.back()) palettes_.push_back(frame.palette);
 }
 
-std::optional<Input> ScriptedDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
+std::optional<Input> ScriptedDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     if (!typeAhead_.empty()) {
         std::size_t n = (typeAhead_[0] == '\0' && typeAhead_.size() > 1) ? 2 : 1;
         Input input{Input::Kind::Key, typeAhead_.substr(0, n), 0};

@@ -51,7 +51,7 @@ public:
     bool SawGraphics() const { return sawGraphics_; }
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;

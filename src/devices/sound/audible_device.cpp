@@ -4,7 +4,7 @@
 
 namespace vorka {
 
-std::optional<Input> AudibleDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> AudibleDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     if (audio_) {
         if (const auto release = audio_->MillisUntilRelease()) {
             const std::int64_t releaseMicros = std::int64_t{*release} * 1000;

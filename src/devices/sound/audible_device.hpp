@@ -18,7 +18,7 @@ public:
 
     // May return nothing before the time runs out, when the card's quiet
     // while ends first and the card is let go.
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     void StartTone(double hertz, int milliseconds) override;
     void Beep() override;
 

@@ -111,7 +111,7 @@ void AsciicastDevice::Emit() {
     ++events_;
 }
 
-std::optional<Input> AsciicastDevice::WaitInput(std::int64_t timeoutMicros, WaitKind) {
+std::optional<Input> AsciicastDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind) {
     Emit();
     if (timeoutMicros > 0) now_ += timeoutMicros;
     return std::nullopt;

@@ -28,7 +28,7 @@ public:
     explicit AsciicastDevice(OutputFile& out);
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return now_; }
     double SecondsSinceMidnight() override { return static_cast<double>(now_) / 1e6; }
     void StartTone(double, int) override {}

@@ -375,7 +375,7 @@ void CursesDevice::Present(const Frame& frame) {
     }
 }
 
-std::optional<Input> CursesDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> CursesDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Impl& d = *impl_;
     if (d.ended || !tty::TerminalHeld()) return Input{Input::Kind::Quit, {}, 0};
     d.SendBefore(timeoutMicros, kind);

@@ -45,7 +45,7 @@ public:
     CursesDevice& operator=(const CursesDevice&) = delete;
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,17 +67,19 @@ void ShowPageFailure(const std::string& message) { vorka_page_fail(message.c_str
 
 namespace {
 
+constexpr std::string_view kGlyphsMissing =
+    "the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
+    "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.";
+
 // Read with the careful reader, as every file of the program is: one byte
 // more than the glyphs take shows a file that is too long.
-std::array<window::Glyph, 256> ReadGlyphs() {
+std::optional<std::array<window::Glyph, 256>> ReadGlyphs() {
     std::array<window::Glyph, 256> glyphs{};
     constexpr std::size_t kBytes = glyphs.size() * window::kCellHeight;
     std::vector<std::uint8_t> bytes(kBytes + 1);
     InputFile file{std::filesystem::path(kGlyphFile), Links::Follow, bytes.size()};
     const std::size_t got = file.IsOpen() ? file.Read(bytes) : 0;
-    if (got != kBytes || file.ReadFailed())
-        throw std::runtime_error("the VGA font of the page (VGA8X16.FNT) is missing or damaged. "
-                                 "Sivun VGA-fontti (VGA8X16.FNT) puuttuu tai on vioittunut.");
+    if (got != kBytes || file.ReadFailed()) return std::nullopt;
     for (std::size_t g = 0; g < glyphs.size(); ++g)
         for (std::size_t y = 0; y < window::kCellHeight; ++y)
             glyphs[g][y] = bytes[g * window::kCellHeight + y];
@@ -92,7 +95,14 @@ struct WebDevice::Impl {
     // The changed lines of the picture in RGBA, for the canvas.
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4);
 
-    explicit Impl(Language spoken) : language(spoken) { screen.glyphs = ReadGlyphs(); }
+    std::string failure;  // see Failure()
+
+    explicit Impl(Language spoken) : language(spoken) {
+        if (auto glyphs = ReadGlyphs())
+            screen.glyphs = *glyphs;
+        else
+            failure = kGlyphsMissing;
+    }
 
     // Colours the changed rows and hands them to the page.
     void Show() {
@@ -158,6 +168,8 @@ struct WebDevice::Impl {
 
 WebDevice::WebDevice(Language language) : impl_(std::make_unique<Impl>(language)) {}
 
+const std::string& WebDevice::Failure() const { return impl_->failure; }
+
 WebDevice::~WebDevice() = default;
 
 void WebDevice::Present(const Frame& frame) {
@@ -169,7 +181,7 @@ void WebDevice::Present(const Frame& frame) {
     d.SendModel();
 }
 
-std::optional<Input> WebDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> WebDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Impl& d = *impl_;
     const bool asked = kind == WaitKind::Key || kind == WaitKind::Line;
     Impl::Say(d.reading->Waiting(kind, MonotonicMicros()), asked ? Impl::Said::BeforeWait : Impl::Said::Running);

@@ -51,15 +51,19 @@ inline constexpr std::string_view kGlyphFile = "/page/VGA8X16.FNT";
 
 class WebDevice : public Device {
 public:
-    // Throws std::runtime_error with a message for the player when the glyphs
-    // are missing or damaged. The screen reader's marks are in `language`.
+    // The screen reader's marks are in `language`. Check Failure() before
+    // showing anything.
     explicit WebDevice(Language language);
     ~WebDevice() override;
     WebDevice(const WebDevice&) = delete;
     WebDevice& operator=(const WebDevice&) = delete;
 
+    // What the player is told when the page's glyphs are missing or
+    // damaged; empty when they were read.
+    const std::string& Failure() const;
+
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override;
     double SecondsSinceMidnight() override;
     void StartTone(double hertz, int milliseconds) override;

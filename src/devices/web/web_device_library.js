@@ -29,6 +29,11 @@ mergeInto(LibraryManager.library, {
                        cells: cells, pixels: pixels, palette: palette});
   },
 
+  // Nothing: the build takes a call of it for a wait (MayWait in
+  // screen/device.hpp), so that the callers of a call through a pointer
+  // that may wait are built to wait.
+  vorka_page_may_wait: function(self) {},
+
   // The next key typed (see WebDevice), or -1 when none is waiting.
   vorka_page_poll_key: function() {
     return Module.page.pollKey();

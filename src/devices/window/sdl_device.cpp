@@ -324,7 +324,7 @@ void SdlDevice::Present(const Frame& frame) {
     d.Draw();
 }
 
-std::optional<Input> SdlDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
+std::optional<Input> SdlDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     Impl& d = *impl_;
     if (!d.pendingKeys.empty()) {
         std::string key = std::move(d.pendingKeys.front());

@@ -35,7 +35,7 @@ void RecordDevice::Present(const Frame& frame) {
     Inner().Present(frame);
 }
 
-std::optional<Input> RecordDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> RecordDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Wait wait;
     if (!anyScreen_ || screen_.Current() != written_) {
         wait.screen = screen_.Current();

@@ -24,7 +24,7 @@ public:
     RecordDevice(Device& inner, OutputFile& out, recording::Header header);
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
 

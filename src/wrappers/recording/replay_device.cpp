@@ -90,7 +90,7 @@ void ReplayDevice::Differ(Phrase what) {
     report_ = std::move(what);
 }
 
-std::optional<Input> ReplayDevice::WaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
+std::optional<Input> ReplayDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind /*kind*/) {
     if (!stopSignal_ && StopSignals::Caught()) stopSignal_ = StopSignals::Caught();
     if (stopSignal_) return Input{Input::Kind::Quit, {}, 128 + stopSignal_};
     if (stoppedByViewer_) return Input{Input::Kind::Quit, {}, viewerStatus_};

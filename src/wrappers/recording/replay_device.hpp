@@ -62,7 +62,7 @@ public:
                  std::FILE* digests = nullptr);
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     std::int64_t MonotonicMicros() override { return clock_; }
     double SecondsSinceMidnight() override { return recording::TimeOfDay(clock_); }
     void StartTone(double hertz, int milliseconds) override;

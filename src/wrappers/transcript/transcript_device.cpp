@@ -27,7 +27,7 @@ void TranscriptDevice::Present(const Frame& frame) {
     Inner().Present(frame);
 }
 
-std::optional<Input> TranscriptDevice::WaitInput(std::int64_t timeoutMicros, WaitKind kind) {
+std::optional<Input> TranscriptDevice::AwaitInput(std::int64_t timeoutMicros, WaitKind kind) {
     Write(reading_.Waiting(kind, Inner().MonotonicMicros()));
     auto input = Inner().WaitInput(timeoutMicros, kind);
     if (input && input->kind == Input::Kind::Key) Write(reading_.Typed(input->key));

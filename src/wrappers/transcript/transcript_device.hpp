@@ -27,7 +27,7 @@ public:
     TranscriptDevice& operator=(const TranscriptDevice&) = delete;
 
     void Present(const Frame& frame) override;
-    std::optional<Input> WaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
+    std::optional<Input> AwaitInput(std::int64_t timeoutMicros, WaitKind kind) override;
     void Beep() override;
 
     // Writes what is left of the last screen; the game has ended.
