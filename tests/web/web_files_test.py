@@ -43,6 +43,9 @@ class Served(web_page.PageTest, unittest.TestCase):
                       for suffix in (".gz", ".br") if os.path.exists(os.path.join(folder, name + suffix))}
             sent, shown = sizes.get(name, (None, None))
             self.assertIn(sent, copies, "%s came as %s bytes, not as a compressed copy %s" % (name, sent, copies))
+            # Chromium takes brotli from 127.0.0.1: the better copy, where the build made one.
+            if ".br" in copies.values():
+                self.assertEqual(copies[sent], ".br", "%s came as its %s copy, not its .br" % (name, copies[sent]))
             self.assertEqual(shown, raw, name)
         glyphs = os.path.getsize(os.path.join(folder, web_page.GLYPH_FILE))
         self.assertEqual(sizes.get(web_page.GLYPH_FILE), [glyphs, glyphs], "a stale compressed copy was sent")
