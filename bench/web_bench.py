@@ -19,9 +19,9 @@ played in a headless Chromium (Selenium), with the goals beside the figures.
 - phones (Chromium's mobile emulation): the screen's size on three phones,
   as a share of the width upright or of the height on the side; goal 95 %.
 - idle at the lobby: the CPU time of all the browser's processes (their own
-  counters in /proc) while the game waits 30 s at the lobby prompt, less
-  the same browser's on an empty page, measured in the same run, as a share
-  of one core; goal under 0.5 %.
+  counters in /proc) while the game waits 15 s at the lobby prompt, less
+  the same browser's on an empty page, three times in turn, as a share of
+  one core, the median of the three differences; goal under 0.5 %.
 - the door game: its frame period at the starting speed and after five "+",
   read from its "Aika:" counter; goal within 10 % of the native period
   (given with --native-ms, as door_game_bench measures it); goal within 2 %.
@@ -47,7 +47,8 @@ import walks  # noqa: E402
 import web_page  # noqa: E402
 
 KEYPAD_CODE = "1234"
-IDLE_SECONDS = 30
+IDLE_SECONDS = 15
+IDLE_ROUNDS = 3
 FIRST_VISIT_GOAL = 250_000  # bytes gzip-compressed
 FIRST_SCREEN_GOAL = 100  # ms on this machine
 SLOW_FIRST_SCREEN_GOAL = 1000  # ms on the slow line
@@ -341,12 +342,21 @@ def main():
             page.close()
             server.close()
 
-    used, spent, processes = idle(True)
-    blank, blank_spent, _ = idle(False)
-    share, blank_share = 100 * used / spent, 100 * blank / blank_spent
-    rows.append(("web page, browser CPU at the lobby prompt, %d s, less an empty page's" % IDLE_SECONDS,
-                 "%+.2f %% of a core (the lobby %.2f %%, %d processes; an empty page %.2f %%); goal < 0.5 %%%s"
-                 % (share - blank_share, share, processes, blank_share, mark(share - blank_share < 0.5))))
+    # The lobby and an empty page in turn, IDLE_ROUNDS times: what the
+    # machine does besides moves both, and the median of the differences
+    # holds against a round it disturbed.
+    shares, blank_shares = [], []
+    for _ in range(IDLE_ROUNDS):
+        used, spent, processes = idle(True)
+        blank, blank_spent, _ = idle(False)
+        shares.append(100 * used / spent)
+        blank_shares.append(100 * blank / blank_spent)
+    over = statistics.median(a - b for a, b in zip(shares, blank_shares))
+    rows.append(("web page, browser CPU at the lobby prompt, %d s, less an empty page's, median of %d"
+                 % (IDLE_SECONDS, IDLE_ROUNDS),
+                 "%+.2f %% of a core (the lobby %s %%, %d processes; an empty page %s %%); goal < 0.5 %%%s"
+                 % (over, " ".join("%.2f" % v for v in shares), processes,
+                    " ".join("%.2f" % v for v in blank_shares), mark(over < 0.5))))
 
     starting, faster = door_game(web_dir)
     for label, period, native in (("starting speed", starting, args.native_ms),
