@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <csetjmp>
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <ctime>
 #include <filesystem>

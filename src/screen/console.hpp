@@ -34,10 +34,10 @@
 // clocks; the scripted device's clock only moves while the game waits.
 #pragma once
 
-#include <csetjmp>
-#include <cstdint>
 #include <concepts>
+#include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
